@@ -1,0 +1,359 @@
+#include "app/automation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "platform/ui.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+const char* kCommands = "step, wait, tap, drag, press, move, release, key, find, scene, query, screenshot, quit";
+constexpr long kMaxFrames = 10'000'000;
+
+// Rounds to a whole number of `unit`s (a power of ten), printed without float noise.
+double Round(double v, double unit) {
+    const double per = std::round(1.0 / unit);
+    return std::round(v * per) / per;
+}
+
+bool GetInt(const json& cmd, const char* key, long lo, long hi, long& out, std::string& error) {
+    if (!cmd.contains(key)) {
+        error = std::string("missing \"") + key + "\"";
+        return false;
+    }
+    const json& v = cmd.at(key);
+    if (!v.is_number_integer() || v.get<long>() < lo || v.get<long>() > hi) {
+        error = std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
+                std::to_string(hi);
+        return false;
+    }
+    out = v.get<long>();
+    return true;
+}
+
+}  // namespace
+
+Automation::Automation(pf::Engine& engine, const GameHost& game, Writer out, Screenshot shot)
+    : engine_(engine), game_(game), out_(std::move(out)), shot_(std::move(shot)) {}
+
+void Automation::Push(const std::string& raw) {
+    ++lineNo_;
+    std::string line = raw;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') return;
+    queue_.emplace_back(lineNo_, line.substr(first));
+}
+
+void Automation::Pump() {
+    while (!active_ && !queue_.empty() && !quit_) {
+        auto [no, line] = queue_.front();
+        queue_.pop_front();
+        Execute(line, no);
+    }
+}
+
+void Automation::Answer(json a) {
+    a["ok"] = true;
+    out_(a.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+void Automation::Fail(json a, const std::string& error) {
+    a["ok"] = false;
+    a["error"] = error;
+    out_(a.dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+pf::Node* Automation::Resolve(const std::string& s) const {
+    pf::Node* c = game_.Controller();
+    if (!c || s.empty()) return nullptr;
+    if (s.find('/') != std::string::npos) return c->FindPath(s);
+    if (c->Name() == s) return c;
+    if (pf::Node* n = c->Find(s)) return n;
+    return engine_.FindGlobal(s);
+}
+
+json Automation::ScreenRect(const pf::Engine& engine, const pf::Node& n) {
+    pf::Vec2 mn, mx;
+    n.LocalRect(mn, mx);
+    const pf::Mat34 m = n.WorldMatrix();
+    const pf::Vec2 size = engine.CanvasSize();
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (pf::Vec2 corner : {mn, pf::Vec2{mx.x, mn.y}, mx, pf::Vec2{mn.x, mx.y}}) {
+        pf::Vec3 w = m.Apply({corner.x, corner.y, 0});
+        float sx = w.x + size.x * 0.5f, sy = size.y * 0.5f - w.y;
+        x0 = std::min(x0, sx);
+        y0 = std::min(y0, sy);
+        x1 = std::max(x1, sx);
+        y1 = std::max(y1, sy);
+    }
+    return json::array({Round(x0, 0.01), Round(y0, 0.01), Round(x1 - x0, 0.01), Round(y1 - y0, 0.01)});
+}
+
+json Automation::Describe(const pf::Node& n) const {
+    json j = json::object();
+    j["name"] = n.Name();
+    j["active"] = n.ActiveSelf();
+    j["rect"] = ScreenRect(engine_, n);
+    if (auto* g = n.Get<pf::Graphic>(); g && g->raycastTarget) j["hit"] = true;
+    if (auto* t = n.Get<pf::Text>()) j["text"] = t->text;
+    if (n.ChildCount() > 0) {
+        json kids = json::array();
+        for (auto& c : n.Children()) kids.push_back(Describe(*c));
+        j["children"] = std::move(kids);
+    }
+    return j;
+}
+
+bool Automation::PointFrom(const json& cmd, const char* xyKey, const char* nodeKey, pf::Vec2& p,
+                           std::string& error) const {
+    if (cmd.contains(nodeKey)) {
+        if (!cmd.at(nodeKey).is_string()) {
+            error = std::string("\"") + nodeKey + "\" must be a node name or path";
+            return false;
+        }
+        std::string name = cmd.at(nodeKey).get<std::string>();
+        pf::Node* n = Resolve(name);
+        if (!n) {
+            error = "no node named \"" + name + "\" (use find or scene to list nodes)";
+            return false;
+        }
+        json r = ScreenRect(engine_, *n);
+        p = {r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
+        return true;
+    }
+    if (xyKey) {
+        if (!cmd.contains(xyKey)) {
+            error = std::string("missing \"") + xyKey + "\" (or \"" + nodeKey + "\")";
+            return false;
+        }
+        const json& v = cmd.at(xyKey);
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            error = std::string("\"") + xyKey + "\" must be [x, y] in canvas pixels";
+            return false;
+        }
+        p = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    }
+    if (!cmd.contains("x") || !cmd.contains("y") || !cmd.at("x").is_number() || !cmd.at("y").is_number()) {
+        error = std::string("needs numbers \"x\" and \"y\" (canvas pixels) or \"") + nodeKey + "\"";
+        return false;
+    }
+    p = {cmd.at("x").get<float>(), cmd.at("y").get<float>()};
+    return true;
+}
+
+bool Automation::Condition(const json& until, bool& met, std::string& error) const {
+    met = true;
+    for (auto it = until.begin(); it != until.end(); ++it) {
+        bool one = false;
+        if (it.key() == "node_active") {
+            if (!it->is_string()) {
+                error = "\"node_active\" must be a node name or path";
+                return false;
+            }
+            pf::Node* n = Resolve(it->get<std::string>());
+            one = n && n->ActiveInHierarchy();
+        } else if (!game_.CheckCondition(it.key(), *it, one, &error)) {
+            if (error.empty()) error = "unknown wait condition \"" + it.key() + "\" (known: state, popup, node_active)";
+            return false;
+        }
+        met = met && one;
+    }
+    return true;
+}
+
+void Automation::Execute(const std::string& line, long lineNo) {
+    json cmd;
+    try {
+        cmd = json::parse(line);
+    } catch (const json::parse_error&) {
+        Fail({{"line", lineNo}}, "line " + std::to_string(lineNo) +
+                                     ": malformed JSON; each line must be one object such as {\"cmd\":\"step\",\"frames\":1}");
+        return;
+    }
+    json a = json::object();
+    if (cmd.is_object() && cmd.contains("id")) a["id"] = cmd.at("id");
+    if (!cmd.is_object() || !cmd.contains("cmd") || !cmd.at("cmd").is_string()) {
+        a["line"] = lineNo;
+        Fail(a, "line " + std::to_string(lineNo) + ": missing \"cmd\"; known commands: " + kCommands);
+        return;
+    }
+    const std::string name = cmd.at("cmd").get<std::string>();
+    a["cmd"] = name;
+    std::string error;
+    auto frameAnswer = [&](std::vector<pf::InputFrame> plan) {
+        Active act;
+        act.answer = a;
+        act.plan = std::move(plan);
+        active_ = std::move(act);
+    };
+
+    if (name == "step") {
+        long n = 1;
+        if (cmd.contains("frames") && !GetInt(cmd, "frames", 0, kMaxFrames, n, error)) return Fail(a, error);
+        if (n == 0) {
+            a["frame"] = engine_.clock.frame;
+            a["time"] = Round(engine_.clock.time, 1e-6);
+            return Answer(a);
+        }
+        return frameAnswer(std::vector<pf::InputFrame>(size_t(n)));
+    }
+    if (name == "wait") {
+        long maxFrames = 0;
+        if (!cmd.contains("until") || !cmd.at("until").is_object() || cmd.at("until").empty())
+            return Fail(a, "\"until\" must be an object such as {\"state\": 5}, {\"popup\": 0} or {\"node_active\": \"NAME\"}");
+        if (!GetInt(cmd, "max_frames", 0, kMaxFrames, maxFrames, error)) return Fail(a, error);
+        bool met = false;
+        if (!Condition(cmd.at("until"), met, error)) return Fail(a, error);
+        if (met) {
+            a["frame"] = engine_.clock.frame;
+            a["frames"] = 0;
+            return Answer(a);
+        }
+        if (maxFrames == 0) {
+            a["frame"] = engine_.clock.frame;
+            return Fail(a, "condition not met and max_frames is 0");
+        }
+        Active act;
+        act.answer = a;
+        act.until = cmd.at("until");
+        act.maxFrames = maxFrames;
+        active_ = std::move(act);
+        return;
+    }
+    if (name == "tap") {
+        pf::Vec2 p;
+        if (!PointFrom(cmd, nullptr, "node", p, error)) return Fail(a, error);
+        a["x"] = Round(p.x, 0.01);
+        a["y"] = Round(p.y, 0.01);
+        pf::InputFrame down, up;
+        down.pointer = {{pf::PointerEvent::Down, p}};
+        up.pointer = {{pf::PointerEvent::Up, p}};
+        return frameAnswer({down, up});
+    }
+    if (name == "drag") {
+        pf::Vec2 from, to;
+        long n = 10;
+        if (!PointFrom(cmd, "from", "from_node", from, error) || !PointFrom(cmd, "to", "to_node", to, error))
+            return Fail(a, error);
+        if (cmd.contains("frames") && !GetInt(cmd, "frames", 1, 100000, n, error)) return Fail(a, error);
+        a["from"] = {Round(from.x, 0.01), Round(from.y, 0.01)};
+        a["to"] = {Round(to.x, 0.01), Round(to.y, 0.01)};
+        std::vector<pf::InputFrame> plan;
+        pf::InputFrame f;
+        f.pointer = {{pf::PointerEvent::Down, from}};
+        plan.push_back(f);
+        for (long i = 1; i <= n; ++i) {
+            f.pointer = {{pf::PointerEvent::Move, pf::Lerp(from, to, float(i) / float(n))}};
+            plan.push_back(f);
+        }
+        f.pointer = {{pf::PointerEvent::Up, to}};
+        plan.push_back(f);
+        return frameAnswer(std::move(plan));
+    }
+    if (name == "press" || name == "move" || name == "release") {
+        pf::Vec2 p;
+        if (!PointFrom(cmd, nullptr, "node", p, error)) return Fail(a, error);
+        pf::InputFrame f;
+        auto kind = name == "press" ? pf::PointerEvent::Down : name == "move" ? pf::PointerEvent::Move : pf::PointerEvent::Up;
+        f.pointer = {{kind, p}};
+        return frameAnswer({f});
+    }
+    if (name == "key") {
+        if (!cmd.contains("key") || !cmd.at("key").is_string() || cmd.at("key").get<std::string>().size() != 1 ||
+            !std::isalnum(static_cast<unsigned char>(cmd.at("key").get<std::string>()[0])))
+            return Fail(a, "\"key\" must be one letter or digit, such as \"T\"");
+        pf::InputFrame f;
+        f.keysDown = {std::toupper(static_cast<unsigned char>(cmd.at("key").get<std::string>()[0]))};
+        return frameAnswer({f});
+    }
+    if (name == "find") {
+        if (!cmd.contains("node") || !cmd.at("node").is_string()) return Fail(a, "\"node\" must be a node name or path");
+        pf::Node* n = Resolve(cmd.at("node").get<std::string>());
+        a["found"] = n != nullptr;
+        if (n) {
+            a["name"] = n->Name();
+            a["path"] = game_.Controller() ? n->PathFrom(game_.Controller()) : n->Name();
+            a["active"] = n->ActiveInHierarchy();
+            auto* g = n->Get<pf::Graphic>();
+            a["hit"] = g != nullptr && g->raycastTarget;
+            a["rect"] = ScreenRect(engine_, *n);
+            if (auto* t = n->Get<pf::Text>()) a["text"] = t->text;
+        }
+        return Answer(a);
+    }
+    if (name == "scene") {
+        pf::Node* root = game_.Controller() ? game_.Controller() : engine_.Root();
+        a["scene"] = Describe(*root);
+        return Answer(a);
+    }
+    if (name == "query") {
+        a["frame"] = engine_.clock.frame;
+        a["time"] = Round(engine_.clock.time, 1e-6);
+        a["time_scale"] = engine_.clock.timeScale;
+        game_.AddFacts(a);
+        return Answer(a);
+    }
+    if (name == "screenshot") {
+        if (!cmd.contains("path") || !cmd.at("path").is_string() || cmd.at("path").get<std::string>().empty())
+            return Fail(a, "\"path\" must name the PNG file to write");
+        std::string path = cmd.at("path").get<std::string>();
+        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
+            return Fail(a, "\"path\" must end in .png");
+        if (!shot_ || !shot_(path, &error)) return Fail(a, error.empty() ? "screenshots are not available" : error);
+        a["path"] = path;
+        a["frame"] = engine_.clock.frame;
+        return Answer(a);
+    }
+    if (name == "quit") {
+        quit_ = true;
+        a["frame"] = engine_.clock.frame;
+        return Answer(a);
+    }
+    Fail(a, "unknown command \"" + name + "\"; known commands: " + kCommands);
+}
+
+void Automation::BeginFrame(pf::InputFrame& in) {
+    if (!active_) return;
+    if (active_->next < active_->plan.size()) in = active_->plan[active_->next];
+}
+
+void Automation::EndFrame() {
+    if (!active_) return;
+    Active& act = *active_;
+    if (!act.until.is_null()) {
+        ++act.waited;
+        bool met = false;
+        std::string error;
+        if (!Condition(act.until, met, error)) {
+            json a = act.answer;
+            active_.reset();
+            return Fail(a, error);
+        }
+        if (met || act.waited >= act.maxFrames) {
+            json a = act.answer;
+            a["frame"] = engine_.clock.frame;
+            a["frames"] = act.waited;
+            active_.reset();
+            if (met) return Answer(a);
+            return Fail(a, "timed out after " + std::to_string(act.waited) + " frames waiting for " + act.until.dump());
+        }
+        return;
+    }
+    ++act.next;
+    if (act.next >= act.plan.size()) {
+        json a = act.answer;
+        a["frame"] = engine_.clock.frame;
+        a["time"] = Round(engine_.clock.time, 1e-6);
+        active_.reset();
+        Answer(a);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,74 @@
+// The automation protocol: one JSON command per line in, one JSON answer per line out.
+//
+// Commands that need frames (step, wait, tap, drag, press, move, release, key) run over the next
+// frames, feeding the frame's input; the others (find, scene, query, screenshot, quit) answer at
+// once. A bad line gets {"ok": false, "error": ...} and the session goes on.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_host.h"
+#include "platform/engine.h"
+
+namespace app {
+
+class Automation {
+public:
+    using Writer = std::function<void(const std::string&)>;
+    using Screenshot = std::function<bool(const std::string& path, std::string* error)>;
+
+    Automation(pf::Engine& engine, const GameHost& game, Writer out, Screenshot shot);
+
+    // Queues one input line; blank lines and lines starting with '#' are skipped.
+    void Push(const std::string& line);
+    // Runs queued commands until one needs frames or the queue is empty.
+    void Pump();
+    // A frame-needing command is running, or lines wait in the queue.
+    bool Busy() const { return active_.has_value() || !queue_.empty(); }
+    bool Running() const { return active_.has_value(); }
+    // Fills the input of the next frame from the running command.
+    void BeginFrame(pf::InputFrame& in);
+    // Called after the frame: advances the running command and answers when it ends.
+    void EndFrame();
+    bool QuitRequested() const { return quit_; }
+
+    // Node lookup used by the commands: a path with '/' from the controller, else a name below it.
+    pf::Node* Resolve(const std::string& nameOrPath) const;
+    // The node's rect on screen, in canvas pixels: [x, y, w, h].
+    static nlohmann::json ScreenRect(const pf::Engine& engine, const pf::Node& n);
+
+private:
+    struct Active {
+        nlohmann::json answer;              // filled in as the command runs
+        std::vector<pf::InputFrame> plan;   // input per frame; empty frames for steps and waits
+        size_t next = 0;
+        nlohmann::json until;               // wait condition, or null
+        long maxFrames = 0;
+        long waited = 0;
+    };
+
+    void Execute(const std::string& line, long lineNo);
+    void Answer(nlohmann::json a);
+    void Fail(nlohmann::json a, const std::string& error);
+    bool Condition(const nlohmann::json& until, bool& met, std::string& error) const;
+    bool PointFrom(const nlohmann::json& cmd, const char* xyKey, const char* nodeKey, pf::Vec2& p,
+                   std::string& error) const;
+    nlohmann::json Describe(const pf::Node& n) const;
+
+    pf::Engine& engine_;
+    const GameHost& game_;
+    Writer out_;
+    Screenshot shot_;
+    std::deque<std::pair<long, std::string>> queue_;
+    long lineNo_ = 0;
+    std::optional<Active> active_;
+    bool quit_ = false;
+};
+
+}  // namespace app

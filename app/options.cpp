@@ -1,0 +1,115 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+std::string Usage() {
+    return "usage: tutorial [options]\n"
+           "  (no options)       open the window and play the tutorial\n"
+           "  --headless         run without a window or audio device, 1/30 s per frame\n"
+           "  --frames N         stop after N frames (N >= 1)\n"
+           "  --seed N           seed for the random numbers (default 1)\n"
+           "  --speed K          game speed at start, 0.1 to 100 (default 1; Z and X change it)\n"
+           "  --mute             no sound\n"
+           "  --font PATH        a font file with Hangul glyphs (default: NanumGothic via fontconfig)\n"
+           "  --trace FILE       write game events as JSON Lines to FILE\n"
+           "  --script FILE      run automation commands from FILE ('#' starts a comment)\n"
+           "  --automation       read automation commands from standard input, answer on standard output\n"
+           "  --state N          test mode: start at state N (0-63), rebuilding its board\n"
+           "  --deck D           test mode: with deck D (0 or 1); needs --state\n"
+           "  --help             show this text\n"
+           "A headless run needs --frames, --script or --automation.\n";
+}
+
+namespace {
+
+bool ParseLong(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args, Options& o) {
+    auto fail = [](std::string msg) { return ParseResult{false, std::move(msg)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--mute") {
+            o.mute = true;
+        } else if (a == "--automation") {
+            o.automation = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            long n;
+            if (!value(v)) return fail("--frames needs a number of frames");
+            if (!ParseLong(v, n) || n < 1) return fail("--frames needs a whole number of at least 1, not \"" + v + "\"");
+            o.frames = n;
+        } else if (a == "--seed") {
+            long n;
+            if (!value(v)) return fail("--seed needs a number");
+            if (!ParseLong(v, n) || n < 0) return fail("--seed needs a whole number of 0 or more, not \"" + v + "\"");
+            o.seed = uint64_t(n);
+        } else if (a == "--speed") {
+            double k;
+            if (!value(v)) return fail("--speed needs a number");
+            if (!ParseDouble(v, k) || k < 0.1 || k > 100) return fail("--speed needs a number from 0.1 to 100, not \"" + v + "\"");
+            o.speed = k;
+        } else if (a == "--font") {
+            if (!value(v) || v.empty()) return fail("--font needs the path of a font file");
+            o.font = v;
+        } else if (a == "--trace") {
+            if (!value(v) || v.empty()) return fail("--trace needs a file name");
+            o.trace = v;
+        } else if (a == "--script") {
+            if (!value(v) || v.empty()) return fail("--script needs a file name");
+            o.script = v;
+        } else if (a == "--state") {
+            long n;
+            if (!value(v)) return fail("--state needs a state number");
+            if (!ParseLong(v, n) || n < 0 || n > 63) return fail("--state needs a state number from 0 to 63, not \"" + v + "\"");
+            o.state = int(n);
+        } else if (a == "--deck") {
+            long n;
+            if (!value(v)) return fail("--deck needs 0 or 1");
+            if (!ParseLong(v, n) || n < 0 || n > 1) return fail("--deck needs 0 or 1, not \"" + v + "\"");
+            o.deck = int(n);
+        } else {
+            return fail("unknown option \"" + a + "\"");
+        }
+    }
+    if (o.help) return {};
+    if (o.deck && !o.state) return fail("--deck needs --state N as well (test mode starts at a state)");
+    if (!o.script.empty() && o.automation) return fail("--script and --automation cannot be used together");
+    if (o.headless && !o.frames && o.script.empty() && !o.automation)
+        return fail("--headless needs --frames N, --script FILE or --automation");
+    return {};
+}
+
+}  // namespace app

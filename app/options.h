@@ -1,0 +1,34 @@
+// The command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<long> frames;  // stop after this many frames
+    uint64_t seed = 1;
+    double speed = 1.0;          // the global time scale at start
+    bool mute = false;
+    std::string font;            // a Hangul font file instead of the system's
+    std::string trace;           // JSON Lines trace file
+    std::string script;          // automation commands from a file
+    bool automation = false;     // automation commands from standard input
+    std::optional<int> state;    // test mode: start at this state
+    std::optional<int> deck;     // test mode: with this deck
+    bool help = false;
+};
+
+struct ParseResult {
+    bool ok = true;
+    std::string error;  // one line naming the bad flag or value
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args, Options& out);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,271 @@
+#include "app/runner.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "app/automation.h"
+#include "app/game_host.h"
+#include "platform/engine.h"
+#include "platform/font.h"
+#include "platform/png.h"
+#include "platform/window.h"
+
+#ifndef TUTORIAL_DATA_DIR
+#define TUTORIAL_DATA_DIR ""
+#endif
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kHeadlessDt = 1.0 / 30.0;
+constexpr double kMaxFrameTime = 0.1;  // a stall (a dragged window, a debugger) counts as 0.1 s
+
+std::string ExeDir() {
+    std::error_code ec;
+    fs::path p = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : p.parent_path().string();
+}
+
+// Lines typed into standard input while the window runs, handed over to the frame loop.
+class LineQueue {
+public:
+    void Push(std::string s) {
+        std::lock_guard<std::mutex> lock(m_);
+        lines_.push_back(std::move(s));
+    }
+    void MarkClosed() {
+        std::lock_guard<std::mutex> lock(m_);
+        closed_ = true;
+    }
+    bool Drain(std::vector<std::string>& out) {
+        std::lock_guard<std::mutex> lock(m_);
+        out.swap(lines_);
+        lines_.clear();
+        return closed_;
+    }
+
+private:
+    std::mutex m_;
+    std::vector<std::string> lines_;
+    bool closed_ = false;
+};
+
+struct Session {
+    const Options& o;
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    pf::Engine& engine;
+    std::unique_ptr<Automation> automation;
+    long frames = 0;
+};
+
+bool FrameCapReached(const Session& s) { return s.o.frames && s.frames >= *s.o.frames; }
+
+int RunHeadless(Session& s, std::istream* commands) {
+    bool eof = commands == nullptr;
+    for (;;) {
+        if (s.automation) {
+            s.automation->Pump();
+            if (s.automation->QuitRequested()) break;
+            if (!s.automation->Running()) {
+                if (eof) {
+                    if (!s.o.frames) break;  // commands done; --frames may ask for more
+                } else {
+                    std::string line;
+                    if (std::getline(*commands, line)) s.automation->Push(line);
+                    else eof = true;
+                    continue;
+                }
+            }
+        }
+        if (FrameCapReached(s) || s.engine.QuitRequested()) break;
+        pf::InputFrame in;
+        if (s.automation) s.automation->BeginFrame(in);
+        s.engine.Frame(kHeadlessDt, in);
+        ++s.frames;
+        if (s.automation) s.automation->EndFrame();
+    }
+    return 0;
+}
+
+int RunWindow(Session& s, std::istream* script) {
+    pf::Window window;
+    std::string error;
+    if (!window.Open("카드 듀얼 튜토리얼", int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y), &error)) {
+        s.err << "tutorial: cannot open the window: " << error
+              << " (run with --headless on a machine without a display)\n";
+        return 1;
+    }
+    auto queue = std::make_shared<LineQueue>();
+    if (s.o.automation) {
+        // getline blocks, so standard input is read on its own thread; the frame loop takes the lines.
+        std::thread([queue, &in = s.in] {
+            std::string line;
+            while (std::getline(in, line)) queue->Push(line);
+            queue->MarkClosed();
+        }).detach();
+    }
+    if (script) {
+        std::string line;
+        while (std::getline(*script, line)) s.automation->Push(line);
+    }
+    pf::Texture frame(int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y));
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool first = true;
+    std::vector<pf::PointerEvent> pointer;
+    std::vector<int> keys;
+    std::vector<std::string> lines;
+    for (;;) {
+        const auto frameStart = Clock::now();
+        bool quit = false;
+        pointer.clear();
+        keys.clear();
+        window.Poll(pointer, keys, quit);
+        if (quit) break;
+        if (s.automation) {
+            queue->Drain(lines);
+            for (auto& l : lines) s.automation->Push(l);
+            s.automation->Pump();
+            if (s.automation->QuitRequested()) break;
+        }
+        double dt = first ? 1.0 / s.engine.clock.targetFrameRate
+                          : std::chrono::duration<double>(frameStart - last).count();
+        dt = std::clamp(dt, 0.0, kMaxFrameTime);
+        first = false;
+        last = frameStart;
+        pf::InputFrame in;
+        if (s.automation) s.automation->BeginFrame(in);
+        in.pointer.insert(in.pointer.begin(), pointer.begin(), pointer.end());
+        in.keysDown.insert(in.keysDown.end(), keys.begin(), keys.end());
+        s.engine.Frame(dt, in);
+        ++s.frames;
+        if (s.automation) s.automation->EndFrame();
+        s.engine.Render(frame);
+        window.Present(frame);
+        if (FrameCapReached(s) || s.engine.QuitRequested()) break;
+        const int fps = std::max(1, s.engine.clock.targetFrameRate);
+        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        std::this_thread::sleep_until(due);
+    }
+    window.Close();
+    return 0;
+}
+
+}  // namespace
+
+std::string FindDataDir(std::string* error) {
+    std::vector<std::string> candidates;
+    std::string exe = ExeDir();
+    if (!exe.empty()) candidates.push_back(exe + "/data");
+    if (std::string(TUTORIAL_DATA_DIR).size()) candidates.push_back(TUTORIAL_DATA_DIR);
+    for (auto& c : candidates) {
+        std::error_code ec;
+        if (fs::is_directory(c + "/scene", ec)) return c;
+    }
+    if (error) {
+        *error = "cannot find the game data (looked in";
+        for (auto& c : candidates) *error += " " + c;
+        *error += "); build the project with `make` so that build/data exists";
+    }
+    return {};
+}
+
+static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    pf::Engine engine({{720, 1280}, o.seed});
+    engine.clock.timeScale = o.speed;
+    std::string error;
+    if (!o.trace.empty() && !engine.trace.Open(o.trace, &error)) {
+        err << "tutorial: " << error << "\n";
+        return 1;
+    }
+    engine.trace.Emit("start", {{"seed", o.seed}, {"headless", o.headless}, {"speed", o.speed}});
+
+    pf::FontLibrary fonts;
+    std::string regular = o.font, bold;
+    if (regular.empty()) {
+        auto found = pf::FindHangulFont(false, &error);
+        if (!found) {
+            err << "tutorial: " << error << "\n";
+            return 1;
+        }
+        regular = *found;
+        std::string ignored;
+        if (auto b = pf::FindHangulFont(true, &ignored)) bold = *b;
+    }
+    if (!fonts.Open(regular, bold, &error)) {
+        err << "tutorial: " << error << "\n";
+        return 1;
+    }
+    engine.fonts = &fonts;
+
+    std::string note;
+    engine.mixer.Open(o.mute || o.headless, &note);
+    if (!note.empty() && !o.headless && !o.mute) engine.log.Write(note);
+
+    std::string dataDir = FindDataDir(&error);
+    if (dataDir.empty()) {
+        err << "tutorial: " << error << "\n";
+        return 1;
+    }
+    std::unique_ptr<GameHost> game = MakeGame();
+    GameContext ctx{o, dataDir};
+    if (!game->Start(engine, ctx, &error)) {
+        err << "tutorial: " << error << "\n";
+        return 1;
+    }
+
+    Session s{o, in, out, err, engine, nullptr};
+    std::ifstream script;
+    if (!o.script.empty()) {
+        script.open(o.script);
+        if (!script) {
+            err << "tutorial: cannot open the script file " << o.script << "\n";
+            return 1;
+        }
+    }
+    if (o.automation || !o.script.empty()) {
+        auto shot = [&engine](const std::string& path, std::string* e) {
+            pf::Texture t(int(engine.CanvasSize().x), int(engine.CanvasSize().y));
+            engine.Render(t);
+            return pf::SavePng(t, path, e);
+        };
+        s.automation = std::make_unique<Automation>(
+            engine, *game, [&out](const std::string& line) { out << line << '\n' << std::flush; }, shot);
+    }
+    std::istream* commands = !o.script.empty() ? static_cast<std::istream*>(&script) : (o.automation ? &in : nullptr);
+    int status = o.headless ? RunHeadless(s, commands) : RunWindow(s, o.script.empty() ? nullptr : &script);
+    engine.trace.Emit("stop", {{"frames", s.frames}});
+    return status;
+}
+
+int Run(const Options& o) { return RunApp(o, std::cin, std::cout, std::cerr); }
+
+int RunWithArgs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    Options o;
+    ParseResult r = ParseOptions(args, o);
+    if (!r.ok) {
+        err << "tutorial: " << r.error << "\n" << Usage();
+        return 2;
+    }
+    if (o.help) {
+        out << Usage();
+        return 0;
+    }
+    return RunApp(o, in, out, err);
+}
+
+}  // namespace app

@@ -1,0 +1,72 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+
+#include "platform/animator.h"
+#include "platform/raster.h"
+#include "platform/ui.h"
+
+namespace pf {
+
+bool Input::GetKeyDown(int key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+
+Engine::Engine(EngineConfig cfg)
+    : scheduler(clock, log), events(log, cfg.canvasSize), random(cfg.seed), cfg_(cfg) {
+    log.AddListener([this](const std::string& line) { trace.Emit("log", {{"message", line}}); });
+    root_ = Node::Create("Scene");
+    root_->SetSizeDelta(cfg.canvasSize);
+    root_->AttachToEngine(this);
+    events.SetRoot(root_.get());
+}
+
+Engine::~Engine() {
+    events.SetRoot(nullptr);
+    root_->Destroy();
+    root_.reset();
+    mixer.Close();
+}
+
+void Engine::AddUpdater(std::string name, std::function<void()> fn) { updaters_.emplace_back(std::move(name), std::move(fn)); }
+
+void Engine::Frame(double realDt, const InputFrame& in) {
+    clock.Advance(realDt);
+    tweens.SetFrame(clock.frame);
+    input.Begin(in.keysDown);
+    events.Process(in.pointer);
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+        auto fn = updaters_[i].second;
+        Guard(log, updaters_[i].first, fn);
+    }
+    scheduler.Run();
+    tweens.Update(clock.deltaTime, clock.frame);
+    auto anims = animators_;
+    for (Animator* a : anims)
+        if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(clock.deltaTime);
+}
+
+Node* Engine::FindGlobal(const std::string& name) const {
+    if (root_->Name() == name) return root_.get();
+    return root_->Find(name);
+}
+
+NodeRef Engine::Instantiate(const Node& tmpl, Node* parent) {
+    auto copy = tmpl.Clone();
+    NodeRef ref(copy, copy.get());
+    (parent ? parent : root_.get())->AddChild(copy);
+    return ref;
+}
+
+void Engine::Render(Texture& target) const {
+    Raster raster(target);
+    raster.Clear(Color::Black());
+    DrawContext ctx{raster, fonts, cfg_.canvasSize, clock.time};
+    for (const Graphic* g : BuildDrawOrder(root_.get())) g->Draw(ctx, g->GetNode()->WorldMatrix());
+}
+
+void Engine::RegisterAnimator(Animator* a) {
+    if (std::find(animators_.begin(), animators_.end(), a) == animators_.end()) animators_.push_back(a);
+}
+
+void Engine::UnregisterAnimator(Animator* a) { std::erase(animators_, a); }
+
+}  // namespace pf

@@ -1,0 +1,100 @@
+// The engine: one scene, its clock, routines, tweens, pointer events, audio and random numbers.
+//
+// One frame, in this order:
+//   1. the frame's input is taken (pointer events, keys that went down);
+//   2. pointer events are dispatched (click, drag);
+//   3. the per-frame steps (updaters) run;
+//   4. due timed steps run and routines whose wait is over resume, in the order they started;
+//   5. tweens and animations advance by the scaled frame time.
+// Rendering is separate and optional (headless runs render only for screenshots).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/log.h"
+#include "platform/node.h"
+#include "platform/random.h"
+#include "platform/scheduler.h"
+#include "platform/texture.h"
+#include "platform/trace.h"
+#include "platform/tween.h"
+
+namespace pf {
+
+class Animator;
+class FontLibrary;
+
+struct InputFrame {
+    std::vector<PointerEvent> pointer;
+    std::vector<int> keysDown;  // upper-case ASCII letters for letter keys
+};
+
+class Input {
+public:
+    bool GetKeyDown(int key) const;
+    void Begin(const std::vector<int>& keys) { keys_ = keys; }
+
+private:
+    std::vector<int> keys_;
+};
+
+struct EngineConfig {
+    Vec2 canvasSize{720, 1280};
+    uint64_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig cfg = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock clock;
+    Log log;
+    Scheduler scheduler;
+    TweenSystem tweens;
+    EventSystem events;
+    Random random;
+    Mixer mixer;
+    Input input;
+    Trace trace{clock};
+    FontLibrary* fonts = nullptr;  // set by the app; null draws no text
+
+    // The scene root: everything below it is the running scene.
+    Node* Root() const { return root_.get(); }
+    Vec2 CanvasSize() const { return cfg_.canvasSize; }
+
+    // Runs one frame of `realDt` real seconds (scaled by the time scale for game time).
+    void Frame(double realDt, const InputFrame& in);
+    // A per-frame step (frame step 3); runs in the order added.
+    void AddUpdater(std::string name, std::function<void()> fn);
+
+    // First node with that name in the scene, the root itself included (depth first).
+    Node* FindGlobal(const std::string& name) const;
+    // A copy of `tmpl` appended under `parent` (local values kept); its components wake up.
+    NodeRef Instantiate(const Node& tmpl, Node* parent);
+
+    void Render(Texture& target) const;
+
+    void RequestQuit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+
+    void RegisterAnimator(Animator* a);
+    void UnregisterAnimator(Animator* a);
+
+private:
+    EngineConfig cfg_;
+    std::shared_ptr<Node> root_;
+    std::vector<std::pair<std::string, std::function<void()>>> updaters_;
+    std::vector<Animator*> animators_;
+    bool quit_ = false;
+};
+
+}  // namespace pf

@@ -1,0 +1,392 @@
+#include "platform/font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <list>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+namespace pf {
+namespace {
+
+constexpr char32_t kHangulGa = 0xAC00;  // 가
+constexpr size_t kCacheEntries = 512;
+const char* const kFix = "install fonts-nanum (apt-get install fonts-nanum) or pass --font PATH";
+
+void SetError(std::string* error, const std::string& message) {
+    if (error) *error = message;
+}
+
+// Asks fontconfig for the best match of `pattern` and returns its file if it has Hangul.
+std::optional<std::string> MatchHangul(FcConfig* config, const char* pattern, bool bold) {
+    FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+    if (!p) return std::nullopt;
+    FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(config, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult result = FcResultNoMatch;
+    FcPattern* m = FcFontMatch(config, p, &result);
+    FcPatternDestroy(p);
+    if (!m) return std::nullopt;
+    std::optional<std::string> found;
+    FcChar8* file = nullptr;
+    FcCharSet* chars = nullptr;
+    if (FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(m, FC_CHARSET, 0, &chars) == FcResultMatch && FcCharSetHasChar(chars, kHangulGa))
+        found = reinterpret_cast<const char*>(file);
+    FcPatternDestroy(m);
+    return found;
+}
+
+// Decodes UTF-8, dropping malformed sequences, surrogates and control characters other than
+// "\n" (tabs become spaces).
+std::u32string DecodeUtf8(const std::string& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        int len = 0;
+        char32_t c = 0;
+        if (b < 0x80) {
+            len = 1;
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            len = 2;
+            c = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            len = 3;
+            c = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            len = 4;
+            c = b & 0x07;
+        } else {
+            ++i;
+            continue;
+        }
+        bool ok = i + size_t(len) <= s.size();
+        for (int k = 1; ok && k < len; ++k) {
+            const unsigned char cb = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cb & 0xC0) != 0x80) {
+                ok = false;
+                len = k;  // resume at the byte that broke the sequence
+            } else {
+                c = (c << 6) | (cb & 0x3F);
+            }
+        }
+        i += size_t(len);
+        if (!ok) continue;
+        const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < minimum[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) continue;  // overlong or invalid
+        if (c == '\t') c = ' ';
+        if ((c < 0x20 && c != '\n') || c == 0x7F) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string EncodeUtf8(const std::u32string& s) {
+    std::string out;
+    out.reserve(s.size() * 3);
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+inline int FloorDiv2(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+
+// Composites the alpha of a rendered line (white glyphs) into `t` at (x, y), source-over.
+void Composite(Texture& t, SDL_Surface* line, int x, int y) {
+    SDL_Surface* s = line;
+    if (line->format->format != SDL_PIXELFORMAT_ARGB8888) s = SDL_ConvertSurfaceFormat(line, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!s) return;
+    for (int sy = 0; sy < s->h; ++sy) {
+        const int ty = y + sy;
+        if (ty < 0 || ty >= t.height) continue;
+        const uint32_t* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + size_t(sy) * size_t(s->pitch));
+        uint32_t* dst = t.Row(ty);
+        for (int sx = 0; sx < s->w; ++sx) {
+            const int tx = x + sx;
+            if (tx < 0 || tx >= t.width) continue;
+            const uint32_t a = src[sx] >> 24;
+            if (a == 0) continue;
+            const uint32_t d = ChannelA(dst[tx]);
+            uint32_t v = d * (255 - a) + 128;
+            const uint32_t o = a + ((v + (v >> 8)) >> 8);
+            dst[tx] = PackRGBA(uint8_t(o), uint8_t(o), uint8_t(o), uint8_t(o));
+        }
+    }
+    if (s != line) SDL_FreeSurface(s);
+}
+
+}  // namespace
+
+std::optional<std::string> FindHangulFont(bool bold, std::string* error) {
+    // A configuration of our own, released again: the process-wide one is never freed.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
+        SetError(error, std::string("fontconfig could not be initialised; ") + kFix);
+        return std::nullopt;
+    }
+    // NanumGothic first, then any font fontconfig knows for Korean.
+    std::optional<std::string> found;
+    for (const char* pattern : {"NanumGothic", ":lang=ko"}) {
+        found = MatchHangul(config, pattern, bold);
+        if (found) break;
+    }
+    FcConfigDestroy(config);
+    if (found) return found;
+    SetError(error, std::string("no font with Hangul glyphs found through fontconfig; ") + kFix);
+    return std::nullopt;
+}
+
+struct FontLibrary::Impl {
+    std::string regularPath, boldPath;  // boldPath empty: embolden the regular face
+    std::vector<uint8_t> regularData, boldData;  // the font files, read once; every size opens from memory
+    bool open = false;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;  // (size, bold, outline)
+
+    struct Entry {
+        std::string key;
+        TextPicture picture;
+    };
+    std::list<Entry> lru;  // most recent first
+    std::unordered_map<std::string, std::list<Entry>::iterator> index;
+
+    ~Impl() { CloseAll(); }
+
+    void CloseAll() {
+        for (auto& [key, f] : fonts)
+            if (f) TTF_CloseFont(f);
+        fonts.clear();
+        lru.clear();
+        index.clear();
+    }
+
+    TTF_Font* Get(int size, bool bold, int outline) {
+        const auto key = std::make_tuple(size, bold, outline);
+        auto it = fonts.find(key);
+        if (it != fonts.end()) return it->second;
+        if (fonts.size() >= 96) {  // many sizes during a long zoom: start over rather than grow
+            for (auto& [k, font] : fonts)
+                if (font) TTF_CloseFont(font);
+            fonts.clear();
+        }
+        const bool ownBold = bold && !boldData.empty();
+        const std::vector<uint8_t>& data = ownBold ? boldData : regularData;
+        TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), int(data.size())), 1, size);
+        if (f) {
+            if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+            TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
+            if (outline > 0) TTF_SetFontOutline(f, outline);
+        }
+        fonts[key] = f;  // a failure is remembered too, so it is not retried every frame
+        return f;
+    }
+
+    static int Width(TTF_Font* f, const std::u32string& s) {
+        if (s.empty()) return 0;
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(f, EncodeUtf8(s).c_str(), &w, &h) != 0) return 0;
+        return w;
+    }
+
+    // Splits a paragraph into lines no wider than boxW: at spaces, or between characters for a
+    // word that is wider than the box by itself.
+    static void Wrap(TTF_Font* f, const std::u32string& para, int boxW, std::vector<std::u32string>& lines) {
+        if (boxW <= 0 || Width(f, para) <= boxW) {
+            lines.push_back(para);
+            return;
+        }
+        std::u32string line;
+        size_t i = 0;
+        while (i <= para.size()) {
+            size_t j = para.find(U' ', i);
+            if (j == std::u32string::npos) j = para.size();
+            std::u32string word = para.substr(i, j - i);
+            std::u32string candidate = line.empty() ? word : line + U' ' + word;
+            if (Width(f, candidate) <= boxW) {
+                line = std::move(candidate);
+            } else {
+                if (!line.empty()) lines.push_back(line);
+                line.clear();
+                // Break an over-long word between characters.
+                while (!word.empty() && Width(f, word) > boxW) {
+                    size_t n = 1;
+                    while (n < word.size() && Width(f, word.substr(0, n + 1)) <= boxW) ++n;
+                    lines.push_back(word.substr(0, n));
+                    word.erase(0, n);
+                }
+                line = std::move(word);
+            }
+            i = j + 1;
+        }
+        if (!line.empty()) lines.push_back(line);
+    }
+
+    TextPicture Build(const std::string& utf8, int size, bool bold, int outlineWidth, TextAlign align, int boxW,
+                      int boxH, float lineSpacing) {
+        TextPicture pic;
+        pic.fill = std::make_shared<Texture>();
+        if (outlineWidth > 0) pic.outline = std::make_shared<Texture>();
+        TTF_Font* f = open ? Get(size, bold, 0) : nullptr;
+        TTF_Font* fo = f && outlineWidth > 0 ? Get(size, bold, outlineWidth) : nullptr;
+        if (!f) return pic;
+
+        std::vector<std::u32string> lines;
+        const std::u32string text = DecodeUtf8(utf8);
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find(U'\n', start);
+            if (end == std::u32string::npos) end = text.size();
+            Wrap(f, text.substr(start, end - start), boxW, lines);
+            start = end + 1;
+        }
+
+        struct Line {
+            SDL_Surface* fill = nullptr;
+            SDL_Surface* outline = nullptr;
+        };
+        std::vector<Line> rendered(lines.size());
+        const SDL_Color white{255, 255, 255, 255};
+        int width = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            const std::string s = EncodeUtf8(lines[i]);
+            rendered[i].fill = TTF_RenderUTF8_Blended(f, s.c_str(), white);
+            if (fo) rendered[i].outline = TTF_RenderUTF8_Blended(fo, s.c_str(), white);
+            if (rendered[i].fill) width = std::max(width, rendered[i].fill->w);
+        }
+        if (width > 0) {
+            const float spacing = std::isfinite(lineSpacing) && lineSpacing > 0 ? lineSpacing : 1.0f;
+            const int step = std::max(1, int(std::lround(float(TTF_FontLineSkip(f)) * spacing)));
+            const int height = int(lines.size() - 1) * step + TTF_FontHeight(f);
+            const int col = int(align) % 3, row = int(align) / 3;
+            *pic.fill = Texture(width, height);
+            if (fo) *pic.outline = Texture(width + 2 * outlineWidth, height + 2 * outlineWidth);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (!rendered[i].fill) continue;
+                const int lw = rendered[i].fill->w;
+                const int x = col == 0 ? 0 : (col == 1 ? FloorDiv2(width - lw) : width - lw);
+                const int y = int(i) * step;
+                Composite(*pic.fill, rendered[i].fill, x, y);
+                // The outlined line is 2 * outlineWidth larger with its glyphs shifted by the
+                // width, so at the same position in the larger picture it lines up with the fill.
+                if (rendered[i].outline) Composite(*pic.outline, rendered[i].outline, x, y);
+            }
+            pic.originX = col == 0 ? 0 : (col == 1 ? FloorDiv2(boxW - width) : boxW - width);
+            pic.originY = row == 0 ? 0 : (row == 1 ? FloorDiv2(boxH - height) : boxH - height);
+        }
+        for (auto& l : rendered) {
+            if (l.fill) SDL_FreeSurface(l.fill);
+            if (l.outline) SDL_FreeSurface(l.outline);
+        }
+        return pic;
+    }
+};
+
+FontLibrary::FontLibrary() : impl_(std::make_unique<Impl>()) {}
+FontLibrary::~FontLibrary() = default;
+
+bool FontLibrary::IsOpen() const { return impl_->open; }
+
+bool FontLibrary::Open(const std::string& regularPath, const std::string& boldPath, std::string* error) {
+    impl_->CloseAll();
+    impl_->open = false;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        SetError(error, std::string("cannot start SDL_ttf: ") + TTF_GetError());
+        return false;
+    }
+    for (const std::string* path : {&regularPath, &boldPath}) {
+        if (path == &boldPath && boldPath.empty()) continue;
+        std::error_code ec;
+        if (path->empty() || !std::filesystem::is_regular_file(*path, ec)) {
+            SetError(error, "font file '" + *path + "' not found; " + kFix);
+            return false;
+        }
+        TTF_Font* f = TTF_OpenFont(path->c_str(), 24);
+        if (!f) {
+            SetError(error, "'" + *path + "' is not a usable font (" + TTF_GetError() + "); " + kFix);
+            return false;
+        }
+        const bool hangul = TTF_GlyphIsProvided32(f, kHangulGa) != 0;
+        TTF_CloseFont(f);
+        if (!hangul) {
+            SetError(error, "font '" + *path + "' has no Hangul glyphs (U+AC00 is missing); " + kFix);
+            return false;
+        }
+    }
+    for (auto [path, data] : {std::pair{&regularPath, &impl_->regularData}, {&boldPath, &impl_->boldData}}) {
+        data->clear();
+        if (path->empty()) continue;
+        std::ifstream in(*path, std::ios::binary);
+        data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
+            SetError(error, "cannot read font file '" + *path + "'; " + kFix);
+            return false;
+        }
+    }
+    impl_->regularPath = regularPath;
+    impl_->boldPath = boldPath;
+    impl_->open = true;
+    return true;
+}
+
+int FontLibrary::MeasureLine(const std::string& utf8, int size, bool bold) {
+    if (!impl_->open) return 0;
+    TTF_Font* f = impl_->Get(std::clamp(size, 1, 512), bold, 0);
+    return f ? Impl::Width(f, DecodeUtf8(utf8)) : 0;
+}
+
+TextPicture FontLibrary::Render(const std::string& utf8, int size, bool bold, int outlineWidth, TextAlign align,
+                                int boxW, int boxH, float lineSpacing) {
+    size = std::clamp(size, 1, 512);
+    outlineWidth = std::clamp(outlineWidth, 0, 64);
+    const int a = std::clamp(int(align), 0, 8);
+    std::string key;
+    key.reserve(utf8.size() + 48);
+    key += std::to_string(size) + ',' + (bold ? 'b' : 'r') + ',' + std::to_string(outlineWidth) + ',' +
+           std::to_string(a) + ',' + std::to_string(boxW) + ',' + std::to_string(boxH) + ',' +
+           std::to_string(lineSpacing) + ',';
+    key += utf8;
+    auto& idx = impl_->index;
+    auto it = idx.find(key);
+    if (it != idx.end()) {
+        impl_->lru.splice(impl_->lru.begin(), impl_->lru, it->second);
+        return it->second->picture;
+    }
+    TextPicture pic = impl_->Build(utf8, size, bold, outlineWidth, TextAlign(a), boxW, boxH, lineSpacing);
+    impl_->lru.push_front({key, pic});
+    idx[key] = impl_->lru.begin();
+    if (impl_->lru.size() > kCacheEntries) {
+        idx.erase(impl_->lru.back().key);
+        impl_->lru.pop_back();
+    }
+    return pic;
+}
+
+}  // namespace pf

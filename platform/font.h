@@ -1,0 +1,57 @@
+// Korean text: finding the system's Hangul font and rendering laid-out text into pictures.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/texture.h"
+
+namespace pf {
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                       LowerLeft, LowerCenter, LowerRight };
+
+// The system's Hangul font through fontconfig (Debian's fonts-nanum: NanumGothic, its bold face
+// when `bold`), or nullopt with a message that says what to install or to pass --font PATH.
+std::optional<std::string> FindHangulFont(bool bold, std::string* error);
+
+// Rendered text: white glyphs with premultiplied alpha; the caller tints them.
+struct TextPicture {
+    std::shared_ptr<Texture> fill;     // the glyphs (0 x 0 for empty text)
+    std::shared_ptr<Texture> outline;  // glyphs dilated by the outline width, or null if width 0;
+                                       // outlineWidth larger than `fill` on every side
+    int originX = 0, originY = 0;      // where the fill's top-left goes relative to the top-left of
+                                       // the layout box, for the alignment asked; the outline's
+                                       // top-left goes at origin - outlineWidth
+};
+
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // Opens the regular and (optionally; empty = embolden the regular face) bold face. false and
+    // a message naming the path and the fix if a file is missing, is not a font, or has no Hangul.
+    bool Open(const std::string& regularPath, const std::string& boldPath, std::string* error);
+    bool IsOpen() const;
+
+    // Lays out UTF-8 text (explicit "\n" line breaks; word-wrap at spaces when a line is wider
+    // than boxW, if boxW > 0; a word wider than the box breaks between characters) at pixel size
+    // `size`, aligned in a box of boxW x boxH, and renders it anti-aliased. Invalid UTF-8 bytes
+    // and control characters are skipped. Results are cached (LRU) by all arguments, so calling
+    // this every frame for unchanged text is cheap. Empty pictures if no font is open.
+    TextPicture Render(const std::string& utf8, int size, bool bold, int outlineWidth, TextAlign align, int boxW,
+                       int boxH, float lineSpacing = 1.0f);
+
+    // Width in pixels of one line of text at `size` (no wrapping), 0 if no font is open.
+    int MeasureLine(const std::string& utf8, int size, bool bold);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pf

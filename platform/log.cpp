@@ -1,0 +1,14 @@
+#include "platform/log.h"
+
+#include <cstdio>
+
+namespace pf {
+
+void Log::Write(const std::string& line) {
+    if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
+    lines_.push_back(line);
+    if (lines_.size() > 500) lines_.erase(lines_.begin(), lines_.begin() + 250);
+    for (auto& l : listeners_) l(line);
+}
+
+}  // namespace pf

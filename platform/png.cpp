@@ -1,0 +1,92 @@
+#include "platform/png.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <mutex>
+
+namespace pf {
+namespace {
+
+void EnsureImageLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+}
+
+void SetError(std::string* error, const std::string& message) {
+    if (error) *error = message;
+}
+
+}  // namespace
+
+bool SavePng(const Texture& t, const std::string& path, std::string* error) {
+    if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height)) {
+        SetError(error, "cannot write " + path + ": the picture is empty (" + std::to_string(t.width) + " x " +
+                            std::to_string(t.height) + ")");
+        return false;
+    }
+    EnsureImageLibrary();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.width, t.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        SetError(error, "cannot write " + path + ": " + SDL_GetError());
+        return false;
+    }
+    // PNG stores straight alpha: divide the colour by alpha, rounded.
+    for (int y = 0; y < t.height; ++y) {
+        const uint32_t* src = t.Row(y);
+        uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        for (int x = 0; x < t.width; ++x) {
+            const uint32_t p = src[x];
+            const uint32_t a = ChannelA(p);
+            uint8_t* o = dst + 4 * x;
+            if (a == 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+                continue;
+            }
+            const uint8_t c[3] = {ChannelR(p), ChannelG(p), ChannelB(p)};
+            for (int k = 0; k < 3; ++k) o[k] = uint8_t(std::min<uint32_t>(255, (c[k] * 255u + a / 2) / a));
+            o[3] = uint8_t(a);
+        }
+    }
+    const int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        SetError(error, "cannot write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error) {
+    EnsureImageLibrary();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        SetError(error, "cannot read " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        SetError(error, "cannot read " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(s->w, s->h);
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        uint32_t* dst = t->Row(y);
+        for (int x = 0; x < s->w; ++x) {
+            const uint8_t* i = src + 4 * x;
+            const uint32_t a = i[3];
+            auto pm = [a](uint32_t c) {  // round(c * a / 255)
+                uint32_t v = c * a + 128;
+                return uint8_t((v + (v >> 8)) >> 8);
+            };
+            dst[x] = PackRGBA(pm(i[0]), pm(i[1]), pm(i[2]), uint8_t(a));
+        }
+    }
+    SDL_FreeSurface(s);
+    return t;
+}
+
+}  // namespace pf

@@ -1,0 +1,18 @@
+// PNG files for textures (screenshots, generated art), through SDL2_image. No display needed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/texture.h"
+
+namespace pf {
+
+// Writes `t` as a straight-alpha RGBA PNG. false and a message naming the file on failure.
+bool SavePng(const Texture& t, const std::string& path, std::string* error);
+
+// Reads a PNG (or any format SDL2_image knows) into a premultiplied texture; null and a message
+// naming the file on failure.
+std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error);
+
+}  // namespace pf

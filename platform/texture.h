@@ -1,0 +1,41 @@
+// Pixel buffers and named sprites.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+// An RGBA image with premultiplied alpha. Each pixel is packed little-endian as bytes R, G, B, A
+// (so 0xAABBGGRR as a uint32_t), row-major, top row first.
+struct Texture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    Texture() = default;
+    Texture(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+
+    uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
+    const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+inline constexpr uint32_t PackRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+    return uint32_t(r) | (uint32_t(g) << 8) | (uint32_t(b) << 16) | (uint32_t(a) << 24);
+}
+inline constexpr uint8_t ChannelR(uint32_t p) { return uint8_t(p); }
+inline constexpr uint8_t ChannelG(uint32_t p) { return uint8_t(p >> 8); }
+inline constexpr uint8_t ChannelB(uint32_t p) { return uint8_t(p >> 16); }
+inline constexpr uint8_t ChannelA(uint32_t p) { return uint8_t(p >> 24); }
+
+// A picture that images show. The name identifies the picture (the game compares face names).
+struct Sprite {
+    std::string name;
+    std::shared_ptr<const Texture> texture;
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+}  // namespace pf

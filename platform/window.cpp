@@ -1,0 +1,154 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace pf {
+
+bool Window::Open(const std::string& title, int canvasW, int canvasH, std::string* error) {
+    Close();
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        Close();
+        return false;
+    };
+    if (canvasW <= 0 || canvasH <= 0) {
+        if (error) *error = "cannot open a window for a canvas of " + std::to_string(canvasW) + " x " + std::to_string(canvasH);
+        return false;
+    }
+    // Touches are handled as touches; a mouse must not also arrive as a synthetic finger.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video (is there a display?)");
+
+    canvasW_ = canvasW;
+    canvasH_ = canvasH;
+    int h = canvasH, w = canvasW;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+        h = int(std::lround(usable.h * 0.9));
+        w = int(std::lround(double(h) * canvasW / canvasH));
+        if (w > usable.w) {  // a very narrow display: fit the width instead
+            w = int(std::lround(usable.w * 0.9));
+            h = int(std::lround(double(w) * canvasH / canvasW));
+        }
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 1),
+                               std::max(h, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return fail("cannot create the window");
+    SDL_SetWindowMinimumSize(window_, std::max(1, canvasW / 8), std::max(1, canvasH / 8));
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return fail("cannot create a renderer");
+    return true;
+}
+
+void Window::Close() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    texW_ = texH_ = 0;
+    mouseDown_ = fingerDown_ = false;
+}
+
+void Window::Letterbox(int w, int h, float& x, float& y, float& scale) const {
+    scale = std::min(float(w) / float(canvasW_), float(h) / float(canvasH_));
+    if (!(scale > 0)) scale = 1;
+    x = (float(w) - float(canvasW_) * scale) * 0.5f;
+    y = (float(h) - float(canvasH_) * scale) * 0.5f;
+}
+
+Vec2 Window::WindowToCanvas(float wx, float wy) const {
+    int w = canvasW_, h = canvasH_;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    float x, y, scale;
+    Letterbox(w, h, x, y, scale);
+    return {(wx - x) / scale, (wy - y) / scale};
+}
+
+void Window::Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown, bool& quit) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    int k = e.key.keysym.sym;
+                    if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+                    keysDown.push_back(k);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+                if ((e.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;  // no double down or stray up
+                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                pointer.push_back({mouseDown_ ? PointerEvent::Down : PointerEvent::Up,
+                                   WindowToCanvas(float(e.button.x), float(e.button.y))});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+                pointer.push_back({PointerEvent::Move, WindowToCanvas(float(e.motion.x), float(e.motion.y))});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || mouseDown_) break;
+                int w = canvasW_, h = canvasH_;
+                SDL_GetWindowSize(window_, &w, &h);
+                const Vec2 pos = WindowToCanvas(e.tfinger.x * float(w), e.tfinger.y * float(h));
+                const long long id = (long long)e.tfinger.fingerId;
+                if (e.type == SDL_FINGERDOWN) {
+                    if (fingerDown_) break;  // a second finger is ignored
+                    fingerDown_ = true;
+                    finger_ = id;
+                    pointer.push_back({PointerEvent::Down, pos});
+                } else if (fingerDown_ && id == finger_) {
+                    if (e.type == SDL_FINGERUP) fingerDown_ = false;
+                    pointer.push_back({e.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move, pos});
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void Window::Present(const Texture& frame) {
+    if (!renderer_ || frame.width <= 0 || frame.height <= 0) return;
+    if (!texture_ || texW_ != frame.width || texH_ != frame.height) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        // Bytes R, G, B, A in memory, as in Texture.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
+                                     frame.height);
+        if (!texture_) return;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        texW_ = frame.width;
+        texH_ = frame.height;
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    float x, y, scale;
+    Letterbox(ow, oh, x, y, scale);
+    const SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), int(std::lround(float(canvasW_) * scale)),
+                       int(std::lround(float(canvasH_) * scale))};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace pf

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the Debian packages the project needs, if any are missing.
+# As root it installs them; with password-less sudo it uses sudo; otherwise it prints the command.
+set -e
+PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
+fonts-nanum nlohmann-json3-dev libgtest-dev libbenchmark-dev"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+echo "Installing missing packages:$missing"
+if [ "$(id -u)" = "0" ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  SUDO="sudo"
+else
+  echo "error: these packages are missing and this user cannot install them. Run:" >&2
+  echo "  sudo apt-get install -y$missing" >&2
+  exit 1
+fi
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing

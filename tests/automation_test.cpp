@@ -1,0 +1,228 @@
+// The automation protocol and the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/automation.h"
+#include "app/options.h"
+#include "app/runner.h"
+#include "platform/ui.h"
+
+using namespace pf;
+using nlohmann::json;
+
+namespace {
+
+// A controller with a button that counts clicks and a node that appears after a few frames.
+class FakeGame : public app::GameHost {
+public:
+    explicit FakeGame(Engine& e) {
+        root_ = Node::Create("Menu");
+        root_->SetAnchors({0, 0}, {1, 1});
+        root_->SetSizeDelta({0, 0});
+        e.Root()->AddChild(root_);
+        auto panel = Node::Create("Panel");
+        root_->AddChild(panel);
+        auto btn = Node::Create("btnGo");
+        btn->SetSizeDelta({200, 100});
+        btn->SetAnchoredPosition({0, -400});  // screen centre (360, 1040)
+        btn->Add<Image>()->raycastTarget = true;
+        btn->Add<Button>()->AddListener([this] { ++clicks; });
+        panel->AddChild(btn);
+        auto later = Node::Create("Later");
+        later->SetActive(false);
+        root_->AddChild(later);
+        e.scheduler.AfterMs(100, [l = later->GetRef()] { l->SetActive(true); });
+    }
+    bool Start(Engine&, const app::GameContext&, std::string*) override { return true; }
+    Node* Controller() const override { return root_.get(); }
+    void AddFacts(json& a) const override { a["clicks"] = clicks; }
+    bool CheckCondition(const std::string& key, const json& v, bool& met, std::string*) const override {
+        if (key != "clicks") return false;
+        met = clicks >= v.get<int>();
+        return true;
+    }
+    int clicks = 0;
+
+private:
+    std::shared_ptr<Node> root_;
+};
+
+struct ProtocolTest : ::testing::Test {
+    Engine engine;
+    FakeGame game{engine};
+    std::vector<json> answers;
+    std::vector<std::string> shots;
+    app::Automation automation{engine, game, [this](const std::string& l) { answers.push_back(json::parse(l)); },
+                               [this](const std::string& p, std::string*) {
+                                   shots.push_back(p);
+                                   return true;
+                               }};
+    // Feeds lines and runs frames until every command has answered.
+    void Run(std::initializer_list<std::string> lines) {
+        for (auto& l : lines) automation.Push(l);
+        for (int guard = 0; guard < 10000; ++guard) {
+            automation.Pump();
+            if (automation.QuitRequested()) return;
+            if (!automation.Running()) {
+                if (!automation.Busy()) return;
+                continue;
+            }
+            InputFrame in;
+            automation.BeginFrame(in);
+            engine.Frame(1.0 / 30.0, in);
+            automation.EndFrame();
+        }
+        FAIL() << "commands did not finish";
+    }
+};
+
+}  // namespace
+
+TEST_F(ProtocolTest, StepAnswersWithFrameAndScaledTime) {
+    engine.clock.timeScale = 2;
+    Run({R"({"cmd":"step","frames":3})"});
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["ok"], true);
+    EXPECT_EQ(answers[0]["frame"], 3);
+    EXPECT_NEAR(answers[0]["time"].get<double>(), 0.2, 1e-6);
+}
+
+TEST_F(ProtocolTest, TapByNodeAndByPointClickTheButton) {
+    Run({R"({"cmd":"tap","node":"btnGo"})", R"({"cmd":"tap","x":360,"y":1040})", R"({"cmd":"tap","node":"Panel/btnGo"})",
+         R"({"cmd":"tap","x":10,"y":10})"});
+    EXPECT_EQ(game.clicks, 3);
+    EXPECT_EQ(answers[0]["x"], 360.0);
+    EXPECT_EQ(answers[0]["y"], 1040.0);
+    EXPECT_EQ(answers[1]["frame"], 4);  // press frame, release frame each
+    for (auto& a : answers) EXPECT_EQ(a["ok"], true);
+}
+
+TEST_F(ProtocolTest, PressMoveReleaseAndDrag) {
+    Run({R"({"cmd":"press","x":360,"y":1040})", R"({"cmd":"move","x":365,"y":1040})",
+         R"({"cmd":"release","x":365,"y":1040})", R"({"cmd":"drag","from_node":"btnGo","to":[100,100],"frames":4})"});
+    EXPECT_EQ(game.clicks, 1);  // the drag ends away from the button
+    EXPECT_EQ(answers[3]["frame"], 3 + 6);
+    EXPECT_EQ(answers[3]["to"], json::array({100.0, 100.0}));
+}
+
+TEST_F(ProtocolTest, WaitForANodeAGameConditionOrTimeOut) {
+    Run({R"({"cmd":"wait","until":{"node_active":"Later"},"max_frames":10})",
+         R"({"cmd":"wait","until":{"clicks":1},"max_frames":5})"});
+    EXPECT_EQ(answers[0]["ok"], true);
+    EXPECT_EQ(answers[0]["frame"], 3);  // 0.1 s
+    EXPECT_EQ(answers[1]["ok"], false);
+    EXPECT_NE(answers[1]["error"].get<std::string>().find("timed out after 5 frames"), std::string::npos);
+    Run({R"({"cmd":"wait","until":{"node_active":"Later"},"max_frames":10})"});
+    EXPECT_EQ(answers[2]["frames"], 0);  // already true: no frame runs
+}
+
+TEST_F(ProtocolTest, FindSceneQueryScreenshotKeyAndQuit) {
+    Run({R"({"cmd":"find","node":"btnGo"})", R"({"cmd":"find","node":"Nope"})", R"({"cmd":"scene"})",
+         R"({"cmd":"query","id":7})", R"({"cmd":"screenshot","path":"x.png"})", R"({"cmd":"key","key":"t"})",
+         R"({"cmd":"quit"})", R"({"cmd":"step"})"});
+    ASSERT_EQ(answers.size(), 7u);  // nothing runs after quit
+    EXPECT_EQ(answers[0]["found"], true);
+    EXPECT_EQ(answers[0]["path"], "Panel/btnGo");
+    EXPECT_EQ(answers[0]["hit"], true);
+    EXPECT_EQ(answers[0]["active"], true);
+    EXPECT_EQ(answers[0]["rect"], json::array({260.0, 990.0, 200.0, 100.0}));
+    EXPECT_EQ(answers[1]["found"], false);
+    EXPECT_EQ(answers[2]["scene"]["name"], "Menu");
+    EXPECT_EQ(answers[2]["scene"]["children"][1]["name"], "Later");
+    EXPECT_EQ(answers[3]["id"], 7);
+    EXPECT_EQ(answers[3]["clicks"], 0);
+    EXPECT_EQ(answers[3]["time_scale"], 1.0);
+    EXPECT_EQ(shots, std::vector<std::string>{"x.png"});
+    EXPECT_EQ(answers[5]["ok"], true);
+    EXPECT_TRUE(automation.QuitRequested());
+}
+
+TEST_F(ProtocolTest, BadLinesGetAnErrorAndTheSessionGoesOn) {
+    struct Case {
+        const char* line;
+        const char* error;  // a part of the message
+    };
+    const Case cases[] = {
+        {"{not json", "malformed JSON"},
+        {R"({"frames":3})", "missing \"cmd\""},
+        {R"(["step"])", "missing \"cmd\""},
+        {R"({"cmd":"jump"})", "unknown command \"jump\""},
+        {R"({"cmd":"step","frames":-1})", "\"frames\" must be a whole number"},
+        {R"({"cmd":"step","frames":"ten"})", "\"frames\" must be a whole number"},
+        {R"({"cmd":"tap","node":"Nope"})", "no node named \"Nope\""},
+        {R"({"cmd":"tap","x":1})", "needs numbers \"x\" and \"y\""},
+        {R"({"cmd":"drag","from":[1],"to":[2,2]})", "\"from\" must be [x, y]"},
+        {R"({"cmd":"wait","until":{"weather":1},"max_frames":3})", "unknown wait condition \"weather\""},
+        {R"({"cmd":"wait","until":{"node_active":"Later"}})", "missing \"max_frames\""},
+        {R"({"cmd":"key","key":"F1"})", "\"key\" must be one letter"},
+        {R"({"cmd":"screenshot","path":"shot.jpg"})", "must end in .png"},
+    };
+    for (const Case& c : cases) {
+        answers.clear();
+        Run({c.line});
+        ASSERT_EQ(answers.size(), 1u) << c.line;
+        EXPECT_EQ(answers[0]["ok"], false) << c.line;
+        EXPECT_NE(answers[0]["error"].get<std::string>().find(c.error), std::string::npos)
+            << c.line << " -> " << answers[0]["error"];
+    }
+    answers.clear();
+    Run({"# a comment", "", R"({"cmd":"step","frames":1})"});
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["ok"], true);
+}
+
+TEST(CommandLine, BadFlagsAndValuesAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "unknown option \"--fly\""},
+        {{"--frames"}, "--frames needs"},
+        {{"--frames", "0"}, "at least 1"},
+        {{"--frames", "12x"}, "whole number"},
+        {{"--speed", "0"}, "0.1 to 100"},
+        {{"--seed", "-4"}, "--seed"},
+        {{"--state", "64"}, "0 to 63"},
+        {{"--deck", "1"}, "needs --state"},
+        {{"--headless"}, "--headless needs --frames"},
+        {{"--script", "a", "--automation"}, "cannot be used together"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunWithArgs(c.args, in, out, err), 2) << c.args[0];
+        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("usage: tutorial"), std::string::npos);
+    }
+    app::Options o;
+    EXPECT_TRUE(app::ParseOptions({"--headless", "--frames", "5", "--seed", "9", "--speed", "2.5", "--mute"}, o).ok);
+    EXPECT_EQ(*o.frames, 5);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_DOUBLE_EQ(o.speed, 2.5);
+}
+
+TEST(CommandLine, MissingFontOrScriptStopsTheStartWithAMessage) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunWithArgs({"--headless", "--frames", "1", "--font", "/nonexistent/font.ttf"}, in, out, err), 1);
+    EXPECT_NE(err.str().find("/nonexistent/font.ttf"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("--font"), std::string::npos) << err.str();
+    std::ostringstream out2, err2;
+    EXPECT_EQ(app::RunWithArgs({"--headless", "--script", "/nonexistent/script.txt"}, in, out2, err2), 1);
+    EXPECT_NE(err2.str().find("cannot open the script file"), std::string::npos) << err2.str();
+}
+
+TEST(CommandLine, HeadlessAutomationSessionFromStandardInput) {
+    std::istringstream in(R"({"cmd":"step","frames":2})" "\n" R"({"cmd":"query"})" "\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunWithArgs({"--headless", "--automation"}, in, out, err), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string l1, l2;
+    std::getline(lines, l1);
+    std::getline(lines, l2);
+    EXPECT_EQ(json::parse(l1)["frame"], 2);
+    EXPECT_EQ(json::parse(l2)["cmd"], "query");
+}
