@@ -340,9 +340,11 @@ void Automation::EndFrame() {
             json a = act.answer;
             a["frame"] = engine_.clock.frame;
             a["frames"] = act.waited;
-            active_.reset();
+            const std::string timeout =
+                "timed out after " + std::to_string(act.waited) + " frames waiting for " + act.until.dump();
+            active_.reset();  // `act` is gone from here on
             if (met) return Answer(a);
-            return Fail(a, "timed out after " + std::to_string(act.waited) + " frames waiting for " + act.until.dump());
+            return Fail(a, timeout);
         }
         return;
     }

@@ -26,8 +26,8 @@ using ClipRef = std::shared_ptr<const Clip>;
 class Mixer {
 public:
     static constexpr int kOutputRate = 44100;
-    static constexpr int kMaxVoices = 64;         // past this the oldest one-shot is dropped
-    static constexpr int kFadeFrames = 441;       // 10 ms fade on Stop, on replacing and on loops
+    static constexpr int kMaxVoices = 64;    // past this the oldest one-shot is dropped
+    static constexpr int kFadeFrames = 441;  // 10 ms fade on Stop, on replacing and on loops
     static constexpr float kMinPitch = 0.05f, kMaxPitch = 16.0f;
 
     Mixer() = default;
@@ -46,7 +46,7 @@ public:
     float Pitch(int source) const;              // 1 for an unknown source
     void SetVolume(int source, float volume);   // 0 and up
     float Volume(int source) const;
-    std::string SourceName(int source) const;   // empty for an unknown source
+    std::string SourceName(int source) const;  // empty for an unknown source
 
     void PlayOneShot(int source, ClipRef clip, float volumeScale = 1.0f);
     void Play(int source, ClipRef clip, bool loop);  // replaces the source's own clip
@@ -77,10 +77,10 @@ private:
         int source = -1;
         uint64_t serial = 0;  // start order, for dropping the oldest
         ClipRef clip;
-        double pos = 0;       // read position in clip samples
-        float gain = 1.0f;    // volumeScale of a one-shot
-        float fade = 1.0f;    // 0..1, ramps in for loops and out on release
-        float fadeStep = 0;   // per output frame: > 0 fading in, < 0 releasing
+        double pos = 0;      // read position in clip samples
+        float gain = 1.0f;   // volumeScale of a one-shot
+        float fade = 1.0f;   // 0..1, ramps in for loops and out on release
+        float fadeStep = 0;  // per output frame: > 0 fading in, < 0 releasing
     };
 
     static void DeviceCallback(void* user, uint8_t* stream, int len);

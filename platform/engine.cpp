@@ -39,6 +39,7 @@ void Engine::Frame(double realDt, const InputFrame& in) {
     }
     scheduler.Run();
     tweens.Update(clock.deltaTime, clock.frame);
+    mixer.Advance(clock.unscaledDeltaTime);  // without a device, voices advance with the frames
     auto anims = animators_;
     for (Animator* a : anims)
         if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(clock.deltaTime);

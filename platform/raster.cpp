@@ -12,8 +12,8 @@
 #endif
 
 // Every pixel operation below exists once as portable integer code (the reference) and, on x86,
-// once with SSE2 for four or two pixels at a time. Both compute exactly the same integers, so
-// the output does not depend on which one ran.
+// once with SSE2 for several pixels at a time. Both compute exactly the same integers, so the
+// output does not depend on which one ran.
 
 namespace pf {
 namespace {
@@ -463,15 +463,26 @@ uint32_t PremultipliedPixel(Color c) {
     return PackRGBA(uint8_t(t.f[0]), uint8_t(t.f[1]), uint8_t(t.f[2]), uint8_t(t.f[3]));
 }
 
-Raster::Raster(Texture& target) : target_(target) { ResetClip(); }
+int Raster::BestSimdLevel() { return PF_RASTER_SSE2 ? 1 : 0; }
+
+Raster::Raster(Texture& target) : target_(target), simdLevel_(BestSimdLevel()) { ResetClip(); }
+
+void Raster::SetSimdLevel(int level) { simdLevel_ = std::clamp(level, 0, BestSimdLevel()); }
+
+// A target whose pixel buffer is smaller than its size claims is treated as empty.
+static bool TargetUsable(const Texture& t) {
+    return t.width > 0 && t.height > 0 && t.pixels.size() >= size_t(t.width) * size_t(t.height);
+}
 
 void Raster::ResetClip() {
+    const bool ok = TargetUsable(target_);
     clipX0_ = clipY0_ = 0;
-    clipX1_ = target_.width;
-    clipY1_ = target_.height;
+    clipX1_ = ok ? target_.width : 0;
+    clipY1_ = ok ? target_.height : 0;
 }
 
 void Raster::SetClip(int x, int y, int w, int h) {
+    if (!TargetUsable(target_)) return ResetClip();
     clipX0_ = std::clamp(x, 0, target_.width);
     clipY0_ = std::clamp(y, 0, target_.height);
     clipX1_ = int(std::clamp<int64_t>(int64_t(x) + std::max(w, 0), clipX0_, target_.width));
@@ -489,7 +500,7 @@ void Raster::FillRect(int x, int y, int w, int h, Color c) {
     const int y1 = int(std::min<int64_t>(int64_t(y) + h, clipY1_));
     if (x0 >= x1 || y0 >= y1) return;
     const uint32_t p = PremultipliedPixel(c);
-    for (int yy = y0; yy < y1; ++yy) FillRow(target_.Row(yy) + x0, x1 - x0, p, !portableOnly_);
+    for (int yy = y0; yy < y1; ++yy) FillRow(target_.Row(yy) + x0, x1 - x0, p, simdLevel_ >= 1);
 }
 
 void Raster::DrawQuad(const Texture* tex, const Quad& q, Color tint) {
@@ -497,7 +508,7 @@ void Raster::DrawQuad(const Texture* tex, const Quad& q, Color tint) {
 }
 
 void Raster::DrawQuad(const Texture* tex, const Quad& quad, Color tint, int srcX, int srcY, int srcW, int srcH) {
-    const bool simd = !portableOnly_;
+    const bool simd = simdLevel_ >= 1;
     QuadSetup q{};
     q.tex = tex;
     // Source rectangle, clamped to the texture.

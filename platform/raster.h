@@ -24,6 +24,8 @@ uint32_t PremultipliedPixel(Color c);
 
 class Raster {
 public:
+    // Draws into `target`, which must keep its size while this raster is used (or call ResetClip
+    // after resizing it).
     explicit Raster(Texture& target);
 
     Texture& Target() { return target_; }
@@ -48,15 +50,17 @@ public:
 
     // Test hooks, so tests can check that every way of drawing gives the very same pixels:
     // route every draw through the general per-pixel sampling path, skipping the blit, fill and
-    // axis-aligned shortcuts; use only the portable code, no SIMD.
+    // axis-aligned shortcuts; limit the vector code (0 portable only, 1 SSE2; the default is
+    // the best this build has).
     void SetGeneralPathOnly(bool on) { generalOnly_ = on; }
-    void SetPortableOnly(bool on) { portableOnly_ = on; }
+    void SetSimdLevel(int level);
+    static int BestSimdLevel();
 
 private:
     Texture& target_;
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // half-open
     bool generalOnly_ = false;
-    bool portableOnly_ = false;
+    int simdLevel_ = 0;
 };
 
 }  // namespace pf
