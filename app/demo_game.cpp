@@ -23,7 +23,7 @@ pf::SpriteRef MakeGradient(const std::string& name, int w, int h, pf::Color top,
             tex->pixels[size_t(y) * size_t(w) + size_t(x)] = pf::PackRGBA(q(c.r), q(c.g), q(c.b), 255);
         }
     }
-    return std::make_shared<pf::Sprite>(pf::Sprite{name, tex});
+    return pf::MakeSprite(name, tex);
 }
 
 pf::Routine CountDown(pf::Ref<pf::Text> status, int* runs) {

@@ -15,9 +15,9 @@ std::shared_ptr<pf::Node> BusyScene(pf::Engine& engine) {
     for (int y = 0; y < face->height; ++y)
         for (int x = 0; x < face->width; ++x)
             face->pixels[size_t(y) * 130 + size_t(x)] = pf::PackRGBA(uint8_t(x * 2), uint8_t(y), 120, 255);
-    auto sprite = std::make_shared<pf::Sprite>(pf::Sprite{"face", face});
+    auto sprite = pf::MakeSprite("face", face);
     auto bgTex = std::make_shared<pf::Texture>(720, 1280, pf::PackRGBA(20, 30, 60, 255));
-    auto bg = std::make_shared<pf::Sprite>(pf::Sprite{"bg", bgTex});
+    auto bg = pf::MakeSprite("bg", bgTex);
     auto root = pf::Node::Create("Menu");
     root->SetAnchors({0, 0}, {1, 1});
     root->SetSizeDelta({0, 0});

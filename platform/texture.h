@@ -35,7 +35,20 @@ inline constexpr uint8_t ChannelA(uint32_t p) { return uint8_t(p >> 24); }
 struct Sprite {
     std::string name;
     std::shared_ptr<const Texture> texture;
+    // An optional larger copy, drawn instead when the picture appears much bigger than `texture`.
+    std::shared_ptr<const Texture> detail;
+    // Nine-slice borders in pixels of `texture` (left, top, right, bottom): the corners keep
+    // their size and the edges stretch, so frames and panels can take any size. All 0: stretched whole.
+    int sliceLeft = 0, sliceTop = 0, sliceRight = 0, sliceBottom = 0;
+    bool Sliced() const { return sliceLeft + sliceTop + sliceRight + sliceBottom > 0; }
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
+
+inline SpriteRef MakeSprite(std::string name, std::shared_ptr<const Texture> texture) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->texture = std::move(texture);
+    return s;
+}
 
 }  // namespace pf

@@ -28,12 +28,54 @@ static Quad LocalBoxToScreen(const DrawContext& ctx, const Mat34& world, float x
     return {o, u - o, v - o};
 }
 
+// An unscaled, unturned picture lands on whole pixels: crisper, and the rasteriser's fastest path.
+static Quad SnapToPixels(Quad q, const Texture& t) {
+    if (std::fabs(q.axisU.y) < 1e-4f && std::fabs(q.axisV.x) < 1e-4f && std::fabs(q.axisU.x - float(t.width)) < 0.01f &&
+        std::fabs(q.axisV.y - float(t.height)) < 0.01f) {
+        q.origin = {std::round(q.origin.x), std::round(q.origin.y)};
+        q.axisU = {float(t.width), 0};
+        q.axisV = {0, float(t.height)};
+    }
+    return q;
+}
+
 void Image::Draw(DrawContext& ctx, const Mat34& world) const {
     if (color.a <= 0.0f) return;
     Vec2 min, max;
     GetNode()->LocalRect(min, max);
-    Quad q = LocalBoxToScreen(ctx, world, min.x, max.y, max.x - min.x, max.y - min.y);
-    ctx.raster.DrawQuad(sprite && sprite->texture ? sprite->texture.get() : nullptr, q, color);
+    const float w = max.x - min.x, h = max.y - min.y;
+    Quad q = LocalBoxToScreen(ctx, world, min.x, max.y, w, h);
+    const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
+    if (!tex) {
+        ctx.raster.DrawQuad(nullptr, q, color);
+        return;
+    }
+    // A picture drawn much larger than its texture uses its detailed copy when it has one.
+    float k = 1.0f;  // detail pixels per texture pixel
+    const float screenW = std::max(Length(q.axisU), Length(q.axisV) * float(tex->width) / float(tex->height));
+    if (sprite->detail && screenW > float(tex->width) * 1.3f) {
+        k = float(sprite->detail->width) / float(tex->width);
+        tex = sprite->detail.get();
+    }
+    if (!sprite->Sliced()) {
+        ctx.raster.DrawQuad(tex, SnapToPixels(q, *tex), color);
+        return;
+    }
+    // Nine-slice: borders are in texture pixels, one pixel per local unit, shrunk to fit the rect.
+    float l = float(sprite->sliceLeft), r = float(sprite->sliceRight);
+    float t = float(sprite->sliceTop), b = float(sprite->sliceBottom);
+    const float fx = l + r > w ? w / (l + r) : 1.0f, fy = t + b > h ? h / (t + b) : 1.0f;
+    const float xs[4] = {min.x, min.x + l * fx, max.x - r * fx, max.x};
+    const float ys[4] = {max.y, max.y - t * fy, min.y + b * fy, min.y};  // top down
+    const int tw = tex->width, th = tex->height;
+    const int sx[4] = {0, int(std::lround(l * k)), tw - int(std::lround(r * k)), tw};
+    const int sy[4] = {0, int(std::lround(t * k)), th - int(std::lround(b * k)), th};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] - xs[i] <= 0 || ys[j] - ys[j + 1] <= 0 || sx[i + 1] <= sx[i] || sy[j + 1] <= sy[j]) continue;
+            Quad part = LocalBoxToScreen(ctx, world, xs[i], ys[j], xs[i + 1] - xs[i], ys[j] - ys[j + 1]);
+            ctx.raster.DrawQuad(tex, part, color, sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]);
+        }
 }
 
 void Text::Draw(DrawContext& ctx, const Mat34& world) const {
@@ -52,7 +94,7 @@ void Text::Draw(DrawContext& ctx, const Mat34& world) const {
     auto place = [&](const Texture& t, int ox, int oy, Color tint) {
         Quad q = LocalBoxToScreen(ctx, world, min.x + float(ox) / s, max.y - float(oy) / s, float(t.width) / s,
                                   float(t.height) / s);
-        ctx.raster.DrawQuad(&t, q, tint);
+        ctx.raster.DrawQuad(&t, SnapToPixels(q, t), tint);
     };
     if (pic.outline && outlineColor.a > 0) {
         Color oc = outlineColor;
