@@ -26,8 +26,12 @@ run: build
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-sanitize: deps
-	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTUTORIAL_SANITIZE=ON -DTUTORIAL_BENCH=OFF >/dev/null
+# The sanitized build reuses the pictures and sounds of the plain build instead of making them again.
+sanitize: build
+	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTUTORIAL_SANITIZE=ON -DTUTORIAL_BENCH=OFF \
+	  -DTUTORIAL_BUILD_ART=OFF >/dev/null
+	@mkdir -p $(SANITIZE_BUILD)/data && rm -rf $(SANITIZE_BUILD)/data/art $(SANITIZE_BUILD)/data/sound && \
+	  cp -r $(BUILD)/data/art $(BUILD)/data/sound $(SANITIZE_BUILD)/data/
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
 	cd $(SANITIZE_BUILD) && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \

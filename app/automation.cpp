@@ -162,6 +162,8 @@ bool Automation::Condition(const json& until, bool& met, std::string& error) con
         } else if (!game_.CheckCondition(it.key(), *it, one, &error)) {
             if (error.empty()) error = "unknown wait condition \"" + it.key() + "\" (known: state, popup, node_active)";
             return false;
+        } else if (!error.empty()) {
+            return false;
         }
         met = met && one;
     }

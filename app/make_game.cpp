@@ -1,10 +1,36 @@
-// The game this build runs.
+// The game this build runs: the card duel tutorial.
 #include "app/game_host.h"
+#include "core/tutorial.h"
 
 namespace app {
 
-std::unique_ptr<GameHost> MakeDemoGame();
+namespace {
 
-std::unique_ptr<GameHost> MakeGame() { return MakeDemoGame(); }
+class TutorialHost : public GameHost {
+public:
+    bool Start(pf::Engine& engine, const GameContext& ctx, std::string* error) override {
+        duel::TutorialOptions o;
+        o.dataDir = ctx.dataDir;
+        o.state = ctx.options.state;
+        o.deck = ctx.options.deck;
+        return tutorial_.Start(engine, o, error);
+    }
+    pf::Node* Controller() const override { return tutorial_.Controller(); }
+    void AddFacts(nlohmann::json& a) const override {
+        const nlohmann::json facts = tutorial_.Facts();
+        for (auto& [k, v] : facts.items()) a[k] = v;
+    }
+    bool CheckCondition(const std::string& key, const nlohmann::json& value, bool& met,
+                        std::string* error) const override {
+        return tutorial_.Condition(key, value, met, error);
+    }
+
+private:
+    duel::Tutorial tutorial_;
+};
+
+}  // namespace
+
+std::unique_ptr<GameHost> MakeGame() { return std::make_unique<TutorialHost>(); }
 
 }  // namespace app

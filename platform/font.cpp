@@ -343,9 +343,11 @@ bool FontLibrary::Open(const std::string& regularPath, const std::string& boldPa
     for (auto [path, data] : {std::pair{&regularPath, &impl_->regularData}, {&boldPath, &impl_->boldData}}) {
         data->clear();
         if (path->empty()) continue;
-        std::ifstream in(*path, std::ios::binary);
-        data->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
+        std::ifstream in(*path, std::ios::binary | std::ios::ate);
+        const std::streamsize size = in ? std::streamsize(in.tellg()) : 0;
+        data->resize(size_t(std::max<std::streamsize>(size, 0)));
+        in.seekg(0);
+        if (!in || !in.read(reinterpret_cast<char*>(data->data()), size)) {
             SetError(error, "cannot read font file '" + *path + "'; " + kFix);
             return false;
         }

@@ -5,6 +5,7 @@
 
 #include "platform/arrow.h"
 #include "platform/audio_source.h"
+#include "platform/grid_layout.h"
 #include "platform/ui.h"
 
 namespace pf {
@@ -16,14 +17,16 @@ void LoadContext::Fail(const std::string& what) const {
 }
 
 SpriteRef LoadContext::Sprite(const std::string& name) const {
-    SpriteRef s = loader.sprites ? loader.sprites(name) : nullptr;
-    if (!s) Fail("unknown sprite \"" + name + "\"");
+    std::string why;
+    SpriteRef s = loader.sprites ? loader.sprites(name, &why) : nullptr;
+    if (!s) Fail("unknown picture \"" + name + "\"" + (why.empty() ? "" : " (" + why + ")"));
     return s;
 }
 
 ClipRef LoadContext::Clip(const std::string& name) const {
-    ClipRef c = loader.clips ? loader.clips(name) : nullptr;
-    if (!c) Fail("unknown sound \"" + name + "\"");
+    std::string why;
+    ClipRef c = loader.clips ? loader.clips(name, &why) : nullptr;
+    if (!c) Fail("unknown sound \"" + name + "\"" + (why.empty() ? "" : " (" + why + ")"));
     return c;
 }
 
@@ -131,6 +134,12 @@ SceneLoader::SceneLoader() {
         if (j.contains("loop")) s.loop = j.at("loop").get<bool>();
         if (j.contains("playOnAwake")) s.playOnAwake = j.at("playOnAwake").get<bool>();
         if (j.contains("volume")) s.volume = j.at("volume").get<float>();
+    });
+    Register("grid", [](const json& j, Node& n, LoadContext& ctx) {
+        GridLayout& g = Ensure<GridLayout>(n);
+        if (j.contains("columns")) g.columns = j.at("columns").get<int>();
+        if (j.contains("cell")) g.cell = JsonVec2(j, ctx, "cell");
+        if (j.contains("spacing")) g.spacing = JsonVec2(j, ctx, "spacing");
     });
     Register("animator", [](const json& j, Node& n, LoadContext& ctx) {
         Animator& a = Ensure<Animator>(n);

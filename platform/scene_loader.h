@@ -52,9 +52,10 @@ public:
     SceneLoader();  // registers the platform's components
 
     void Register(const std::string& key, ComponentLoader loader) { loaders_[key] = std::move(loader); }
-    // Resolvers for names used in the data; a resolver returns null for an unknown name.
-    std::function<SpriteRef(const std::string&)> sprites;
-    std::function<ClipRef(const std::string&)> clips;
+    // Resolvers for names used in the data; a resolver returns null for an unknown name and may
+    // say why in its second argument.
+    std::function<SpriteRef(const std::string&, std::string*)> sprites;
+    std::function<ClipRef(const std::string&, std::string*)> clips;
 
     // Reads a scene file: {"templates": {name: node}, "animations": {name: clip}, "root": node}.
     // Throws SceneError.

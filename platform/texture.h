@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +36,21 @@ inline constexpr uint8_t ChannelA(uint32_t p) { return uint8_t(p >> 24); }
 // A picture that images show. The name identifies the picture (the game compares face names).
 struct Sprite {
     std::string name;
-    std::shared_ptr<const Texture> texture;
+    mutable std::shared_ptr<const Texture> texture;
     // An optional larger copy, drawn instead when the picture appears much bigger than `texture`.
-    std::shared_ptr<const Texture> detail;
+    mutable std::shared_ptr<const Texture> detail;
+    // Pictures from files load on first use: these make `texture` and `detail` when they are
+    // needed (a null result means the file could not be read; it is not tried again).
+    mutable std::function<std::shared_ptr<const Texture>()> loadTexture, loadDetail;
+
+    const Texture* Tex() const {
+        if (!texture && loadTexture) texture = std::exchange(loadTexture, nullptr)();
+        return texture.get();
+    }
+    const Texture* Detail() const {
+        if (!detail && loadDetail) detail = std::exchange(loadDetail, nullptr)();
+        return detail.get();
+    }
     // Nine-slice borders in pixels of `texture` (left, top, right, bottom): the corners keep
     // their size and the edges stretch, so frames and panels can take any size. All 0: stretched whole.
     int sliceLeft = 0, sliceTop = 0, sliceRight = 0, sliceBottom = 0;

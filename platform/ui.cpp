@@ -45,7 +45,7 @@ void Image::Draw(DrawContext& ctx, const Mat34& world) const {
     GetNode()->LocalRect(min, max);
     const float w = max.x - min.x, h = max.y - min.y;
     Quad q = LocalBoxToScreen(ctx, world, min.x, max.y, w, h);
-    const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : nullptr;
+    const Texture* tex = sprite ? sprite->Tex() : nullptr;
     if (!tex) {
         ctx.raster.DrawQuad(nullptr, q, color);
         return;
@@ -53,10 +53,11 @@ void Image::Draw(DrawContext& ctx, const Mat34& world) const {
     // A picture drawn much larger than its texture uses its detailed copy when it has one.
     float k = 1.0f;  // detail pixels per texture pixel
     const float screenW = std::max(Length(q.axisU), Length(q.axisV) * float(tex->width) / float(tex->height));
-    if (sprite->detail && screenW > float(tex->width) * 1.3f) {
-        k = float(sprite->detail->width) / float(tex->width);
-        tex = sprite->detail.get();
-    }
+    if (screenW > float(tex->width) * 1.3f)
+        if (const Texture* big = sprite->Detail()) {
+            k = float(big->width) / float(tex->width);
+            tex = big;
+        }
     if (!sprite->Sliced()) {
         ctx.raster.DrawQuad(tex, SnapToPixels(q, *tex), color);
         return;

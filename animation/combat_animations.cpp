@@ -1,0 +1,186 @@
+// Combat: attacks, damage numbers and life points, attack-value counts and releases to the graveyard.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "animation/animation_manager.h"
+#include "assets/asset_manager.h"
+#include "assets/sound_manager.h"
+#include "board/ui_manager.h"
+#include "core/card.h"
+#include "core/card_faces.h"
+#include "core/game_manager.h"
+#include "platform/engine.h"
+
+namespace duel {
+
+namespace {
+
+int Side(int player) { return player != 0 ? 1 : 0; }
+int Other(int player) { return player != 0 ? 0 : 1; }
+// The graveyard slot of a side: the player's 4, the computer's 5.
+int GraveSlot(int side) { return side != 0 ? 5 : 4; }
+
+bool Contains(const CardList& list, const pf::Node* card) {
+    return std::any_of(list.begin(), list.end(), [card](const pf::NodeRef& c) { return c.Is(card); });
+}
+
+// Hides the value text and its plate of a card that leaves the board.
+void HideValue(pf::Node* card) {
+    CardPart(card, "txAtk")->SetActive(false);
+    CardPart(card, "imgBG")->SetActive(false);
+}
+
+bool Turned(const pf::Node* card) { return card->LocalEulerRead().z != 0.0f; }
+
+void Unturn(pf::Engine& e, pf::Node* card, double seconds) {
+    const pf::Vec3 r = card->LocalEuler();
+    e.tweens.RotateLocal(card, {r.x, r.y, 0}, seconds);
+}
+
+}  // namespace
+
+pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef card, int player, int hitCardNum,
+                                             int attackStartPosNum, int attackTargetPosNum, int damage, float delay) {
+    if (delay > 0) co_await pf::Wait(delay);
+    const int attacker = Side(player);
+    const int defender = Other(player);
+    const Point a = m.ui->GetBatchCardPosition(attacker, attackStartPosNum);
+    Point b = m.ui->GetBatchCardPosition(defender, attackTargetPosNum);
+    b.y += attacker == 0 ? -80.0f : 80.0f;  // stop short of the target, on the attacker's side
+
+    card->SetParent(m.ui->GetBoard(), true);
+    card->SetLocalPosition({a.x, a.y, 0});
+    m.engine->tweens.MoveLocal(card.get(), {b.x, b.y, 0}, 0.2).SetLoops(2, true);
+    if (pf::NodeRef arrow = CardOf(card, "AttackToCard").arrow; arrow && arrow->ActiveSelf()) arrow->SetActive(false);
+    m.engine->trace.Emit("attack", {{"player", attacker}, {"from", attackStartPosNum}, {"to", attackTargetPosNum},
+                                    {"hit", hitCardNum}, {"damage", damage}});
+
+    co_await pf::Wait(0.1);  // the card is at b
+    if (hitCardNum == -1) m.ui->CreateEff(m.assets->GetPrefHitEff(), defender, -1);
+    else m.ui->CreateEff(m.assets->GetPrefHitEff(), defender, attackTargetPosNum, -1);
+    m.sound->OneShotSFX(ScConst::ATTACK);
+    if (damage > 0) ShowDamageUI(attacker, damage);
+    else if (damage < 0) ShowDamageUI(defender, damage);  // the attacker takes the damage
+
+    co_await pf::Wait(1.0);
+    if (hitCardNum != -1) {
+        CardList& board = m.game->BoardOf(defender);
+        auto it = std::find_if(board.begin(), board.end(),
+                               [hitCardNum](const pf::NodeRef& c) { return c && CardOf(c, "AttackToCard").dropPosNum == hitCardNum; });
+        if (it == board.end())
+            throw pf::ScriptFault("AttackToCard: no card on slot " + std::to_string(hitCardNum) + " of player " +
+                                  std::to_string(defender));
+        pf::NodeRef hit = *it;
+        HideValue(hit.get());
+        const Point grave = m.ui->GetBatchCardPosition(defender, GraveSlot(defender));
+        m.engine->tweens.MoveLocal(hit.get(), {grave.x, grave.y, 0}, 0.2, pf::Ease::OutQuad);
+        if (Turned(hit.get())) Unturn(*m.engine, hit.get(), 0.25);
+        m.game->AddGraveList(defender, hit);
+        board.erase(std::find(board.begin(), board.end(), hit));
+    }
+    observer.Report(true);
+}
+
+void ScAnimationManager::ShowDamageUI(int player, int damage) {
+    const int defender = Other(player);
+    const int v = std::abs(damage);
+    pf::Text* tx = m.ui->GetDamageTx(defender);
+    if (!tx) {
+        m.engine->log.Write("데미지 UI를 찾을 수 없습니다");
+        return;
+    }
+    tx->GetNode()->SetActive(true);
+    m.engine->tweens.ScaleLocal(tx->GetNode(), {1.5f, 1.5f, 1.5f}, 0.1, pf::Ease::OutQuart).SetLoops(2, true);
+    m.engine->tweens.FadeText(tx, pf::Color::Red(), 1.0, pf::Ease::OutQuart).SetLoops(2, true);
+    tx->text = "-" + std::to_string(v);
+
+    const int lp = m.ui->GetHaveLP(defender) - v;
+    m.ui->SetHaveLP(defender, lp);
+    m.ui->GetTxHaveLP(defender)->text = lp > 0 ? std::to_string(lp) : "0";
+}
+
+pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endATK, bool isUpgrade, bool isDown,
+                                        bool isDef) {
+    if (!card) co_return;
+    const std::string prefix = isDef ? "DEF " : "ATK ";
+    pf::NodeRef txNode = CardPart(card.get(), "txAtk")->GetRef();
+    pf::Node* bg = CardPart(card.get(), "imgBG");
+    pf::Text* tx = txNode->Get<pf::Text>();
+    if (!tx) throw pf::ScriptFault("ShowAtk: \"txAtk\" has no text");
+    tx->text = prefix + std::to_string(startATK);
+    txNode->SetActive(true);
+    bg->SetActive(true);
+    tx->color = isDown ? pf::Color::Blue() : isUpgrade ? pf::Color::Red() : pf::Color::White();
+
+    // Where the value sits depends on whose board the card is on and on defence position.
+    const bool mine = Contains(m.game->GetCardBatchList(), card.get());
+    const bool theirs = !mine && Contains(m.game->GetComputerCardBatchList(), card.get());
+    if (mine) {
+        txNode->SetAnchoredPosition({0, 12.7f});
+        if (isDef) {
+            txNode->SetAnchoredPosition({70, 86});
+            bg->SetAnchoredPosition({52.3f, 85.1f});
+            txNode->SetLocalEuler({0, 0, 90});
+            bg->SetLocalEuler({0, 0, 90});
+        }
+    } else if (theirs) {
+        txNode->SetAnchoredPosition({0, 70});
+        bg->SetAnchoredPosition({0, 85});
+        if (isDef) {
+            txNode->SetAnchoredPosition({-18.1f, 80.7f});
+            bg->SetAnchoredPosition({0, 85});
+            txNode->SetLocalEuler({0, 0, -90});
+            bg->SetLocalEuler({0, 0, -90});
+        }
+    }
+
+    // One step of 100 per 0.035 s, up or down; the last step may overshoot endATK.
+    int t = startATK;
+    const bool up = t < endATK;
+    while (up ? t < endATK : t > endATK) {
+        t += up ? 100 : -100;
+        tx->text = prefix + std::to_string(t);
+        co_await pf::Wait(0.035);
+        if (!card || !txNode) co_return;
+    }
+    tx->text = prefix + std::to_string(endATK);
+}
+
+pf::Routine ScAnimationManager::Sacrifice(pf::Observer observer, int player, CardList* lCard, std::vector<int> index,
+                                          float moveDelay) {
+    const int owner = Side(player);
+    const Point grave = m.ui->GetBatchCardPosition(owner, GraveSlot(owner));
+    for (int pos : index) {
+        pf::NodeRef card = pf::At(*lCard, pos, "Sacrifice");
+        card->SetParent(m.ui->GetBoard(), true);
+        HideValue(card.get());
+        m.engine->tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
+        if (Turned(card.get())) Unturn(*m.engine, card.get(), moveDelay);
+        SetFaceUp(card.get());
+        m.game->AddGraveList(owner, card);
+        lCard->erase(std::find(lCard->begin(), lCard->end(), card));
+    }
+    co_await pf::NextFrame();
+    observer.Report(true);
+}
+
+pf::Routine ScAnimationManager::Sacrifice(pf::Observer observer, int player, CardList* lCard, int index,
+                                          float moveDelay) {
+    const int owner = Side(player);
+    auto it = std::find_if(lCard->begin(), lCard->end(),
+                           [index](const pf::NodeRef& c) { return c && CardOf(c, "Sacrifice").index == index; });
+    if (it == lCard->end()) throw pf::ScriptFault("Sacrifice: no card " + std::to_string(index) + " in the list");
+    pf::NodeRef card = *it;
+    const Point grave = m.ui->GetBatchCardPosition(owner, GraveSlot(owner));
+    card->SetParent(m.ui->GetBoard(), true);
+    HideValue(card.get());
+    m.engine->tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
+    SetFaceUp(card.get());
+    m.game->AddGraveList(owner, card);
+    lCard->erase(std::find(lCard->begin(), lCard->end(), card));
+    co_await pf::NextFrame();
+    observer.Report(true);
+}
+
+}  // namespace duel

@@ -1,0 +1,190 @@
+// Draw animations: dealing and drawing cards out of a deck, the glide and the half-turn.
+#include "animation/animation_manager.h"
+#include "assets/asset_manager.h"
+#include "assets/sound_manager.h"
+#include "board/ui_manager.h"
+#include "core/card.h"
+#include "core/card_faces.h"
+#include "core/game_manager.h"
+#include "platform/engine.h"
+
+namespace duel {
+
+namespace {
+
+constexpr float kSamePoint = 0.00001f;
+bool Same(Point a, Point b) { return pf::Distance(a, b) < kSamePoint; }
+Point PosOf(const pf::Node* n) { return n->LocalPosition().xy(); }
+float AngleY(const pf::Node* n) { return n->LocalEulerRead().y; }
+
+}  // namespace
+
+void ScAnimationManager::Awake(const Managers& mgrs) { m = mgrs; }
+
+pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std::vector<int> spCard, int drawCardCount,
+                                         float drawDelay) {
+    ScGameManager& gm = *m.game;
+    CardList& hand = gm.HandOf(player);
+    const int prev = int(hand.size());
+    const Point deck = m.ui->GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
+    std::vector<pf::NodeRef> made;
+    int order = -11;
+    for (int i = 0; i < drawCardCount; ++i, order -= 2) {
+        pf::NodeRef card = m.engine->Instantiate(*m.assets->GetPrefCard(), m.ui->GetBoard());
+        card->SetLocalPosition({deck.x, deck.y, 0});
+        SetFaceOrders(card.get(), order + 1, order);
+        if (i < int(spCard.size())) {
+            CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = m.assets->GetPrefSpCard(spCard[size_t(i)]);
+            CardOf(card, "DrawCard").index = spCard[size_t(i)];
+        }
+        CardPart(card.get(), "imgCard")->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});
+        gm.AddList(hand, card);
+        made.push_back(card);
+    }
+    if (prev > 0) {
+        // Cards joining a hand: only the new ones glide; the routine does not wait for them.
+        const int now = int(hand.size());
+        for (int k = prev; k < now; ++k) {
+            co_await pf::Wait(drawDelay);
+            m.engine->scheduler.Start(DrawAnimation(player, hand[size_t(k)], m.ui->GetCardPosition(player, now, k), 5.0f),
+                                      "glide");
+        }
+        observer.Report(true);
+        co_return;
+    }
+    // A fresh hand: each card glides to its place; the last glide is waited for.
+    for (int i = 0; i < drawCardCount; ++i) {
+        co_await pf::Wait(drawDelay);
+        pf::Routine glide = DrawAnimation(player, made[size_t(i)], m.ui->GetCardPosition(player, drawCardCount, i), 5.0f);
+        if (i == drawCardCount - 1) co_await std::move(glide);
+        else m.engine->scheduler.Start(std::move(glide), "glide");
+    }
+    for (auto& card : made) {
+        if (!card) break;  // a card destroyed meanwhile: it and the later ones are not recorded
+        const Point p = PosOf(card.get());
+        card->SetParent(m.ui->GetCardLayout(player != 0 ? 1 : 0), true);
+        m.ui->AddTempCardPosition(p);
+    }
+    observer.Report(true);
+}
+
+pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, int spCard, Point startPos,
+                                         Point destination, bool isEndDraw, float drawDelay) {
+    ScGameManager& gm = *m.game;
+    pf::NodeRef card = m.engine->Instantiate(*m.assets->GetPrefCard(), m.ui->GetBoard());
+    card->SetLocalPosition({startPos.x, startPos.y, 0});
+    if (spCard != -1) {
+        CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = m.assets->GetPrefSpCard(spCard);
+        CardOf(card, "DrawCard").index = spCard;
+        CardPart(card.get(), "imgCard")->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});
+    }
+    if (player != 0) SetFaceDown(card.get());
+    else if (Same(startPos, m.ui->GetBatchCardPosition(0, 4))) SetFaceUp(card.get());
+    else SetFaceDown(card.get());
+    co_await pf::Wait(drawDelay);
+    pf::Routine glide = DrawAnimation(player, card, destination, 5.0f);
+    if (isEndDraw) co_await std::move(glide);
+    else m.engine->scheduler.Start(std::move(glide), "glide");
+    const int side = player != 0 ? 1 : 0;
+    if (Same(destination, m.ui->GetBatchCardPosition(side, side ? 5 : 4))) gm.AddGraveList(side, card);
+    else if (Same(destination, m.ui->GetBatchCardPosition(side, side ? 0 : 9))) {
+        gm.GetTempObjList().push_back(card);
+        gm.TraceCardMove(card, "deck", side);
+    } else {
+        gm.HandOf(side).push_back(card);
+        gm.TraceCardMove(card, "hand", side);
+    }
+    observer.Report(true);
+}
+
+pf::Routine ScAnimationManager::DrawAnimation(int player, pf::NodeRef card, Point destination, float drawSpeed) {
+    if (player == 0) m.engine->scheduler.Start(RotateCard(0, card, destination), "half-turn");
+    else if (player == 1 && Same(destination, m.ui->GetBatchCardPosition(1, 5)))
+        m.engine->scheduler.Start(RotateCard(1, card, destination), "half-turn");
+    m.sound->OneShotSFX_DrawCard(0);
+    for (;;) {
+        if (!card) co_return;
+        const pf::Vec3 pos = card->LocalPosition();
+        if (pf::Distance(pos.xy(), destination) <= 0.5f) {
+            card->SetLocalPosition({destination.x, destination.y, pos.z});
+            co_return;
+        }
+        const float t = pf::Clamp01(drawSpeed * float(m.engine->clock.deltaTime));
+        const Point p = pf::Lerp(pos.xy(), destination, t);
+        card->SetLocalPosition({p.x, p.y, pos.z});
+        co_await pf::NextFrame();
+    }
+}
+
+pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point destination) {
+    if (!card) co_return;
+    ScGameManager& gm = *m.game;
+    pf::Node* img = CardPart(card.get(), "imgCard");
+    pf::NodeRef imgRef = img->GetRef();
+    if (player == 0 && Same(destination, m.ui->GetBatchCardPosition(0, 9))) {
+        // Into the player's deck: from face up to face down at the middle of the turn.
+        SetFaceUp(card.get());
+        img->SetLocalEuler({0, 180, 0});
+        m.engine->tweens.RotateLocal(img, {0, 0, 0}, 0.5);
+        for (;;) {
+            if (!card || !imgRef) co_return;
+            if (AngleY(imgRef.get()) > 90.0f) {
+                co_await pf::NextFrame();
+                continue;
+            }
+            SetFaceDown(card.get());
+            co_return;
+        }
+    }
+    const bool toPlayerGrave = player == 0 && Same(destination, m.ui->GetBatchCardPosition(0, 4));
+    const bool toComputerGrave = player != 0 && Same(destination, m.ui->GetBatchCardPosition(1, 5));
+    auto G = [&gm] { return int(gm.GetCardGraveList().size()); };
+    auto H = [&gm] { return int(gm.GetComputerCardGraveList().size()); };
+    if (toPlayerGrave) {
+        SetFaceOrders(card.get(), 5 * G() - 9, 5 * G() - 10);
+    } else if (toComputerGrave) {
+        SetFaceOrders(card.get(), 5 * H() - 9, 5 * H() - 10);
+        img->SetLocalScale({-1, -1, 1});
+    } else {
+        SetFaceDown(card.get());
+    }
+    m.engine->tweens.RotateLocal(img, {0, 180, 0}, 0.5);
+    for (;;) {
+        if (!card || !imgRef) co_return;
+        if (AngleY(imgRef.get()) < 90.0f) {
+            co_await pf::NextFrame();
+            continue;
+        }
+        if (toPlayerGrave) {
+            SetFaceOrders(card.get(), 5 * G() - 10, 5 * G() - 9);
+            imgRef->SetLocalScale({-1, 1, 1});
+            imgRef->SetLocalEuler({0, 0, 0});
+        } else if (toComputerGrave) {
+            SetFaceOrders(card.get(), 5 * H() - 10, 5 * H() - 9);
+            imgRef->SetLocalScale({-1, -1, 1});
+        } else {
+            SetFaceUp(card.get());
+            imgRef->SetLocalScale(player == 0 ? pf::Vec3{-1, 1, 1} : pf::Vec3{1, 1, 1});
+            imgRef->SetLocalEuler({0, 0, 0});
+        }
+        co_return;
+    }
+}
+
+pf::Routine ScAnimationManager::CardDraw_Vertical(pf::Observer observer, int player, std::vector<int> spCard,
+                                                  float delay) {
+    ScGameManager& gm = *m.game;
+    const int c = pf::At(spCard, 0, "CardDraw_Vertical cards");
+    const Point deck = m.ui->GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
+    pf::NodeRef card = m.engine->Instantiate(*m.assets->GetPrefCard(), m.ui->GetBoard());
+    CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = m.assets->GetPrefSpCard(c);
+    CardOf(card, "CardDraw_Vertical").index = c;
+    card->SetLocalPosition({deck.x, deck.y, 0});
+    gm.AddList(gm.GetCardList(), card);
+    co_await DrawAnimation(player, card, {deck.x, deck.y - 300}, 4.0f);
+    co_await pf::Wait(delay);
+    card->SetParent(m.ui->GetCardLayout(player != 0 ? 1 : 0), true);
+    observer.Report(true);
+}
+
+}  // namespace duel

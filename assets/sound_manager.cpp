@@ -1,0 +1,34 @@
+#include "assets/sound_manager.h"
+
+#include "assets/asset_manager.h"
+#include "platform/engine.h"
+
+namespace duel {
+
+void ScSoundManager::Awake(const Managers& mgrs) {
+    m = mgrs;
+    assetManager = m.assets;
+    pf::Node* a = m.menu->FindPath("Audio");
+    if (!a) throw pf::ScriptFault("the controller object has no child \"Audio\"");
+    audio = a->GetRef();
+    for (int which : {BG, SFX}) {
+        pf::Node* n = a->FindPath(which == BG ? "BG" : "SFX");
+        if (!n || !n->Get<pf::AudioSource>())
+            throw pf::ScriptFault(std::string("\"Audio\" needs an audio source child \"") + (which == BG ? "BG" : "SFX") + "\"");
+        audioSource[size_t(which)] = n->GetComponentRef<pf::AudioSource>();
+    }
+}
+
+void ScSoundManager::Play(const pf::ClipRef& clip, const char* kind, int n) {
+    pf::AudioSource& sfx = *audioSource[SFX];
+    const float pitch = m.engine->random.Range(0.85f, 1.15f);
+    sfx.SetPitch(pitch);
+    sfx.PlayOneShot(clip);
+    m.engine->trace.Emit("sound", {{"kind", kind}, {"index", n}, {"clip", clip ? clip->name : ""}, {"pitch", pitch}});
+}
+
+void ScSoundManager::OneShotSFX(int n) { Play(assetManager->GetClip(n), "effect", n); }
+
+void ScSoundManager::OneShotSFX_DrawCard(int n) { Play(assetManager->GetDrawCardClip(n), "draw", n); }
+
+}  // namespace duel

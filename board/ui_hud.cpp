@@ -1,0 +1,88 @@
+// The HUD: screens, areas, the title touch, fades, life points, damage and turn texts.
+#include "assets/sound_manager.h"
+#include "board/ui_manager.h"
+#include "core/game_manager.h"
+#include "platform/engine.h"
+
+namespace duel {
+
+void ScUIManager::SetMenu(int n) {
+    for (auto& screen : menu)
+        if (screen) screen->SetActive(false);
+    if (n < 0 || n >= int(menu.size())) throw pf::ScriptFault("no screen " + std::to_string(n));
+    menu[size_t(n)]->SetActive(true);
+}
+
+void ScUIManager::ActivePlayersUI(bool isActive) { players->SetActive(isActive); }
+void ScUIManager::ActiveCardboard(bool isActive) { cardboard->SetActive(isActive); }
+void ScUIManager::ActiveBoard(bool isActive) {
+    ActivePlayersUI(isActive);
+    ActiveCardboard(isActive);
+}
+
+void ScUIManager::OnTitleTouch() {
+    btnTouch->SetEnabled(false);  // the title answers once, until the reset
+    m.game->SetState(1);
+    m.sound->OneShotSFX(ScConst::GAME_START);
+}
+
+void ScUIManager::Fade(pf::Image* img, pf::Color from, pf::Color to) {
+    img->color = from;
+    m.engine->tweens.FadeImage(img, to, 1.0, pf::Ease::OutQuad);
+}
+
+pf::Routine ScUIManager::ActiveBG_Start() {
+    Fade(&*imgBG[0], {1, 1, 1, 0}, pf::Color::Black());
+    co_await pf::Wait(1.0);
+    Fade(&*imgBG[1], pf::Color::Black(), {1, 1, 1, 0});
+}
+
+pf::Routine ScUIManager::ActiveBG_End() {
+    Fade(&*imgBG[1], {0, 0, 0, 0}, pf::Color::Black());
+    co_await pf::Wait(1.0);
+    Fade(&*imgBG[0], pf::Color::Black(), {0, 0, 0, 0});
+}
+
+pf::Routine ScUIManager::ActiveBG_Title() {
+    Fade(&*imgBG[1], {1, 1, 1, 0}, pf::Color::Black());
+    co_await pf::Wait(1.0);
+    Fade(&*imgBG[0], pf::Color::Black(), {0, 0, 0, 0});
+}
+
+void ScUIManager::SetHaveLP(int player, int n) {
+    haveLP[player != 0 ? 1 : 0] = n;
+    m.engine->trace.Emit("lp", {{"player", player != 0 ? 1 : 0}, {"lp", n}});
+}
+
+void ScUIManager::ResetLP() {
+    for (int p = 0; p < 2; ++p) {
+        haveLP[size_t(p)] = 8000;
+        txHaveLP[size_t(p)]->text = "8000";
+        m.engine->trace.Emit("lp", {{"player", p}, {"lp", 8000}});
+    }
+}
+
+pf::Text* ScUIManager::GetTxHaveLP(int player) const { return txHaveLP[player != 0 ? 1 : 0].get(); }
+
+pf::Text* ScUIManager::GetDamageTx(int player) const {
+    const auto& pool = player != 0 ? txComputerDamage : txPlayerDamage;
+    for (const auto& t : pool)
+        if (t && !t->GetNode()->ActiveInHierarchy()) return t.get();
+    return nullptr;
+}
+
+void ScUIManager::SetTxTurn(int n) { txTurn->text = "TURN " + std::to_string(n); }
+
+void ScUIManager::ActiveTxTurn(bool isActive) { txTurn->GetNode()->SetActive(isActive); }
+
+pf::Image* ScUIManager::GetPlayerBoard(int n) const {
+    if (n < 0 || n > 1) throw pf::ScriptFault("no board image " + std::to_string(n));
+    return playerBoard[size_t(n)].get();
+}
+
+pf::Image* ScUIManager::GetImgBG(int n) const {
+    if (n < 0 || n > 1) throw pf::ScriptFault("no fade image " + std::to_string(n));
+    return imgBG[size_t(n)].get();
+}
+
+}  // namespace duel

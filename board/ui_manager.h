@@ -1,0 +1,129 @@
+// The board-and-HUD manager: slots and hand positions, touchability and touch counting, the deck
+// draw buttons, effects, borders and arrows, screens, fades, life points, damage and turn texts.
+// One class; its operations are spread over board/*.cpp by what they do.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "core/managers.h"
+#include "core/sc_const.h"
+#include "platform/scheduler.h"
+#include "platform/ui.h"
+
+namespace duel {
+
+class ScUIManager {
+public:
+    // ---- Layout (ui_layout.cpp) ----
+    // The slot centres are scene data, given before the wake-up.
+    void SetSlotCentres(const std::array<Point, ScConst::BATCH_CARD_COUNT>& player,
+                        const std::array<Point, ScConst::BATCH_CARD_COUNT>& computer) {
+        playerBatchCardPos = player;
+        computerBatchCardPos = computer;
+    }
+    void Awake(const Managers& m);
+    Point GetCardPosition(int player, int drawCardCount, int n) const;
+    Point GetBatchCardPosition(int target, int index) const;
+    void AddTempCardPosition(Point p) { tempAnimationCardPos.push_back(p); }
+    Point GetTempCardPosition(int n) const;
+    const std::vector<Point>& TempCardPositions() const { return tempAnimationCardPos; }
+    pf::Node* GetBatchCard(int player, int index) const;
+    pf::Node* GetBatchCardLayout(int player, int index) const;
+    pf::Node* GetCardLayout(int player) const;
+    pf::Node* GetBoard() const { return board.get(); }
+    void SetCardLayout(int player, const std::vector<int>& indexs);
+    void SetPlayerCardLayoutOrigin();
+    void SetPlayerCardLayoutX(float f);
+    void SortCardUI(int player, int allCardCount);
+    void SortCardUI_(int player, int allCardCount);
+
+    // ---- Touch and selection (ui_touch.cpp) ----
+    void SetTouchableCard(int n, bool isTouchable);
+    void SetTouchableCard_Batch(int n, bool isTouchable);
+    void SetPossiblePlayerBatchCard(int n, bool isPossible);
+    void SetPossibleComputerBatchCard(int n, bool isPossible);
+    void SetPossbileAttackBtn(int n, bool isPossible);
+    pf::Node* GetAttackBtn(int n) const;
+    int GetPossibleBatchCount() const { return possibleBatchCount; }
+    void SetPossibleBatchCount(int n) { possibleBatchCount = n; }
+    int GetTouchCount() const { return nowTouchCount; }
+    int GetMaxTouchCount() const { return maxTouchCount; }
+    void SetMaxTouchCount(int n) {
+        maxTouchCount = n;
+        nowTouchCount = 0;
+    }
+    void SetCardEnabled(bool isEnable, const std::vector<int>& cards, const std::vector<Point>& originPos,
+                        const std::vector<int>& dropPosNum);
+    void AddTouchCount(pf::NodeRef card);
+
+    // ---- Deck draw buttons (ui_draw_buttons.cpp) ----
+    void SetPossibleDrawCard(bool isPossible);
+    void SetBtnDrawCard(int player, const std::vector<int>& spCard);
+    void SetBtnDrawCardVertical(int player, const std::vector<int>& spCard);
+
+    // ---- Effects, borders and arrows (ui_effects.cpp) ----
+    pf::NodeRef CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex);
+    pf::NodeRef CreateEff(const pf::Node* obj, int player, int soundIndex);
+    void CreateBorderCard(int player, int posNum);
+    void ShowArrow();
+
+    // ---- HUD (ui_hud.cpp) ----
+    void SetMenu(int n);
+    void ActivePlayersUI(bool isActive);
+    void ActiveCardboard(bool isActive);
+    void ActiveBoard(bool isActive);
+    pf::Routine ActiveBG_Start();
+    pf::Routine ActiveBG_End();
+    pf::Routine ActiveBG_Title();
+    int GetHaveLP(int player) const { return haveLP[player != 0 ? 1 : 0]; }
+    void SetHaveLP(int player, int n);
+    void ResetLP();
+    pf::Text* GetTxHaveLP(int player) const;
+    pf::Text* GetDamageTx(int player) const;
+    void SetTxTurn(int n);
+    void ActiveTxTurn(bool isActive);
+    pf::Image* GetGameBackground() const { return imgGameBackground.get(); }
+    pf::Image* GetPlayerBoard(int n) const;
+    pf::Image* GetImgBG(int n) const;
+    pf::Button* GetBtnTouch() const { return btnTouch.get(); }
+    pf::Node* GetCanvas() const { return gameCanvas.get(); }
+    pf::Camera* GetGameCamera() const { return gameCamera.get(); }
+    pf::Text* GetTxTouch() const { return txTouch.get(); }
+    pf::Node* GetComputerTurn() const { return computerTurn.get(); }
+
+private:
+    void OnTitleTouch();
+    // Fades: `img` set to `from`, then faded to `to` over 1 s (out-quad).
+    void Fade(pf::Image* img, pf::Color from, pf::Color to);
+
+    Managers m;
+    pf::NodeRef gameCanvas;
+    pf::Ref<pf::Camera> gameCamera;
+    std::array<pf::NodeRef, 2> menu;
+    pf::Ref<pf::Button> btnTouch;
+    pf::Ref<pf::Text> txTouch;
+    pf::Ref<pf::Button> btnMenu;
+    pf::Ref<pf::Image> imgGameBackground;
+    pf::NodeRef board, players, cardboard, computerTurn;
+    std::array<pf::Ref<pf::Image>, 2> playerBoard;
+    std::array<pf::NodeRef, 2> batchCardLayout;
+    std::array<pf::NodeRef, ScConst::BATCH_CARD_COUNT> playerBatchCard, computerBatchCard;
+    std::array<Point, ScConst::BATCH_CARD_COUNT> playerBatchCardPos{}, computerBatchCardPos{};
+    // drawCardPos[k - 1][player][n]: where card n of a hand of k cards stands.
+    std::array<std::array<std::vector<Point>, 2>, 5> drawCardPos;
+    std::vector<Point> tempAnimationCardPos;
+    pf::NodeRef cards;
+    std::array<pf::NodeRef, 2> cardLayout;
+    pf::NodeRef playerInfo, computerInfo;
+    std::array<pf::Ref<pf::Text>, 2> txHaveLP;
+    std::array<pf::Ref<pf::Text>, 3> txPlayerDamage, txComputerDamage;
+    pf::Ref<pf::Text> txTurn;
+    std::array<int, 2> haveLP{8000, 8000};
+    pf::NodeRef touchArea;
+    std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
+    std::array<pf::Ref<pf::Image>, 2> imgBG;
+    int possibleBatchCount = 0, maxTouchCount = 0, nowTouchCount = 0;
+};
+
+}  // namespace duel

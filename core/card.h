@@ -1,0 +1,57 @@
+// The card component: a card's identity and board attributes, and its drag and drop.
+#pragma once
+
+#include "core/managers.h"
+#include "platform/ui.h"
+
+namespace duel {
+
+class ScCard : public pf::ComponentOf<ScCard>, public pf::DragHandler {
+public:
+    static constexpr const char* kTypeName = "ScCard";
+
+    ScCard() = default;
+    // A copy keeps the data the template carries, not the looked-up managers or a running drag.
+    ScCard(const ScCard& o)
+        : pf::ComponentOf<ScCard>(o), index(o.index), dropPosNum(o.dropPosNum), originPosNum(o.originPosNum), atk(o.atk),
+          isBatch(o.isBatch), isDef(o.isDef) {}
+
+    void SetIndex(int n) { index = n; }
+    void SetDropPosNum(int n) { dropPosNum = n; }
+    void SetOriginPosNum(int n) { originPosNum = n; }
+    void SetATK(int n) { atk = n; }
+    void SetDef(bool b) { isDef = b; }
+    void SetBatch(bool b) { isBatch = b; }
+    int GetIndex() const { return index; }
+    int GetDropPosNum() const { return dropPosNum; }
+    int GetIsDef() const { return isDef; }
+
+    void OnBeginDrag(const pf::PointerData& e) override;
+    void OnDrag(const pf::PointerData& e) override;
+    void OnEndDrag(const pf::PointerData& e) override;
+
+    // Fields other components read and write directly.
+    int index = 0;
+    int dropPosNum = -1;
+    int originPosNum = -1;
+    int atk = 0;
+    bool isDrag = false;
+    bool isBatch = false;
+    bool isDef = false;
+    pf::Vec3 originPos{};  // reserved
+
+    pf::NodeRef menu;
+    pf::Ref<pf::Image> img;
+    pf::NodeRef arrow;
+
+protected:
+    void Awake() override;  // the start-up lookups
+
+private:
+    void CheckBatchCard();
+    void PlaceOnTarget();
+    void SendBack();
+    const Managers* managers = nullptr;
+};
+
+}  // namespace duel

@@ -1,0 +1,242 @@
+#include "core/game_manager.h"
+
+#include "animation/animation_manager.h"
+#include "assets/asset_manager.h"
+#include "assets/sound_manager.h"
+#include "board/ui_manager.h"
+#include "core/card.h"
+#include "core/card_faces.h"
+#include "platform/engine.h"
+#include "script/data_manager.h"
+#include "script/popup_manager.h"
+
+namespace duel {
+
+ScCard& CardOf(const pf::NodeRef& card, const char* where) {
+    pf::Node* n = card.get();
+    if (!n) throw pf::ScriptFault(std::string(where) + ": the card no longer exists");
+    ScCard* c = n->Get<ScCard>();
+    if (!c) throw pf::ScriptFault(std::string(where) + ": \"" + n->Name() + "\" is not a card");
+    return *c;
+}
+
+void ScGameManager::Awake(const Managers& mgrs) {
+    m = mgrs;
+    uiManager = m.ui;
+    popupManager = m.popup;
+    animationManager = m.animation;
+    assetManager = m.assets;
+    dataManager = m.data;
+    soundManager = m.sound;
+    tempObjList.clear();
+    cardList.clear();
+    computerCardList.clear();
+    cardBatchList.clear();
+    computerCardBatchList.clear();
+    cardGraveList.clear();
+    computerCardGraveList.clear();
+    drawCard = {};
+    query.Clear();
+    if (pf::Node* t = m.menu->Find("txNow")) txNow = t->GetComponentRef<pf::Text>();
+    m.engine->clock.targetFrameRate = 30;
+}
+
+void ScGameManager::Update() {
+    if (!started) {
+        started = true;
+        SetState(0);
+        if (startState >= 0) {  // test mode enters it on the next frame
+            ApplyDeckLook(deckType > 0 ? 1 : 0);
+            stateNum = startState;
+        }
+        return;
+    }
+    const pf::Input& in = m.engine->input;
+    if (in.GetKeyDown('T')) {
+        stateNum = stateNum + 1;
+        SetState(stateNum);
+    }
+    if (in.GetKeyDown('Z')) m.engine->clock.timeScale = 5;
+    if (in.GetKeyDown('X')) m.engine->clock.timeScale = 1;
+    if (isTestMode && stateNum != prevStateNum) SetState(stateNum);
+}
+
+void ScGameManager::After(double ms, std::function<void()> fn, const char* what) {
+    query.Add(m.engine->scheduler.AfterMs(ms, std::move(fn), what));
+}
+
+void ScGameManager::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
+                              const char* what) {
+    query.Add(m.engine->scheduler.StartSignalled(
+        make,
+        [then = std::move(then)](bool) {
+            if (then) then();
+        },
+        what));
+}
+
+pf::RoutineHandle ScGameManager::Start(pf::Routine r, const char* what) {
+    return m.engine->scheduler.Start(std::move(r), what);
+}
+
+void ScGameManager::SetState(int n) {
+    // 1-2: stop what the previous state left running.
+    coroutine.Stop();
+    if (!query.Empty()) query.DisposeAll();
+    // 3: test mode rebuilds every state's board from nothing.
+    if (isTestMode) {
+        RemoveCards();
+        if (deckType <= 0) deckType = 0;
+    }
+    // 4: every state but 0 and 9 starts with the popup root hidden.
+    if (n != 0 && n != 9 && popupManager->IsPopupActive()) popupManager->ClosePopup(-1);
+    // 5-6: the state number on screen and the board look (from the stateNum the caller left).
+    if (txNow) txNow->text = std::to_string(n);
+    SetUI();
+    m.engine->trace.Emit("state", {{"state", n}, {"deck", deckType}});
+    // 7: the entry action. A fault in it stops the entry only; the frame still completes, so
+    // test mode does not re-enter the state every frame.
+    if (n >= 0 && n < ScConst::STATE_COUNT) pf::Guard(m.engine->log, "entry of state " + std::to_string(n), [&] { EnterState(n); });
+    // 8.
+    stateNum = prevStateNum = n;
+}
+
+void ScGameManager::NextState() {
+    stateNum = stateNum + 1;
+    SetState(stateNum);
+}
+
+pf::RoutineHandle ScGameManager::WaitSetState(int n, float f) {
+    auto body = [](ScGameManager* gm, int state, float seconds, int generation) -> pf::Routine {
+        co_await pf::Wait(seconds);
+        if (generation != gm->resetGeneration) co_return;  // a reset came first
+        if (state == 2) gm->uiManager->SetMenu(ScConst::GAME);
+        gm->SetState(state);
+    };
+    return Start(body(this, n, f, resetGeneration), "WaitSetState");
+}
+
+pf::Routine ScGameManager::WaitSetState(pf::Observer observer, int n, float f) {
+    const int generation = resetGeneration;
+    co_await pf::Wait(f);
+    if (generation != resetGeneration) co_return;
+    SetState(n);
+    observer.Report(true);
+}
+
+void ScGameManager::SetDeckType(int n) {
+    ApplyDeckLook(n);
+    stateNum = prevStateNum = 4;
+    deckType = n;
+    m.engine->trace.Emit("deck", {{"deck", n}});
+    SetState(4);
+}
+
+void ScGameManager::ApplyDeckLook(int n) {
+    int p = -1;
+    if (n == 0) {
+        uiManager->GetGameBackground()->sprite = assetManager->GetPrefSpBackground(1);
+        uiManager->GetPlayerBoard(0)->sprite = assetManager->GetPrefSpBoard(0);
+        uiManager->GetPlayerBoard(1)->sprite = assetManager->GetPrefSpBoard2(1);
+        p = 0;
+    } else if (n == 1) {
+        uiManager->GetGameBackground()->sprite = assetManager->GetPrefSpBackground(3);
+        uiManager->GetPlayerBoard(0)->sprite = assetManager->GetPrefSpBoard2(0);
+        uiManager->GetPlayerBoard(1)->sprite = assetManager->GetPrefSpBoard(1);
+        p = 1;
+    }
+    if (p >= 0) {
+        pf::Node* phase = popupManager->GetPopupType(ScConst::POPUP_PHASE);
+        if (pf::Node* frame = phase ? phase->FindPath("imgPhase") : nullptr)
+            if (auto* img = frame->Get<pf::Image>()) img->sprite = assetManager->GetPrefSpPhaseBorder(p);
+        if (pf::Node* inner = phase ? phase->FindPath("imgPhase/imgOut") : nullptr)
+            if (auto* img = inner->Get<pf::Image>()) img->sprite = assetManager->GetPrefSpPhaseIn(p);
+    }
+}
+
+namespace {
+// The turn of state s, by deck.
+int TurnOf(int s, bool deck1) {
+    static const int deck0[] = {0, 9, 12, 21, 28, 39, 47};   // first state of turns 1..7
+    static const int deck1Turns[] = {0, 11, 16, 28, 37, 47, 54};
+    const int* first = deck1 ? deck1Turns : deck0;
+    int t = 1;
+    for (int i = 0; i < 7; ++i)
+        if (s >= first[i]) t = i + 1;
+    return t;
+}
+
+bool ComputerTurnShown(int s, bool deck1) {
+    if (deck1) return (s >= 11 && s <= 15) || (s >= 28 && s <= 36) || (s >= 47 && s <= 53);
+    return (s >= 9 && s <= 11) || (s >= 21 && s <= 26) || (s >= 39 && s <= 46);
+}
+}  // namespace
+
+void ScGameManager::SetUI() {
+    const int s = stateNum;
+    pf::Image* bg = uiManager->GetGameBackground();
+    bg->sprite = s <= 1 ? assetManager->GetPrefSpBackground(0)
+                        : (deckType > 0 ? assetManager->GetPrefSpBackground(3) : assetManager->GetPrefSpBackground(1));
+    if (s >= 4) {
+        for (int side = 0; side < 2; ++side) {
+            if (drawCard[size_t(side)]) drawCard[size_t(side)]->Destroy();
+            pf::NodeRef pile = m.engine->Instantiate(*assetManager->GetPrefCard(), uiManager->GetBoard());
+            pile->SetAnchoredPosition(side == 0 ? uiManager->GetBatchCardPosition(0, 9)
+                                                : uiManager->GetBatchCardPosition(1, 0));
+            pf::Node* front = CardPart(pile.get(), "imgCard/imgFront");
+            front->SetLocalPosition({0, 0, 0});
+            front->Get<pf::Canvas>()->sortingOrder = -50;
+            if (side == 1) CardPart(pile.get(), "imgCard")->SetLocalScale({-1, -1, 1});
+            CardPart(pile.get(), "imgCard/imgBack")->SetActive(false);
+            pile->SetName(side == 0 ? "PlayerDeck" : "ComputerDeck");
+            drawCard[size_t(side)] = pile;
+        }
+    } else {
+        for (auto& pile : drawCard)
+            if (pile) pile->Destroy();
+        drawCard = {};
+    }
+    uiManager->ActivePlayersUI(s >= 4);
+    uiManager->ActiveTxTurn(s >= 4);
+    uiManager->SetTxTurn(TurnOf(s, deckType > 0));
+    pf::Node* marker = uiManager->GetComputerTurn();
+    marker->SetActive(false);
+    if (ComputerTurnShown(s, deckType > 0)) marker->SetActive(true);
+}
+
+void ScGameManager::ResetState_Action() {
+    Start(uiManager->ActiveBG_Title(), "ActiveBG_Title");
+    ResetState();
+}
+
+void ScGameManager::ResetState() {
+    popupManager->ClosePopup(-1);
+    coroutine.Stop();
+    ++resetGeneration;  // every WaitSetState still waiting ends without entering its state
+    if (!query.Empty()) query.DisposeAll();
+    RemoveCards();
+    deckType = -1;
+    uiManager->GetImgBG(1)->color = {0, 0, 0, 0};
+    if (pf::Button* touch = uiManager->GetBtnTouch()) {
+        if (auto* img = touch->GetNode()->Get<pf::Image>()) img->color = pf::Color::White();
+        touch->SetEnabled(true);
+    }
+    uiManager->ResetLP();
+    isCompletedBatchCard = false;
+    for (int i = 0; i < ScConst::BATCH_CARD_COUNT; ++i) {
+        if (auto* b = uiManager->GetBatchCard(0, i)->Get<pf::Button>()) b->RemoveAllListeners();
+        if (auto* b = uiManager->GetBatchCard(1, i)->Get<pf::Button>()) b->RemoveAllListeners();
+    }
+    SetState(0);
+    m.engine->clock.timeScale = 1;
+}
+
+void ScGameManager::GameRestart() {
+    popupManager->ClosePopup(-1);
+    for (size_t i = 0; i < cardGraveList.size(); ++i)
+        if (pf::Node* c = cardGraveList[i].get()) SetFaceOrders(c, -11 + 2 * int(i), -10 + 2 * int(i));
+    Start(uiManager->ActiveBG_End(), "ActiveBG_End");
+    After(1000, [this] { ResetState(); }, "restart");
+}
+
+}  // namespace duel

@@ -1,0 +1,140 @@
+// The game manager: the state machine of the scripted duel, the card lists, reset and restart,
+// test mode and the debug keys.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/managers.h"
+#include "core/sc_const.h"
+#include "platform/scheduler.h"
+#include "platform/ui.h"
+
+namespace duel {
+
+class ScCard;
+
+class ScGameManager {
+public:
+    // Wake-up: sibling managers, the seven lists, the deck piles, the subscription list, 30 fps.
+    void Awake(const Managers& m);
+    // The first frame enters state 0; then the per-frame step (keys T, Z, X; test mode).
+    void Update();
+
+    // The frame around every state entry (cancel, test-mode clearing, popups, txNow, SetUI,
+    // entry, then stateNum = prevStateNum = n).
+    void SetState(int n);
+    void NextState();
+    void SetStateNum(int n) { stateNum = prevStateNum = n; }
+    // A routine that waits f seconds of scaled time, shows the game screen when n is 2, then
+    // enters state n. Started at once; the handle is returned (and tracked for ResetState).
+    pf::RoutineHandle WaitSetState(int n, float f);
+    // The signalled form: waits, enters state n, then reports to the observer.
+    pf::Routine WaitSetState(pf::Observer observer, int n, float f);
+    void SetDeckType(int n);
+    void SetUI();
+    void ResetState_Action();
+    void ResetState();
+    void GameRestart();
+    // Response processing after a player action (or a timed hand-over) in state n.
+    void ResProc(int n);
+
+    // Card objects and lists.
+    void CreateNewCard(int player, int totalCount, pf::Node* parent, const std::vector<int>& cards,
+                       const std::vector<int>* batchPosIndex = nullptr, const std::vector<bool>* isDef = nullptr);
+    void AddList(CardList& list, pf::NodeRef obj);
+    void ExceptTempObjList(pf::NodeRef obj);
+    void RemoveTempObjList(int n);
+    void ExceptCardList(pf::NodeRef obj);
+    void DeleteList(CardList& list);
+    void RemoveCards();
+    void AddGraveList(int player, pf::NodeRef card);
+    int GetFindIndexToList(const CardList& list, int findIndex) const;
+
+    CardList& GetTempObjList() { return tempObjList; }
+    CardList& GetCardList() { return cardList; }
+    CardList& GetComputerCardList() { return computerCardList; }
+    CardList& GetCardBatchList() { return cardBatchList; }
+    CardList& GetComputerCardBatchList() { return computerCardBatchList; }
+    CardList& GetCardGraveList() { return cardGraveList; }
+    CardList& GetComputerCardGraveList() { return computerCardGraveList; }
+    // The hand, board or graveyard list of a player (computer for any player other than 0).
+    CardList& HandOf(int player) { return player != 0 ? computerCardList : cardList; }
+    CardList& BoardOf(int player) { return player != 0 ? computerCardBatchList : cardBatchList; }
+    CardList& GraveOf(int player) { return player != 0 ? computerCardGraveList : cardGraveList; }
+
+    // Setters and getters.
+    void SetTestMode(bool on) { isTestMode = on; }
+    bool IsTestMode() const { return isTestMode; }
+    void SetTempValue(int v) { tempValue = v; }
+    int GetTempValue() const { return tempValue; }
+    void SetCompletedBatchCard(bool b) { isCompletedBatchCard = b; }
+    bool IsCompletedBatchCard() const { return isCompletedBatchCard; }
+    int GetStateNum() const { return stateNum; }
+    int GetPrevStateNum() const { return prevStateNum; }
+    int GetDeckType() const { return deckType; }
+    // deckType <= 0 plays deck 0 (so -1, before the choice, reads as deck 0).
+    bool IsDeck1() const { return deckType > 0; }
+    pf::SubscriptionList& GetQuery() { return query; }
+    pf::RoutineHandle& Coroutine() { return coroutine; }
+    const std::array<pf::NodeRef, 2>& GetDrawCard() const { return drawCard; }
+    // Writes a state number as the test-mode jump and the T key do (entered on the next frame).
+    void RequestState(int n) { stateNum = n; }
+    // Test mode from the command line: after the first frame enters state 0, jump to `state`
+    // with `deck` (deck -1 keeps deck 0's rule).
+    void StartInTestMode(int state, int deck) {
+        isTestMode = true;
+        startState = state;
+        deckType = deck;
+    }
+
+    // Helpers for everything started on behalf of the current state: registered in `query`, so
+    // the next state change cancels them.
+    void After(double ms, std::function<void()> fn, const char* what = "timed step");
+    void Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then = nullptr,
+                   const char* what = "signalled routine");
+    // A plain routine: not registered, runs to its end across state changes.
+    pf::RoutineHandle Start(pf::Routine r, const char* what = "routine");
+
+    const Managers& M() const { return m; }
+    // Records a card joining a list in the trace ("hand", "board", "grave", "temp").
+    void TraceCardMove(const pf::NodeRef& card, const char* to, int player) const;
+
+private:
+    void EnterState(int n);  // the entry action of state n (states/)
+    void ApplyDeckLook(int n);  // background, board halves and phase banner of deck n
+
+    Managers m;
+    ScUIManager* uiManager = nullptr;
+    ScPopupManager* popupManager = nullptr;
+    ScAnimationManager* animationManager = nullptr;
+    ScAssetManager* assetManager = nullptr;
+    ScDataManager* dataManager = nullptr;
+    ScSoundManager* soundManager = nullptr;
+    bool isTestMode = false;
+    int stateNum = 0;
+    int prevStateNum = -1;
+    int deckType = -1;
+    CardList tempObjList, cardList, computerCardList, cardBatchList, computerCardBatchList, cardGraveList,
+        computerCardGraveList;
+    std::array<pf::NodeRef, 2> drawCard;
+    pf::RoutineHandle coroutine;
+    pf::SubscriptionList query;
+    bool isCompletedBatchCard = false;
+    int tempValue = 0;
+    pf::Ref<pf::Text> txNow;
+
+    bool started = false;
+    int startState = -1;
+    // A reset moves this on; a WaitSetState routine that began before it never enters its state.
+    int resetGeneration = 0;
+
+    friend struct StateEntries;
+};
+
+// The card component of a card object, or a fault naming the place when it has none.
+ScCard& CardOf(const pf::NodeRef& card, const char* where);
+
+}  // namespace duel

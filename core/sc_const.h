@@ -1,0 +1,42 @@
+// Constants shared by every part of the duel.
+#pragma once
+
+namespace duel {
+
+struct ScConst {
+    // Players.
+    static constexpr int PLAYER = 0;
+    static constexpr int COMPUTER = 1;
+    // Screens.
+    static constexpr int TITLE = 0;
+    static constexpr int GAME = 1;
+    // Popup types.
+    static constexpr int POPUP_SCRIPT = 0;
+    static constexpr int POPUP_SELECT_DECK = 1;
+    static constexpr int POPUP_PHASE = 2;
+    static constexpr int POPUP_SCALE_UP = 3;
+    static constexpr int POPUP_BG = 4;  // has no popup object
+    static constexpr int POPUP_MENU = 5;
+    static constexpr int POPUP_PLAYER_TURN = 6;
+    static constexpr int POPUP_RESTART = 7;
+    static constexpr int POPUP_CUT_IN = 8;
+    static constexpr int POPUP_COUNT = 9;
+    // Phases.
+    static constexpr int DRAW_PHASE = 0;
+    static constexpr int MAIN_PHASE = 1;
+    static constexpr int BATTLE_PHASE = 2;
+    static constexpr int END_PHASE = 3;
+    // Effect and sound kinds.
+    static constexpr int SUMMON = 0;
+    static constexpr int ATTACK = 1;
+    static constexpr int MAGIC = 2;
+    static constexpr int GAME_START = 3;
+    static constexpr int VICTORY = 4;
+    static constexpr int CUT_IN = 5;
+    // Board slots per player.
+    static constexpr int BATCH_CARD_COUNT = 10;
+    // States of the scripted duel.
+    static constexpr int STATE_COUNT = 64;
+};
+
+}  // namespace duel

@@ -1,0 +1,328 @@
+#include "core/tutorial.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "animation/animation_manager.h"
+#include "assets/asset_manager.h"
+#include "assets/sound_manager.h"
+#include "assets/sound_synth.h"
+#include "assets/timed_activators.h"
+#include "board/ui_manager.h"
+#include "core/card.h"
+#include "core/card_faces.h"
+#include "core/game_manager.h"
+#include "core/scene_contract.h"
+#include "platform/engine.h"
+#include "platform/scene_loader.h"
+#include "platform/sprite_library.h"
+#include "platform/wav.h"
+#include "script/data_manager.h"
+#include "script/popup_manager.h"
+#include "script/script_data.h"
+
+namespace duel {
+
+using nlohmann::json;
+
+struct Tutorial::Parts {
+    pf::Engine* engine = nullptr;
+    std::unique_ptr<pf::SpriteLibrary> sprites;
+    std::map<std::string, pf::ClipRef> clips;
+    pf::SceneLoader loader;  // keeps the templates alive
+    std::shared_ptr<pf::Node> root;
+    script::ScriptTables tables;
+    std::vector<script::CardInfo> cards;
+    ScGameManager game;
+    ScPopupManager popup;
+    ScUIManager ui;
+    ScAnimationManager animation;
+    ScAssetManager assets;
+    ScDataManager data;
+    ScSoundManager sound;
+};
+
+Tutorial::Tutorial() : parts_(std::make_unique<Parts>()) {}
+Tutorial::~Tutorial() = default;
+
+namespace {
+
+void RegisterGameComponents(pf::SceneLoader& loader) {
+    loader.Register("scCard", [](const json& j, pf::Node& n, pf::LoadContext&) {
+        ScCard* c = n.Get<ScCard>() ? n.Get<ScCard>() : n.Add<ScCard>();
+        if (j.contains("enabled")) c->SetEnabled(j.at("enabled").get<bool>());
+    });
+    loader.Register("scEnable", [](const json& j, pf::Node& n, pf::LoadContext&) {
+        ScEnable* c = n.Get<ScEnable>() ? n.Get<ScEnable>() : n.Add<ScEnable>();
+        c->Delay = j.value("delay", 1.0f);
+    });
+    loader.Register("scDisable", [](const json& j, pf::Node& n, pf::LoadContext&) {
+        ScDisable* c = n.Get<ScDisable>() ? n.Get<ScDisable>() : n.Add<ScDisable>();
+        c->Delay = j.value("delay", 1.0f);
+    });
+}
+
+// Reads one object section of the scene file (the part the node loader does not read).
+bool ReadSection(const std::string& path, const char* key, json& out, std::string* error) {
+    std::ifstream in(path);
+    json doc;
+    try {
+        doc = json::parse(in, nullptr, true, true);
+    } catch (const json::exception& e) {
+        *error = path + ": malformed JSON: " + e.what();
+        return false;
+    }
+    if (!doc.contains(key) || !doc.at(key).is_object()) {
+        *error = path + ": needs an object \"" + key + "\"";
+        return false;
+    }
+    out = doc.at(key);
+    return true;
+}
+
+bool ReadSlots(const json& slots, const char* side, std::array<Point, ScConst::BATCH_CARD_COUNT>& out,
+               const std::string& file, std::string* error) {
+    const json* v = slots.contains(side) ? &slots.at(side) : nullptr;
+    if (!v || !v->is_array() || v->size() != ScConst::BATCH_CARD_COUNT) {
+        *error = file + ": \"boardSlots\" needs \"" + side + "\" with ten [x, y] points";
+        return false;
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        const json& p = v->at(i);
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+            *error = file + ": boardSlots." + side + "[" + std::to_string(i) + "] must be [x, y]";
+            return false;
+        }
+        out[i] = {p[0].get<float>(), p[1].get<float>()};
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* error) {
+    Parts& p = *parts_;
+    p.engine = &engine;
+    const std::string sceneDir = o.dataDir + "/scene";
+    const std::string scenePath = sceneDir + "/scene.json";
+    p.sprites = std::make_unique<pf::SpriteLibrary>(o.dataDir + "/art");
+
+    // The sounds were synthesised by the build into sound/*.wav.
+    for (int k = 0; k < assets::kSoundKindCount; ++k) {
+        const std::string name = assets::SoundName(assets::SoundKind(k));
+        const std::string path = o.dataDir + "/sound/" + name + ".wav";
+        std::string why;
+        pf::ClipRef clip = pf::LoadWav(path, name, &why);
+        if (!clip) {
+            *error = why + " (the sounds are made by the build: run make)";
+            return false;
+        }
+        p.clips[name] = clip;
+    }
+    p.loader.sprites = [&p](const std::string& name, std::string* why) { return p.sprites->Get(name, why); };
+    p.loader.clips = [&p](const std::string& name, std::string*) -> pf::ClipRef {
+        auto it = p.clips.find(name);
+        return it == p.clips.end() ? nullptr : it->second;
+    };
+    RegisterGameComponents(p.loader);
+
+    // Data: the script, the cards, the scene and its templates.
+    if (!script::LoadScriptTables(sceneDir + "/script.json", p.tables, error)) return false;
+    if (!script::LoadCardCatalogue(sceneDir + "/cards.json", p.cards, error)) return false;
+    try {
+        p.loader.LoadFile(sceneDir + "/fx.json");
+        p.loader.LoadFile(scenePath);
+    } catch (const pf::SceneError& e) {
+        *error = e.what();
+        return false;
+    }
+    p.root = p.loader.TakeRoot();
+    if (!p.root) {
+        *error = scenePath + ": needs a \"root\" object (the controller object \"Menu\")";
+        return false;
+    }
+    if (!CheckSceneContract(*p.root, scenePath, error)) return false;
+
+    // The asset catalogue.
+    json cat, slots;
+    if (!ReadSection(scenePath, "catalogue", cat, error) || !ReadSection(scenePath, "boardSlots", slots, error))
+        return false;
+    std::array<Point, ScConst::BATCH_CARD_COUNT> playerSlots{}, computerSlots{};
+    if (!ReadSlots(slots, "player", playerSlots, scenePath, error) ||
+        !ReadSlots(slots, "computer", computerSlots, scenePath, error))
+        return false;
+    ScAssetManager& a = p.assets;
+    auto tmpl = [&](const char* key, const pf::Node*& out) {
+        const std::string name = cat.value(key, std::string());
+        out = p.loader.Template(name);
+        if (!out) *error = scenePath + ": catalogue \"" + key + "\" names no template (\"" + name + "\")";
+        return out != nullptr;
+    };
+    auto sprite = [&](const std::string& name, const char* key, pf::SpriteRef& out) {
+        std::string why;
+        out = p.sprites->Get(name, &why);
+        if (!out) *error = scenePath + ": catalogue \"" + key + "\": picture \"" + name + "\" cannot be loaded (" + why + ")";
+        return out != nullptr;
+    };
+    auto sprites = [&](const char* key, std::vector<pf::SpriteRef>& out) {
+        if (!cat.contains(key) || !cat.at(key).is_array()) {
+            *error = scenePath + ": catalogue needs a list \"" + key + "\"";
+            return false;
+        }
+        out.clear();
+        for (const json& n : cat.at(key)) {
+            out.emplace_back();
+            if (!sprite(n.get<std::string>(), key, out.back())) return false;
+        }
+        return true;
+    };
+    auto clips = [&](const char* key, std::vector<pf::ClipRef>& out) {
+        if (!cat.contains(key) || !cat.at(key).is_array()) {
+            *error = scenePath + ": catalogue needs a list \"" + key + "\"";
+            return false;
+        }
+        out.clear();
+        for (const json& n : cat.at(key)) {
+            auto it = p.clips.find(n.get<std::string>());
+            if (it == p.clips.end()) {
+                *error = scenePath + ": catalogue \"" + key + "\": no sound \"" + n.get<std::string>() + "\"";
+                return false;
+            }
+            out.push_back(it->second);
+        }
+        return true;
+    };
+    try {
+        if (!tmpl("prefCard", a.prefCard) || !tmpl("prefImgCard", a.prefImgCard) ||
+            !tmpl("prefAnimationCard", a.prefAnimationCard) || !tmpl("prefBorderCard", a.prefBorderCard) ||
+            !tmpl("prefArrow", a.prefArrow) || !tmpl("prefSegment", a.prefSegment) ||
+            !tmpl("prefSummonEff", a.prefSummonEff) || !tmpl("prefSpecialSummonEff", a.prefSpecialSummonEff) ||
+            !tmpl("prefUseSpellEff", a.prefUseSpellEff) || !tmpl("prefHitEff", a.prefHitEff) ||
+            !tmpl("prefCurseEff", a.prefCurseEff))
+            return false;
+        if (!CheckCardTemplate(*a.prefCard, scenePath, error)) return false;
+        if (!sprite(cat.value("prefSpCardB", std::string()), "prefSpCardB", a.prefSpCardB)) return false;
+        a.prefSpCard.assign(30, nullptr);
+        for (const auto& c : p.cards)
+            if (!sprite(c.face, "card faces", a.prefSpCard[size_t(c.index)])) return false;
+        if (!sprites("prefSpBackground", a.prefSpBackground) || !sprites("prefSpBoard", a.prefSpBoard) ||
+            !sprites("prefSpBoard2", a.prefSpBoard2) || !sprites("prefSpCutIn", a.prefSpCutIn) ||
+            !sprites("prefSpPhaseBorder", a.prefSpPhaseBorder) || !sprites("prefSpPhaseIn", a.prefSpPhaseIn))
+            return false;
+        if (!clips("clips", a.clips) || !clips("drawCardClip", a.drawCardClip)) return false;
+        a.animationController.clear();
+        const json controllers = cat.contains("animationController") ? cat.at("animationController") : json::array();
+        for (const json& n : controllers) {
+            auto clip = p.loader.Animation(n.get<std::string>());
+            if (!clip) {
+                *error = scenePath + ": catalogue \"animationController\": no animation \"" + n.get<std::string>() + "\"";
+                return false;
+            }
+            a.animationController.push_back(clip);
+        }
+    } catch (const json::exception& e) {
+        *error = scenePath + ": malformed catalogue: " + e.what();
+        return false;
+    }
+
+    // The scene goes live; the managers wake up in the controller object's order.
+    engine.Root()->AddChild(p.root);
+    managers_ = {&engine, p.root.get(), &p.game, &p.popup, &p.ui, &p.animation, &p.assets, &p.data, &p.sound};
+    p.root->Add<ScController>()->managers = &managers_;
+    try {
+        p.ui.SetSlotCentres(playerSlots, computerSlots);
+        p.data.Awake(managers_, p.tables, p.cards);
+        p.sound.Awake(managers_);
+        p.game.Awake(managers_);
+        p.ui.Awake(managers_);
+        p.popup.Awake(managers_);
+        p.animation.Awake(managers_);
+    } catch (const std::exception& e) {
+        *error = scenePath + ": " + e.what();
+        return false;
+    }
+    if (o.state) p.game.StartInTestMode(*o.state, o.deck.value_or(-1));
+    engine.AddUpdater("game manager", [&p] { p.game.Update(); });
+    return true;
+}
+
+pf::Node* Tutorial::Controller() const { return parts_->root.get(); }
+
+json Tutorial::Facts() const {
+    const Parts& p = *parts_;
+    json f = json::object();
+    auto& game = const_cast<ScGameManager&>(p.game);
+    f["state"] = game.GetStateNum();
+    f["deck"] = game.GetDeckType();
+    f["test_mode"] = game.IsTestMode();
+    f["lp"] = {p.ui.GetHaveLP(0), p.ui.GetHaveLP(1)};
+    f["popup_root"] = p.popup.IsPopupActive();
+    f["popups"] = p.popup.ShownTypes();
+    f["script"] = p.popup.ScriptText();
+    // The cards of each list in list order, and the board slots, with their screen centres.
+    auto centre = [](const pf::Node* n) {
+        const pf::Vec3 w = n->WorldPosition();
+        return json::array({std::round((w.x + 360.0f) * 100) / 100, std::round((640.0f - w.y) * 100) / 100});
+    };
+    auto list = [&](const CardList& l) {
+        json out = json::array();
+        for (const auto& c : l) {
+            const pf::Node* n = c.get();
+            const ScCard* sc = n ? n->Get<ScCard>() : nullptr;
+            if (!n || !sc) {
+                out.push_back(nullptr);  // destroyed while still listed
+                continue;
+            }
+            const auto* img = n->Get<pf::Image>();
+            out.push_back({{"card", sc->index},
+                           {"slot", sc->dropPosNum},
+                           {"face_up", IsFaceUp(n)},
+                           {"def", sc->isDef},
+                           {"hit", img && img->raycastTarget},
+                           {"center", centre(n)}});
+        }
+        return out;
+    };
+    f["hand"] = list(game.GetCardList());
+    f["computer_hand"] = list(game.GetComputerCardList());
+    f["board"] = list(game.GetCardBatchList());
+    f["computer_board"] = list(game.GetComputerCardBatchList());
+    f["grave"] = list(game.GetCardGraveList());
+    f["computer_grave"] = list(game.GetComputerCardGraveList());
+    f["temp_count"] = game.GetTempObjList().size();
+    json slots = json::object();
+    for (int side = 0; side < 2; ++side) {
+        json row = json::array();
+        for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
+            const pf::Node* slot = p.ui.GetBatchCard(side, s);
+            row.push_back({{"slot", s}, {"center", centre(slot)}, {"hit", slot->Get<pf::Image>()->raycastTarget}});
+        }
+        slots[side == 0 ? "player" : "computer"] = row;
+    }
+    f["slots"] = slots;
+    return f;
+}
+
+bool Tutorial::Condition(const std::string& key, const json& value, bool& met, std::string* error) const {
+    const Parts& p = *parts_;
+    if (key == "state") {
+        if (!value.is_number_integer()) {
+            *error = "\"state\" must be a state number";
+            return true;
+        }
+        met = p.game.GetStateNum() == value.get<int>() && p.game.GetPrevStateNum() == value.get<int>();
+        return true;
+    }
+    if (key == "popup") {
+        if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() >= ScConst::POPUP_COUNT) {
+            *error = "\"popup\" must be a popup type from 0 to 8";
+            return true;
+        }
+        pf::Node* t = value.get<int>() == ScConst::POPUP_BG ? nullptr : p.popup.GetPopupType(value.get<int>());
+        met = p.popup.IsPopupActive() && t && t->ActiveInHierarchy();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace duel

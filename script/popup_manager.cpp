@@ -1,0 +1,151 @@
+// The popup layer: showing and hiding the popup types, their contents and buttons.
+#include "script/popup_manager.h"
+
+#include "assets/asset_manager.h"
+#include "assets/sound_manager.h"
+#include "core/game_manager.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+
+namespace duel {
+
+namespace {
+
+pf::Node* Need(pf::Node* root, const std::string& name) {
+    pf::Node* n = root ? root->Find(name) : nullptr;
+    if (!n) throw pf::ScriptFault("the popup layer has no object \"" + name + "\"");
+    return n;
+}
+
+const char* const kPhaseNames[] = {"드로우 페이즈", "메인 페이즈", "배틀 페이즈", "엔드 페이즈"};
+const char* const kTypeNames[ScConst::POPUP_COUNT] = {"Script", "SelectDeck", "Phase",  "ScaleUp", nullptr,
+                                                      "Menu",   "PlayerTurn", "Restart", "CutIn"};
+
+}  // namespace
+
+void ScPopupManager::Awake(const Managers& mgrs) {
+    m = mgrs;
+    pf::Node* root = m.menu;
+    popup = Need(root, "Popup")->GetRef();
+    for (int t = 0; t < ScConst::POPUP_COUNT; ++t)
+        if (kTypeNames[t]) popupType[size_t(t)] = Need(root, kTypeNames[t])->GetRef();
+    pf::Node* script = popupType[ScConst::POPUP_SCRIPT].get();
+    btn[0] = script->GetComponentRef<pf::Button>();
+    if (!btn[0]) throw pf::ScriptFault("the script popup \"Script\" has no button");
+    Need(root, "btnSelect_Y")->Get<pf::Button>()->AddListener([this] { m.game->SetDeckType(0); });
+    Need(root, "btnSelect_N")->Get<pf::Button>()->AddListener([this] { m.game->SetDeckType(1); });
+    tx[0] = Need(script, "txScript")->GetComponentRef<pf::Text>();
+    tx[2] = Need(popupType[ScConst::POPUP_PHASE].get(), "txPhase")->GetComponentRef<pf::Text>();
+    pf::Node* menuPopup = popupType[ScConst::POPUP_MENU].get();
+    Need(menuPopup, "btnMain")->Get<pf::Button>()->AddListener([this] { m.game->ResetState_Action(); });
+    Need(menuPopup, "btnBack")->Get<pf::Button>()->AddListener([this] { ClosePopup(ScConst::POPUP_MENU); });
+    Need(menuPopup, "btnQuit")->Get<pf::Button>()->AddListener([this] { m.engine->RequestQuit(); });
+    Need(popupType[ScConst::POPUP_RESTART].get(), "btnRestart")->Get<pf::Button>()->AddListener([this] {
+        m.game->GameRestart();
+    });
+    pf::Node* scaleUp = popupType[ScConst::POPUP_SCALE_UP].get();
+    pf::Node* card = scaleUp->FindPath("imgCard");
+    if (!card || !card->Get<pf::Image>()) throw pf::ScriptFault("the scale-up popup has no image child \"imgCard\"");
+    imgScaleUpCard = card->GetComponentRef<pf::Image>();
+}
+
+pf::Node* ScPopupManager::GetPopupType(int n) const {
+    if (n < 0 || n >= ScConst::POPUP_COUNT) throw pf::ScriptFault("no popup type " + std::to_string(n));
+    return popupType[size_t(n)].get();
+}
+
+pf::Node* ScPopupManager::GetMark() const {
+    pf::Node* card = GetImgScaleUpCard();
+    return card ? card->FindPath("imgMark") : nullptr;
+}
+
+bool ScPopupManager::IsPopupActive() const { return popup && popup->ActiveInHierarchy(); }
+
+void ScPopupManager::ShowPopup(int n, int state) {
+    if (state != 99) {
+        ClosePopup(-1);
+        for (auto& t : popupType)
+            if (t) t->SetActive(false);
+    }
+    m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
+    pf::Node* type = GetPopupType(n);
+    if (!type) throw pf::ScriptFault("popup type " + std::to_string(n) + " has no object");
+    type->SetActive(true);
+    switch (n) {
+        case ScConst::POPUP_PHASE:
+            if (state < 0 || state > 3) {
+                popup->SetActive(true);
+                return;
+            }
+            tx[2]->text = kPhaseNames[state];
+            break;
+        case ScConst::POPUP_SCALE_UP:
+            if (state != -1) {
+                imgScaleUpCard->sprite = m.assets->GetPrefSpCard(state);
+                imgScaleUpCard->GetNode()->SetActive(true);
+            } else {
+                imgScaleUpCard->GetNode()->SetActive(false);
+            }
+            break;
+        case ScConst::POPUP_MENU: m.engine->clock.timeScale = 0; break;
+        case ScConst::POPUP_PLAYER_TURN: {
+            pf::Node* bg = type->Find("imgTurnBackground");
+            pf::Node* txt = bg ? bg->FindPath("txPlayerTurn") : nullptr;
+            if (!bg || !txt) throw pf::ScriptFault("the turn banner lacks imgTurnBackground/txPlayerTurn");
+            const pf::Color c = state == 0 ? pf::Color::Blue() : pf::Color::Red();
+            bg->Get<pf::Image>()->color = c;
+            auto* t = txt->Get<pf::Text>();
+            t->outlineColor = c;
+            t->text = state == 0 ? "플레이어 턴" : "상대의 턴";
+            break;
+        }
+        case ScConst::POPUP_CUT_IN: {
+            if (auto* anim = type->Get<pf::Animator>()) anim->SetController(m.assets->GetAnimController(state));
+            if (pf::Node* pic = type->Find("imgCutIn")) pic->Get<pf::Image>()->sprite = m.assets->GetPrefSpCutIn(state);
+            m.sound->OneShotSFX(ScConst::CUT_IN);
+            break;
+        }
+        default: break;
+    }
+    popup->SetActive(true);
+}
+
+void ScPopupManager::ClosePopup(int n) {
+    m.engine->trace.Emit("popup", {{"op", "close"}, {"type", n}});
+    if (n == -1) {
+        popup->SetActive(false);
+        return;
+    }
+    if (pf::Node* type = GetPopupType(n)) type->SetActive(false);
+    if (n == ScConst::POPUP_MENU) m.engine->clock.timeScale = 1;
+}
+
+pf::Routine ScPopupManager::DelayShowPopup(int n, float f) {
+    co_await pf::Wait(f);
+    m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", "delayed"}});
+    for (auto& t : popupType)
+        if (t) t->SetActive(false);
+    if (pf::Node* type = GetPopupType(n)) type->SetActive(true);
+    popup->SetActive(true);
+}
+
+const std::string& ScPopupManager::ScriptText() const { return tx[0]->text; }
+
+void ScPopupManager::SetScriptText(const std::string& s) { tx[0]->text = s; }
+
+std::vector<int> ScPopupManager::ShownTypes() const {
+    std::vector<int> out;
+    for (int t = 0; t < ScConst::POPUP_COUNT; ++t)
+        if (popupType[size_t(t)] && popupType[size_t(t)]->ActiveSelf()) out.push_back(t);
+    return out;
+}
+
+void ScPopupManager::PlaceMark(float x, float y, float w, float h, bool show) {
+    pf::Node* mark = GetMark();
+    if (!mark) throw pf::ScriptFault("the scale-up card has no \"imgMark\"");
+    mark->SetAnchoredPosition({x, y});
+    mark->SetSizeDelta({w, h});
+    if (show) mark->SetActive(true);
+}
+
+}  // namespace duel

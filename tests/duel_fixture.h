@@ -1,0 +1,108 @@
+// A running tutorial for tests: the shipped scene and data from the build folder, headless.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "animation/animation_manager.h"
+#include "assets/asset_manager.h"
+#include "assets/sound_manager.h"
+#include "board/ui_manager.h"
+#include "core/card.h"
+#include "core/card_faces.h"
+#include "core/game_manager.h"
+#include "core/tutorial.h"
+#include "platform/engine.h"
+#include "script/data_manager.h"
+#include "script/popup_manager.h"
+
+namespace duel_test {
+
+inline std::string DataDir() { return std::string(TUTORIAL_BINARY_DIR) + "/data"; }
+
+struct Duel : ::testing::Test {
+    pf::Engine engine;
+    duel::Tutorial tutorial;
+    duel::ScGameManager* game = nullptr;
+    duel::ScUIManager* ui = nullptr;
+    duel::ScPopupManager* popup = nullptr;
+    duel::ScAnimationManager* anim = nullptr;
+    duel::ScAssetManager* assets = nullptr;
+    duel::ScDataManager* data = nullptr;
+    duel::ScSoundManager* sound = nullptr;
+
+    void SetUp() override {
+        engine.log.SetEcho(false);
+        engine.trace.KeepInMemory(true);
+        std::string error;
+        duel::TutorialOptions o;
+        o.dataDir = DataDir();
+        ASSERT_TRUE(tutorial.Start(engine, o, &error)) << error;
+        const duel::Managers& m = tutorial.M();
+        game = m.game;
+        ui = m.ui;
+        popup = m.popup;
+        anim = m.animation;
+        assets = m.assets;
+        data = m.data;
+        sound = m.sound;
+        Step();  // the first frame enters state 0
+    }
+
+    // A quiet board for a test: the deck chosen (its look applied), the game screen shown, and
+    // nothing left from the entries that ran: no cards, no pending steps, no popup.
+    void Fresh(int deck, int state) {
+        game->SetDeckType(deck);
+        game->Coroutine().Stop();
+        game->GetQuery().DisposeAll();
+        game->RemoveCards();
+        popup->ClosePopup(-1);
+        ui->SetMenu(duel::ScConst::GAME);
+        game->SetStateNum(state);
+    }
+
+    void Step(int frames = 1, pf::InputFrame in = {}) {
+        for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 30.0, i == 0 ? in : pf::InputFrame{});
+    }
+    void Key(int key) {
+        pf::InputFrame in;
+        in.keysDown = {key};
+        Step(1, in);
+    }
+    // Press and release at a screen point (canvas pixels, y down), one frame each.
+    void Tap(pf::Vec2 p) {
+        pf::InputFrame down, up;
+        down.pointer = {{pf::PointerEvent::Down, p}};
+        up.pointer = {{pf::PointerEvent::Up, p}};
+        Step(1, down);
+        Step(1, up);
+    }
+    // The screen point of a node's centre.
+    pf::Vec2 ScreenOf(const pf::Node* n) const {
+        pf::Vec3 w = n->WorldPosition();
+        return {w.x + 360, 640 - w.y};
+    }
+    void TapNode(const std::string& name) {
+        pf::Node* n = Find(name);
+        ASSERT_NE(n, nullptr) << name;
+        Tap(ScreenOf(n));
+    }
+    pf::Node* Find(const std::string& name) const {
+        pf::Node* c = tutorial.Controller();
+        return name.find('/') != std::string::npos ? c->FindPath(name) : c->Find(name);
+    }
+    bool Shown(const std::string& name) const {
+        pf::Node* n = Find(name);
+        return n && n->ActiveInHierarchy();
+    }
+    // The trace events of one kind, in order.
+    std::vector<nlohmann::json> Events(const std::string& kind) const {
+        std::vector<nlohmann::json> out;
+        for (auto& e : engine.trace.Kept())
+            if (e["event"] == kind) out.push_back(e);
+        return out;
+    }
+};
+
+}  // namespace duel_test

@@ -1,0 +1,203 @@
+// The game manager's state frame, deck choice, reset and restart, test mode and debug keys.
+#include "tests/duel_fixture.h"
+
+using namespace duel;
+using duel_test::Duel;
+
+namespace {
+
+// The sprite name the game background shows.
+std::string Background(ScUIManager* ui) { return ui->GetGameBackground()->SpriteName(); }
+
+}  // namespace
+
+TEST_F(Duel, FirstFrameEntersTheTitleState) {
+    EXPECT_EQ(game->GetStateNum(), 0);
+    EXPECT_EQ(game->GetPrevStateNum(), 0);
+    EXPECT_EQ(Find("txNow")->Get<pf::Text>()->text, "0");
+    EXPECT_EQ(Background(ui), assets->GetPrefSpBackground(0)->name);
+    EXPECT_FALSE(game->GetDrawCard()[0]);
+    EXPECT_FALSE(game->GetDrawCard()[1]);
+    EXPECT_FALSE(Shown("Players"));
+    EXPECT_FALSE(Shown("txTurn"));
+    EXPECT_TRUE(Shown("Title"));
+    EXPECT_FALSE(Shown("Game"));
+    // "txTouch" is hidden at first and appears after a second.
+    EXPECT_FALSE(Shown("txTouch"));
+    Step(29);
+    EXPECT_FALSE(Shown("txTouch"));
+    Step(1);
+    EXPECT_TRUE(Shown("txTouch"));
+    ASSERT_FALSE(Events("state").empty());
+    EXPECT_EQ(Events("state")[0]["state"], 0);
+}
+
+TEST_F(Duel, TheBoardLookReadsTheStateNumberTheCallerLeft) {
+    // NextState writes the new number first; a direct SetState leaves the old one until the end.
+    game->SetStateNum(8);
+    game->NextState();  // SetUI sees 9: deck 0's second turn, the computer's
+    EXPECT_EQ(ui->GetComputerTurn()->ActiveSelf(), true);
+    EXPECT_EQ(Find("txTurn")->Get<pf::Text>()->text, "TURN 2");
+    game->SetStateNum(8);
+    game->SetState(9);  // SetUI sees 8: still turn 1
+    EXPECT_EQ(ui->GetComputerTurn()->ActiveSelf(), false);
+    EXPECT_EQ(Find("txTurn")->Get<pf::Text>()->text, "TURN 1");
+    EXPECT_EQ(game->GetStateNum(), 9);
+}
+
+TEST_F(Duel, TurnNumberAndComputerTurnMarkerByDeck) {
+    struct Case {
+        int deck, state, turn;
+        bool marker;
+    };
+    const Case cases[] = {{0, 8, 1, false},  {0, 9, 2, true},   {0, 12, 3, false}, {0, 21, 4, true},
+                          {0, 27, 4, false}, {0, 28, 5, false}, {0, 39, 6, true},  {0, 47, 7, false},
+                          {0, 63, 7, false}, {1, 10, 1, false}, {1, 11, 2, true},  {1, 16, 3, false},
+                          {1, 28, 4, true},  {1, 37, 5, false}, {1, 47, 6, true},  {1, 54, 7, false}};
+    for (const Case& c : cases) {
+        game->SetDeckType(c.deck);
+        game->SetStateNum(c.state);
+        game->SetUI();
+        EXPECT_EQ(Find("txTurn")->Get<pf::Text>()->text, "TURN " + std::to_string(c.turn)) << c.deck << "/" << c.state;
+        EXPECT_EQ(ui->GetComputerTurn()->ActiveSelf(), c.marker) << c.deck << "/" << c.state;
+    }
+}
+
+TEST_F(Duel, DeckPilesExistFromState4AndExactlyOnePairAtATime) {
+    game->SetStateNum(3);
+    game->SetUI();
+    EXPECT_FALSE(game->GetDrawCard()[0]);
+    for (int s : {4, 5, 6}) {
+        game->SetStateNum(s);
+        game->SetUI();
+    }
+    int piles = 0;
+    for (auto& c : ui->GetBoard()->Children())
+        if (c->Name() == "PlayerDeck" || c->Name() == "ComputerDeck") ++piles;
+    EXPECT_EQ(piles, 2);
+    pf::Node* player = game->GetDrawCard()[0].get();
+    pf::Node* computer = game->GetDrawCard()[1].get();
+    ASSERT_TRUE(player && computer);
+    EXPECT_EQ(player->AnchoredPosition(), ui->GetBatchCardPosition(0, 9));
+    EXPECT_EQ(computer->AnchoredPosition(), ui->GetBatchCardPosition(1, 0));
+    EXPECT_EQ(CoverOrder(player), -50);
+    EXPECT_FALSE(CardPart(player, "imgCard/imgBack")->ActiveSelf());
+    EXPECT_EQ(CardPart(computer, "imgCard")->LocalScale(), pf::Vec3(-1, -1, 1));
+    game->SetStateNum(2);
+    game->SetUI();
+    EXPECT_FALSE(game->GetDrawCard()[0]);
+}
+
+TEST_F(Duel, PopupRootStaysForStates0And9AndClosesForOthers) {
+    popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
+    game->SetState(9);
+    EXPECT_TRUE(popup->IsPopupActive());
+    game->SetState(10);
+    EXPECT_FALSE(popup->IsPopupActive());
+}
+
+TEST_F(Duel, AStateChangeCancelsTimedStepsButNotPlainRoutines) {
+    bool stepRan = false, routineRan = false;
+    game->After(100, [&] { stepRan = true; });
+    game->Start([](bool& flag) -> pf::Routine {
+        co_await pf::Wait(0.1);
+        flag = true;
+    }(routineRan));
+    game->NextState();
+    Step(6);
+    EXPECT_FALSE(stepRan);
+    EXPECT_TRUE(routineRan);
+}
+
+TEST_F(Duel, DeckChoiceSetsTheBoardLookAndEntersState4) {
+    game->SetDeckType(1);
+    EXPECT_EQ(game->GetStateNum(), 4);
+    EXPECT_EQ(game->GetPrevStateNum(), 4);
+    EXPECT_EQ(game->GetDeckType(), 1);
+    EXPECT_EQ(Background(ui), assets->GetPrefSpBackground(3)->name);
+    EXPECT_EQ(ui->GetPlayerBoard(0)->SpriteName(), assets->GetPrefSpBoard2(0)->name);
+    EXPECT_EQ(ui->GetPlayerBoard(1)->SpriteName(), assets->GetPrefSpBoard(1)->name);
+    pf::Node* phase = popup->GetPopupType(ScConst::POPUP_PHASE);
+    EXPECT_EQ(phase->FindPath("imgPhase")->Get<pf::Image>()->SpriteName(), assets->GetPrefSpPhaseBorder(1)->name);
+    EXPECT_EQ(phase->FindPath("imgPhase/imgOut")->Get<pf::Image>()->SpriteName(), assets->GetPrefSpPhaseIn(1)->name);
+    game->SetDeckType(0);
+    EXPECT_EQ(Background(ui), assets->GetPrefSpBackground(1)->name);
+    EXPECT_EQ(ui->GetPlayerBoard(0)->SpriteName(), assets->GetPrefSpBoard(0)->name);
+    EXPECT_EQ(ui->GetPlayerBoard(1)->SpriteName(), assets->GetPrefSpBoard2(1)->name);
+    // Another value changes no picture but still enters state 4 with that deck.
+    game->SetDeckType(7);
+    EXPECT_EQ(game->GetDeckType(), 7);
+    EXPECT_EQ(ui->GetPlayerBoard(0)->SpriteName(), assets->GetPrefSpBoard(0)->name);
+}
+
+TEST_F(Duel, TheDeckChoicePopupButtonsPickADeck) {
+    game->SetStateNum(2);
+    popup->ShowPopup(ScConst::POPUP_SELECT_DECK, -1);
+    TapNode("btnSelect_N");
+    EXPECT_EQ(game->GetDeckType(), 1);
+    EXPECT_EQ(game->GetStateNum(), 4);
+}
+
+TEST_F(Duel, RestartReturnsToTheTitleWithEverythingReset) {
+    game->SetDeckType(0);
+    game->CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
+    ui->SetHaveLP(1, -600);
+    game->SetCompletedBatchCard(true);
+    ui->GetBatchCard(0, 3)->Get<pf::Button>()->AddListener([] {});
+    ui->GetBtnTouch()->SetEnabled(false);
+    engine.clock.timeScale = 5;
+    game->GameRestart();
+    Step(6);  // 1,000 ms at time scale 5
+    EXPECT_EQ(game->GetStateNum(), 0);
+    EXPECT_EQ(game->GetDeckType(), -1);
+    EXPECT_TRUE(game->GetCardList().empty());
+    EXPECT_EQ(ui->GetHaveLP(0), 8000);
+    EXPECT_EQ(ui->GetHaveLP(1), 8000);
+    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "8000");
+    EXPECT_FALSE(game->IsCompletedBatchCard());
+    EXPECT_EQ(ui->GetBatchCard(0, 3)->Get<pf::Button>()->ListenerCount(), 0);
+    EXPECT_TRUE(ui->GetBtnTouch()->Enabled());
+    EXPECT_TRUE(Shown("Title"));
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
+}
+
+TEST_F(Duel, AResetStopsEveryWaitSetStateStillWaiting) {
+    game->SetStateNum(1);
+    game->WaitSetState(2, 1.0f);
+    game->ResetState();
+    Step(40);
+    EXPECT_EQ(game->GetStateNum(), 0);
+}
+
+TEST_F(Duel, TestModeWithoutADeckPlaysDeck0AndWritingTheNumberEntersTheState) {
+    game->SetTestMode(true);
+    game->RequestState(12);
+    Step();
+    EXPECT_EQ(game->GetStateNum(), 12);
+    EXPECT_EQ(game->GetDeckType(), 0);
+}
+
+TEST_F(Duel, DebugKeysStepStatesAndChangeSpeed) {
+    Key('T');
+    EXPECT_EQ(game->GetStateNum(), 1);
+    Key('Z');
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, 5.0);
+    Key('X');
+    EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
+    for (int i = 0; i < 70; ++i) Key('T');  // past 63: empty states, nothing breaks
+    EXPECT_EQ(game->GetStateNum(), 71);
+}
+
+TEST_F(Duel, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {
+    TapNode("imgTitleBackground");
+    EXPECT_EQ(game->GetStateNum(), 1);
+    ASSERT_FALSE(Events("sound").empty());
+    EXPECT_EQ(Events("sound").back()["index"], ScConst::GAME_START);
+    game->SetStateNum(0);
+    game->SetState(0);
+    TapNode("imgTitleBackground");
+    EXPECT_EQ(game->GetStateNum(), 0);  // disabled until the reset
+    game->ResetState();
+    TapNode("imgTitleBackground");
+    EXPECT_EQ(game->GetStateNum(), 1);
+}

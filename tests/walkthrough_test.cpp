@@ -1,0 +1,379 @@
+// The first turn played end to end through the automation protocol, by taps and drags only:
+// title, welcome text, deck choice, the deal, the first draw, the two card lessons and the first
+// summons, up to the opponent's turn (deck 0) or the defence lesson (deck 1).
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/automation.h"
+#include "app/game_host.h"
+#include "app/options.h"
+#include "assets/asset_manager.h"
+#include "board/ui_manager.h"
+#include "core/card.h"
+#include "core/card_faces.h"
+#include "core/game_manager.h"
+#include "core/tutorial.h"
+#include "platform/arrow.h"
+#include "platform/engine.h"
+#include "script/data_manager.h"
+#include "script/popup_manager.h"
+
+using namespace duel;
+using nlohmann::json;
+
+namespace {
+
+std::string DataDir() { return std::string(TUTORIAL_BINARY_DIR) + "/data"; }
+
+// The tutorial behind the automation layer, as the shipped program wraps it.
+class TutorialHost : public app::GameHost {
+public:
+    bool Start(pf::Engine& engine, const app::GameContext& ctx, std::string* error) override {
+        TutorialOptions o;
+        o.dataDir = ctx.dataDir;
+        o.state = ctx.options.state;
+        o.deck = ctx.options.deck;
+        return tutorial.Start(engine, o, error);
+    }
+    pf::Node* Controller() const override { return tutorial.Controller(); }
+    void AddFacts(json& a) const override {
+        const json facts = tutorial.Facts();
+        for (auto it = facts.begin(); it != facts.end(); ++it) a[it.key()] = *it;
+    }
+    bool CheckCondition(const std::string& key, const json& value, bool& met, std::string* error) const override {
+        return tutorial.Condition(key, value, met, error);
+    }
+    Tutorial tutorial;
+};
+
+std::vector<int> IndicesOf(const CardList& list) {
+    std::vector<int> out;
+    for (const auto& c : list) out.push_back(CardOf(c, "test").index);
+    return out;
+}
+
+std::vector<int> SlotsOf(const CardList& list) {
+    std::vector<int> out;
+    for (const auto& c : list) out.push_back(CardOf(c, "test").dropPosNum);
+    return out;
+}
+
+pf::Vec2 Centre(const pf::Engine& e, const pf::Node& n) {
+    const json r = app::Automation::ScreenRect(e, n);
+    return {r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
+}
+
+bool Inside(const pf::Engine& e, const pf::Node& n, pf::Vec2 p) {
+    const json r = app::Automation::ScreenRect(e, n);
+    return p.x >= r[0].get<float>() && p.x <= r[0].get<float>() + r[2].get<float>() && p.y >= r[1].get<float>() &&
+           p.y <= r[1].get<float>() + r[3].get<float>();
+}
+
+// A running tutorial and an automation session on it.
+struct Session {
+    pf::Engine engine;
+    app::Options options;
+    TutorialHost host;
+    std::vector<json> answers;
+    std::unique_ptr<app::Automation> automation;
+    ScGameManager* game = nullptr;
+    ScUIManager* ui = nullptr;
+    ScPopupManager* popup = nullptr;
+    ScDataManager* data = nullptr;
+
+    // With a state, the session starts in test mode at that state, as --state N --deck D does.
+    explicit Session(std::optional<int> state = std::nullopt, std::optional<int> deck = std::nullopt) {
+        options.state = state;
+        options.deck = deck;
+        engine.log.SetEcho(false);
+        engine.trace.KeepInMemory(true);
+        std::string error;
+        app::GameContext ctx{options, DataDir()};
+        started = host.Start(engine, ctx, &error);
+        startError = error;
+        automation = std::make_unique<app::Automation>(
+            engine, host, [this](const std::string& l) { answers.push_back(json::parse(l)); }, nullptr);
+        const Managers& m = host.tutorial.M();
+        game = m.game;
+        ui = m.ui;
+        popup = m.popup;
+        data = m.data;
+    }
+    bool started = false;
+    std::string startError;
+
+    // Runs one command to its answer.
+    json Run(const json& cmd) {
+        const size_t before = answers.size();
+        automation->Push(cmd.dump());
+        for (int guard = 0; guard < 100000 && answers.size() == before; ++guard) {
+            automation->Pump();
+            if (!automation->Running()) continue;
+            pf::InputFrame in;
+            automation->BeginFrame(in);
+            engine.Frame(1.0 / 30.0, in);
+            automation->EndFrame();
+        }
+        if (answers.size() == before) return json{{"ok", false}, {"error", "no answer"}};
+        return answers.back();
+    }
+    void Step(int frames) { EXPECT_EQ(Run({{"cmd", "step"}, {"frames", frames}})["ok"], true); }
+    void Tap(const std::string& node) {
+        json a = Run({{"cmd", "tap"}, {"node", node}});
+        EXPECT_EQ(a["ok"], true) << a.dump();
+    }
+    void Drag(pf::Vec2 from, pf::Vec2 to) {
+        json a = Run({{"cmd", "drag"}, {"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"frames", 12}});
+        EXPECT_EQ(a["ok"], true) << a.dump();
+    }
+    void WaitFor(const json& until, int maxFrames) {
+        json a = Run({{"cmd", "wait"}, {"until", until}, {"max_frames", maxFrames}});
+        EXPECT_EQ(a["ok"], true) << a.dump();
+    }
+    // Touches the script popup through every line of `block`, checking each line on screen; the
+    // last touch runs the state's end step.
+    void TouchThrough(int block) {
+        WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 400);
+        const auto& lines = data->Block(block);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(popup->ScriptText(), lines[i]) << "block " << block << " line " << i;
+            Tap("Script");
+        }
+    }
+    // Board-space position of a card lying under the board.
+    Point PlaceOf(const pf::NodeRef& card) const {
+        EXPECT_EQ(card->Parent(), ui->GetBoard());
+        return card->LocalPosition().xy();
+    }
+};
+
+// What differs between the two decks over the first turn.
+struct DeckWalk {
+    int deck;
+    const char* button;
+    std::vector<int> opening, computerOpening;
+    int drawn, normalLesson, effectLesson;
+    std::vector<int> boardAfter, slotsAfter, handAfter;
+};
+
+const DeckWalk kWalks[] = {
+    {0, "btnSelect_Y", {5, 6, 7, 8}, {24, 22, 20, 18}, 4, 6, 5, {5, 6, 7}, {1, 2, 3}, {8, 4}},
+    {1, "btnSelect_N", {18, 21, 23, 19}, {10, 1, 2, 8}, 15, 18, 19, {18, 21}, {1, 2}, {23, 19, 15}},
+};
+
+void PrintTo(const DeckWalk& w, std::ostream* os) { *os << "deck " << w.deck; }
+
+class FirstTurn : public ::testing::TestWithParam<DeckWalk> {};
+
+// Frame and game time of each trace event of a kind, in order.
+std::vector<json> EventsOf(const pf::Engine& e, const std::string& kind) {
+    std::vector<json> out;
+    for (const auto& ev : e.trace.Kept())
+        if (ev["event"] == kind) out.push_back(ev);
+    return out;
+}
+
+// Frames from the entry of `state` to each showing of popup `type` while that state lasted.
+std::vector<long> ShowFramesInState(const pf::Engine& e, int state, int type) {
+    long entered = -1;
+    std::vector<long> out;
+    for (const auto& ev : e.trace.Kept()) {
+        if (ev["event"] == "state") {
+            if (entered >= 0) break;
+            if (ev["state"] == state) entered = ev["frame"].get<long>();
+        } else if (entered >= 0 && ev["event"] == "popup" && ev["op"] == "show" && ev["type"] == type) {
+            out.push_back(ev["frame"].get<long>() - entered);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_P(FirstTurn, PlayedByTapsAndDragsFromTheTitleToState9) {
+    const DeckWalk& w = GetParam();
+    Session s;
+    ASSERT_TRUE(s.started) << s.startError;
+    ScGameManager& gm = *s.game;
+    ScUIManager& ui = *s.ui;
+    ScPopupManager& pm = *s.popup;
+
+    // Title, fade, welcome text, deck choice.
+    s.Step(30);
+    EXPECT_EQ(gm.GetStateNum(), 0);
+    s.Tap("imgTitleBackground");
+    EXPECT_EQ(gm.GetStateNum(), 1);
+    s.WaitFor({{"state", 2}}, 40);
+    s.TouchThrough(0);
+    EXPECT_EQ(gm.GetStateNum(), 3);
+    s.WaitFor({{"popup", ScConst::POPUP_SELECT_DECK}}, 5);
+    s.Tap(w.button);
+    EXPECT_EQ(gm.GetDeckType(), w.deck);
+    EXPECT_EQ(gm.GetStateNum(), 4);
+
+    // State 4: the deal; the script comes up once the computer holds its four cards.
+    s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 300);
+    EXPECT_EQ(IndicesOf(gm.GetCardList()), w.opening);
+    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), w.computerOpening);
+    for (const auto& c : gm.GetComputerCardList()) EXPECT_EQ(c->Parent(), ui.GetCardLayout(1));  // all landed
+    s.TouchThrough(1);
+    EXPECT_EQ(gm.GetStateNum(), 5);
+
+    // State 5: the deck is armed under a marker; the hand makes room for a fifth card.
+    ASSERT_EQ(gm.GetTempObjList().size(), 1u);
+    EXPECT_EQ(s.PlaceOf(gm.GetTempObjList()[0]), ui.GetBatchCardPosition(0, 9));
+    s.TouchThrough(2);
+    EXPECT_FALSE(pm.IsPopupActive());
+    EXPECT_EQ(gm.GetStateNum(), 5);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.PlaceOf(gm.GetCardList()[size_t(i)]), ui.GetCardPosition(0, 5, i));
+    s.Tap("PlayerDeck");
+    s.WaitFor({{"state", 6}}, 120);
+    std::vector<int> afterDraw = w.opening;
+    afterDraw.push_back(w.drawn);
+    EXPECT_EQ(IndicesOf(gm.GetCardList()), afterDraw);
+    EXPECT_TRUE(gm.GetTempObjList().empty());  // the marker went with the touch
+    s.Step(40);  // the drawn card glides in, slowing as it nears its place
+    EXPECT_LT(pf::Distance(s.PlaceOf(gm.GetCardList()[4]), ui.GetCardPosition(0, 5, 4)), 1.0f);
+
+    // State 6: the normal monster, enlarged under the script; the mark appears from line 2.
+    s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 200);
+    EXPECT_EQ(pm.ShownTypes(), (std::vector<int>{ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP}));
+    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.M().assets->GetPrefSpCard(w.normalLesson)->name);
+    pf::Node* mark = pm.GetMark();
+    for (int line = 0; line < 6; ++line) {
+        EXPECT_EQ(mark->ActiveSelf(), line >= 2) << "line " << line;
+        EXPECT_EQ(pm.ScriptText(), s.data->Block(3)[size_t(line)]);
+        s.Tap("Script");
+    }
+    EXPECT_EQ(gm.GetStateNum(), 7);
+
+    // State 7: the effect monster; the mark starts hidden.
+    EXPECT_FALSE(mark->ActiveSelf());
+    s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 100);
+    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.M().assets->GetPrefSpCard(w.effectLesson)->name);
+    s.TouchThrough(4);
+    EXPECT_EQ(gm.GetStateNum(), 8);
+
+    // State 8: the hand is released; the cards the arrows point at go onto the slots they point to.
+    s.TouchThrough(5);
+    EXPECT_FALSE(pm.IsPopupActive());
+    std::vector<pf::NodeRef> arrowed;
+    for (const auto& c : gm.GetCardList())
+        if (CardOf(c, "test").arrow->ActiveSelf()) arrowed.push_back(c);
+    ASSERT_EQ(arrowed.size(), w.boardAfter.size());
+    for (const auto& card : arrowed) {
+        const pf::Node* arrow = CardOf(card, "test").arrow.get();
+        const pf::Vec3 tip = arrow->WorldMatrix().Apply(arrow->Get<pf::CurvedArrow>()->end);
+        const pf::Vec2 tipScreen{tip.x + 360, 640 - tip.y};
+        int pointed = -1;
+        for (int slot = 0; slot < ScConst::BATCH_CARD_COUNT; ++slot)
+            if (Inside(s.engine, *ui.GetBatchCard(0, slot), tipScreen)) pointed = slot;
+        ASSERT_GE(pointed, 0) << "the arrow of card " << CardOf(card, "test").index << " points at no slot";
+        EXPECT_EQ(pointed, CardOf(card, "test").dropPosNum);
+        s.Drag(Centre(s.engine, *card), Centre(s.engine, *ui.GetBatchCard(0, pointed)));
+        EXPECT_TRUE(CardOf(card, "test").isBatch);
+        s.Step(10);
+    }
+    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), w.boardAfter);
+    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), w.slotsAfter);
+    EXPECT_EQ(IndicesOf(gm.GetCardList()), w.handAfter);
+    for (const auto& c : gm.GetCardBatchList())
+        EXPECT_EQ(s.PlaceOf(c), ui.GetBatchCardPosition(0, CardOf(c, "test").dropPosNum));
+    EXPECT_TRUE(gm.IsCompletedBatchCard());
+
+    if (w.deck == 0) {
+        // Block 6 ends the turn: the end-phase banner stays up into the opponent's turn.
+        EXPECT_EQ(gm.GetStateNum(), 8);
+        s.TouchThrough(6);
+        EXPECT_EQ(pm.ShownTypes(), std::vector<int>{ScConst::POPUP_PHASE});
+        EXPECT_TRUE(pm.IsPopupActive());
+        EXPECT_EQ(s.host.tutorial.Controller()->Find("txPhase")->Get<pf::Text>()->text, "엔드 페이즈");
+    } else {
+        EXPECT_TRUE(CardOf(gm.GetCardList()[0], "test").isDef);
+    }
+    EXPECT_EQ(gm.GetStateNum(), 9);
+
+    std::vector<int> states;
+    for (const auto& ev : EventsOf(s.engine, "state")) states.push_back(ev["state"].get<int>());
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+
+    // The timed steps came at their times (frames of 1/30 s after the state's entry).
+    EXPECT_EQ(ShowFramesInState(s.engine, 5, ScConst::POPUP_PLAYER_TURN), std::vector<long>{1});
+    EXPECT_EQ(ShowFramesInState(s.engine, 5, ScConst::POPUP_PHASE), std::vector<long>{75});
+    EXPECT_EQ(ShowFramesInState(s.engine, 5, ScConst::POPUP_SCRIPT), std::vector<long>{150});
+    EXPECT_EQ(ShowFramesInState(s.engine, 6, ScConst::POPUP_PHASE), std::vector<long>{30});
+    EXPECT_EQ(ShowFramesInState(s.engine, 6, ScConst::POPUP_SCALE_UP), std::vector<long>{102});
+    EXPECT_EQ(ShowFramesInState(s.engine, 6, ScConst::POPUP_SCRIPT), std::vector<long>{120});
+    EXPECT_EQ(ShowFramesInState(s.engine, 7, ScConst::POPUP_SCALE_UP), std::vector<long>{30});
+    EXPECT_EQ(ShowFramesInState(s.engine, 8, ScConst::POPUP_SCRIPT).front(), 30);
+    for (const auto& line : s.engine.log.Lines()) ADD_FAILURE() << "log: " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDecks, FirstTurn, ::testing::ValuesIn(kWalks),
+                         [](const ::testing::TestParamInfo<DeckWalk>& i) { return "Deck" + std::to_string(i.param.deck); });
+
+// The fade reaches the welcome state after one second of game time, whatever the speed.
+TEST(FirstTurnTimes, TheFadeTakesOneSecondOfGameTime) {
+    struct Case {
+        const char* key;  // pressed on the title before the touch
+        int frames;       // frames from the touch to state 2
+    };
+    const Case cases[] = {{"X", 30}, {"Z", 6}};
+    for (const Case& c : cases) {
+        Session s;
+        ASSERT_TRUE(s.started) << s.startError;
+        s.Step(1);
+        EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", c.key}})["ok"], true);
+        s.Tap("imgTitleBackground");
+        ASSERT_EQ(s.game->GetStateNum(), 1);
+        json a = s.Run({{"cmd", "wait"}, {"until", {{"state", 2}}}, {"max_frames", 60}});
+        EXPECT_EQ(a["frames"], c.frames) << c.key;
+        EXPECT_TRUE(s.ui->GetCanvas()->ActiveInHierarchy()) << c.key;  // the game screen is up
+    }
+}
+
+// A jump into states 5 to 8 in test mode builds the hands the scripted duel has there, then runs
+// the state as usual.
+TEST(FirstTurnTestMode, JumpsBuildTheHandsAndRunTheState) {
+    struct Case {
+        int deck, state;
+        std::vector<int> hand, computerHand;
+    };
+    const std::vector<int> c0{24, 22, 20, 18}, c1{10, 1, 2, 8};
+    const Case cases[] = {
+        {0, 5, {5, 6, 7, 8}, c0},        {1, 5, {18, 21, 23, 19}, c1},     {0, 6, {5, 6, 7, 8, 4}, c0},
+        {1, 6, {18, 21, 23, 19, 15}, c1}, {0, 7, {5, 6, 7, 8, 4}, c0},     {1, 7, {18, 21, 23, 19, 15}, c1},
+        {0, 8, {5, 6, 7, 8, 4}, c0},      {1, 8, {18, 21, 23, 19, 15}, c1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("deck " + std::to_string(c.deck) + " state " + std::to_string(c.state));
+        Session s(c.state, c.deck);
+        ASSERT_TRUE(s.started) << s.startError;
+        s.Step(2);  // the first frame shows the title, the second enters the state
+        ScGameManager& gm = *s.game;
+        EXPECT_EQ(gm.GetStateNum(), c.state);
+        EXPECT_EQ(gm.GetPrevStateNum(), c.state);
+        EXPECT_EQ(gm.GetDeckType(), c.deck);
+        EXPECT_EQ(IndicesOf(gm.GetCardList()), c.hand);
+        EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), c.computerHand);
+        EXPECT_EQ(gm.GetTempObjList().size(), c.state == 5 ? 1u : 0u);  // the deck marker
+        if (c.state == 7) {
+            s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 61);
+            EXPECT_EQ(s.popup->ShownTypes(), (std::vector<int>{ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP}));
+            EXPECT_EQ(s.popup->GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(),
+                      s.host.tutorial.M().assets->GetPrefSpCard(c.hand[c.deck ? 3 : 0])->name);
+        }
+        if (c.state == 8) {
+            const int placeable = c.deck ? 2 : 3;
+            EXPECT_EQ(s.ui->GetPossibleBatchCount(), placeable);
+            for (int i = 0; i < 5; ++i) {
+                const ScCard& sc = CardOf(gm.GetCardList()[size_t(i)], "test");
+                EXPECT_EQ(sc.atk, i < placeable ? s.data->GetAtk(sc.index) : 0) << i;
+                EXPECT_EQ(sc.originPosNum, i < placeable ? i : -1) << i;
+                EXPECT_EQ(sc.isDef, c.deck == 1 && i == 2) << i;
+            }
+        }
+        for (const auto& line : s.engine.log.Lines()) ADD_FAILURE() << "log: " << line;
+    }
+}
