@@ -11,15 +11,7 @@ namespace duel_test {
 struct Board : Duel {
     // Deck choice, the duel screen and an empty board, then the given state number (its entry
     // does not run). What the deck choice's own state started is cancelled and its cards removed.
-    void Begin(int deck, int state) {
-        game->SetDeckType(deck);
-        game->GetQuery().DisposeAll();
-        game->Coroutine().Stop();
-        game->RemoveCards();
-        popup->ClosePopup(-1);
-        ui->SetMenu(duel::ScConst::GAME);
-        game->SetStateNum(state);
-    }
+    void Begin(int deck, int state) { Fresh(deck, state); }
     // Cards straight onto a side's board slots.
     void OnBoard(int player, const std::vector<int>& cards, const std::vector<int>& slots) {
         game->CreateNewCard(player, int(cards.size()), ui->GetCardLayout(player), cards, &slots);

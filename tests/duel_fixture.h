@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
@@ -20,6 +21,18 @@
 namespace duel_test {
 
 inline std::string DataDir() { return std::string(TUTORIAL_BINARY_DIR) + "/data"; }
+
+// The card indices, or the slots, of a list's cards in list order.
+inline std::vector<int> IndicesOf(const duel::CardList& list) {
+    std::vector<int> out;
+    for (const auto& c : list) out.push_back(duel::CardOf(c, "test").index);
+    return out;
+}
+inline std::vector<int> SlotsOf(const duel::CardList& list) {
+    std::vector<int> out;
+    for (const auto& c : list) out.push_back(duel::CardOf(c, "test").dropPosNum);
+    return out;
+}
 
 struct Duel : ::testing::Test {
     pf::Engine engine;

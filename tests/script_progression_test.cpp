@@ -3,30 +3,17 @@
 #include "tests/duel_fixture.h"
 
 using namespace duel;
+using duel_test::IndicesOf;
+using duel_test::SlotsOf;
 using duel_test::Duel;
 
 namespace {
 
-std::vector<int> IndicesOf(const CardList& list) {
-    std::vector<int> out;
-    for (const auto& c : list) out.push_back(CardOf(c, "test").index);
-    return out;
-}
-
-std::vector<int> SlotsOf(const CardList& list) {
-    std::vector<int> out;
-    for (const auto& c : list) out.push_back(CardOf(c, "test").dropPosNum);
-    return out;
-}
 
 struct Script : Duel {
     // Plays deck `deck` from state `state` with nothing pending and no cards yet.
     void Arrange(int deck, int state) {
-        game->SetDeckType(deck);
-        game->GetQuery().DisposeAll();
-        game->RemoveCards();
-        popup->ClosePopup(-1);
-        game->SetStateNum(state);
+        Fresh(deck, state);
         engine.log.ClearLines();
     }
     // Binds `block`, shows it, and touches it through to (and including) its last line.

@@ -18,8 +18,11 @@
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
+#include "tests/duel_fixture.h"
 
 using namespace duel;
+using duel_test::IndicesOf;
+using duel_test::SlotsOf;
 using nlohmann::json;
 
 namespace {
@@ -47,17 +50,6 @@ public:
     Tutorial tutorial;
 };
 
-std::vector<int> IndicesOf(const CardList& list) {
-    std::vector<int> out;
-    for (const auto& c : list) out.push_back(CardOf(c, "test").index);
-    return out;
-}
-
-std::vector<int> SlotsOf(const CardList& list) {
-    std::vector<int> out;
-    for (const auto& c : list) out.push_back(CardOf(c, "test").dropPosNum);
-    return out;
-}
 
 pf::Vec2 Centre(const pf::Engine& e, const pf::Node& n) {
     const json r = app::Automation::ScreenRect(e, n);
