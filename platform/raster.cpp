@@ -563,6 +563,37 @@ void Raster::DrawQuad(const Texture* tex, const Quad& quad, Color tint, int srcX
         }
     }
 
+    // Fast path: an unscaled picture mirrored or turned by quarter turns (a defence card, the
+    // computer's upside-down cards) at a whole-pixel position maps every target pixel onto one
+    // texel; gather the texels of a row and blend them as above. Same pixels as the general path.
+    if (!generalOnly_ && tex && (ox & 255) == 0 && (oy & 255) == 0 && ((ay == 0 && bx == 0) || (ax == 0 && by == 0))) {
+        const bool turned = ax == 0;  // the picture's rows run along the target's columns
+        const int64_t du = turned ? ay : ax, dv = turned ? bx : by;
+        if ((du == sw * kSub || du == -sw * kSub) && (dv == sh * kSub || dv == -sh * kSub)) {
+            const int64_t px0 = ox / kSub, py0 = oy / kSub;
+            const int64_t ex = turned ? dv / kSub : du / kSub, ey = turned ? du / kSub : dv / kSub;
+            const int x0 = int(std::max<int64_t>(std::min(px0, px0 + ex), clipX0_));
+            const int x1 = int(std::min<int64_t>(std::max(px0, px0 + ex), clipX1_));
+            const int y0 = int(std::max<int64_t>(std::min(py0, py0 + ey), clipY0_));
+            const int y1 = int(std::min<int64_t>(std::max(py0, py0 + ey), clipY1_));
+            if (x0 >= x1 || y0 >= y1) return;
+            // Offset of a target pixel along an axis of length e from the quad's origin.
+            auto along = [](int64_t p, int64_t o, int64_t e) { return e > 0 ? p - o : o - 1 - p; };
+            thread_local std::vector<uint32_t> row;
+            row.resize(size_t(x1 - x0));
+            for (int y = y0; y < y1; ++y) {
+                const int64_t ay_ = along(y, py0, ey);
+                for (int x = x0; x < x1; ++x) {
+                    const int64_t ax_ = along(x, px0, ex);
+                    const int64_t su = turned ? ay_ : ax_, sv = turned ? ax_ : ay_;
+                    row[size_t(x - x0)] = tex->At(int(q.sx0 + su), int(q.sy0 + sv));
+                }
+                BlitRow(target_.Row(y) + x0, row.data(), x1 - x0, q.tint, simd);
+            }
+            return;
+        }
+    }
+
     // Inward unit normals of the two edge directions, 16.16, so that the distance of a point
     // from the u = 0 edge is dot(p - origin, nU) (likewise v). Square roots and divisions are
     // correctly rounded in IEEE arithmetic, so these integers are the same everywhere.

@@ -242,6 +242,12 @@ TEST(Raster, AllPathsAgreeBitForBit) {
         Quad q{{pos(rng), pos(rng)}, {ext(rng), ext(rng) * 0.3f}, {ext(rng) * 0.3f, ext(rng)}};
         if (i % 4 == 0) q.axisU.y = q.axisV.x = 0;  // axis-aligned, scaled or mirrored
         if (i % 8 == 0) q = Rect(std::round(q.origin.x), std::round(q.origin.y), 37, 23);  // a plain blit
+        if (i % 8 == 2 || i % 8 == 6) {
+            // Unscaled, mirrored or turned by a quarter turn, at a whole pixel.
+            const float su = i % 16 < 8 ? 37.0f : -37.0f, sv = i % 3 ? 23.0f : -23.0f;
+            const Vec2 o{std::round(q.origin.x), std::round(q.origin.y)};
+            q = i % 8 == 2 ? Quad{o, {su, 0}, {0, sv}} : Quad{o, {0, su}, {sv, 0}};
+        }
         const Color tint = i % 3 ? Color::White() : Color(ch(rng), ch(rng), ch(rng), ch(rng));
         const Texture* tex = i % 5 ? &src : nullptr;
         const Texture background(64, 48, PackRGBA(10, 20, 30, 200));
