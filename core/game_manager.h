@@ -131,7 +131,6 @@ private:
     // A reset moves this on; a WaitSetState routine that began before it never enters its state.
     int resetGeneration = 0;
 
-    friend struct StateEntries;
 };
 
 // The card component of a card object, or a fault naming the place when it has none.
