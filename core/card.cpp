@@ -105,11 +105,14 @@ void ScCard::OnDrag(const pf::PointerData& e) {
 void ScCard::OnEndDrag(const pf::PointerData& e) {
     isDrag = false;
     if (!managers) throw pf::ScriptFault("a card is dropped before the managers exist");
-    // The first hit, front to back, named after this card's target slot; every other hit is passed over.
+    // The first hit, front to back, named after this card's target slot; every other hit is passed
+    // over. Only the player's slot objects count: hand cards are named by their places too, and a
+    // card released over another hand card has not reached the board.
     bool found = false;
+    const pf::Node* slots = managers->ui->GetBatchCard(ScConst::PLAYER, 0)->Parent();
     for (const pf::RaycastHit& hit : managers->engine->events.RaycastAll(e.position)) {
         pf::Node* n = hit.node.get();
-        if (!n || n == GetNode()) continue;
+        if (!n || n == GetNode() || n->Parent() != slots) continue;
         int slot = 0;
         if (SlotNumber(n->Name(), slot) && slot == dropPosNum) {
             found = true;

@@ -218,6 +218,9 @@ TEST_F(DragDrop, AMissedDropGoesBackToItsPlace) {
          [&] { return ScreenOf(Slot(0, 3)); }},
         {"no slot at all", 1, [] {}, [] { return kNowhere; }},
         {"only over itself, named like its target", 2, [] {}, [] { return kNowhere; }},
+        {"over another hand card named like its target", 1,
+         [&] { game->GetCardList()[2]->Get<pf::Image>()->raycastTarget = true; },
+         [&] { return ScreenOf(game->GetCardList()[2].get()); }},
     };
     for (const Case& c : cases) {
         game->RemoveCards();
