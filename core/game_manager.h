@@ -60,6 +60,13 @@ public:
     CardList& GetComputerCardBatchList() { return computerCardBatchList; }
     CardList& GetCardGraveList() { return cardGraveList; }
     CardList& GetComputerCardGraveList() { return computerCardGraveList; }
+    const CardList& GetTempObjList() const { return tempObjList; }
+    const CardList& GetCardList() const { return cardList; }
+    const CardList& GetComputerCardList() const { return computerCardList; }
+    const CardList& GetCardBatchList() const { return cardBatchList; }
+    const CardList& GetComputerCardBatchList() const { return computerCardBatchList; }
+    const CardList& GetCardGraveList() const { return cardGraveList; }
+    const CardList& GetComputerCardGraveList() const { return computerCardGraveList; }
     // The hand, board or graveyard list of a player (computer for any player other than 0).
     CardList& HandOf(int player) { return player != 0 ? computerCardList : cardList; }
     CardList& BoardOf(int player) { return player != 0 ? computerCardBatchList : cardBatchList; }

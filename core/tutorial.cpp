@@ -251,7 +251,7 @@ pf::Node* Tutorial::Controller() const { return parts_->root.get(); }
 json Tutorial::Facts() const {
     const Parts& p = *parts_;
     json f = json::object();
-    auto& game = const_cast<ScGameManager&>(p.game);
+    const ScGameManager& game = p.game;
     f["state"] = game.GetStateNum();
     f["deck"] = game.GetDeckType();
     f["test_mode"] = game.IsTestMode();

@@ -36,14 +36,6 @@ Node* Node::Child(int i) const {
     return children_[size_t(i)].get();
 }
 
-int Node::SiblingIndex() const {
-    if (!parent_) return 0;
-    auto& c = parent_->children_;
-    for (size_t i = 0; i < c.size(); ++i)
-        if (c[i].get() == this) return int(i);
-    return 0;
-}
-
 bool Node::IsAncestorOf(const Node* n) const {
     for (const Node* p = n ? n->parent_ : nullptr; p; p = p->parent_)
         if (p == this) return true;

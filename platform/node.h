@@ -114,7 +114,6 @@ public:
     int ChildCount() const { return int(children_.size()); }
     Node* Child(int i) const;  // null when out of range
     const std::vector<std::shared_ptr<Node>>& Children() const { return children_; }
-    int SiblingIndex() const;
     // Appends this node to `parent`'s children. With keepWorld the node keeps its place on screen
     // (world position, and the rotation and scale of parents without tilt).
     void SetParent(Node* parent, bool keepWorld = true);

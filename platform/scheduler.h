@@ -59,7 +59,6 @@ class Observer {
 public:
     Observer() = default;
     void Report(bool value = true) const;
-    bool Present() const { return bool(state_); }
 
 private:
     friend class Scheduler;

@@ -22,7 +22,6 @@ public:
         if (fn) fn();
     }
     bool IsDisposed() const { return !state_ || state_->disposed; }
-    bool IsEmpty() const { return !state_; }
 
 private:
     struct State {

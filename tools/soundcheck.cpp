@@ -1,6 +1,6 @@
 // Synthesises every game sound, prints timing and levels, and writes each as a WAV file and a
 // PNG (waveform above, sonogram below) for inspection. Not part of the CMake build:
-//   g++ -std=c++20 -O2 -I. tools/soundcheck.cpp assets/sound_synth.cpp platform/audio.cpp
+//   g++ -std=c++20 -O2 -I. tools/soundcheck.cpp assets/sound_synth.cpp platform/audio.cpp platform/wav.cpp
 //   (add: $(pkg-config --cflags --libs sdl2 SDL2_image) -o soundcheck), then ./soundcheck out_dir
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,28 +16,9 @@
 #include <vector>
 
 #include "assets/sound_synth.h"
+#include "platform/wav.h"
 
 namespace {
-
-void WriteWav(const std::string& path, const pf::Clip& c) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const uint32_t bytes = uint32_t(c.samples.size() * 2);
-    f.write("RIFF", 4);
-    u32(36 + bytes);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(uint32_t(c.sampleRate));
-    u32(uint32_t(c.sampleRate * 2));
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(bytes);
-    for (float s : c.samples) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
-}
 
 void Fft(std::vector<std::complex<float>>& a) {
     const size_t n = a.size();
@@ -125,7 +106,8 @@ int main(int argc, char** argv) {
             "%-11s %6.3f s  %6.2f ms  peak %.3f (%.1f dBFS)  rms %.3f  mean %+.5f  first %+.4f  last %+.4f\n",
             c->name.c_str(), c->Seconds(), ms, peak, 20 * std::log10(peak), std::sqrt(sq / n), sum / n,
             c->samples.front(), c->samples.back());
-        WriteWav(dir + "/" + c->name + ".wav", *c);
+        std::string error;
+        if (!pf::SaveWav(*c, dir + "/" + c->name + ".wav", &error)) std::fprintf(stderr, "%s\n", error.c_str());
         if (pictures) WritePicture(dir + "/" + c->name + ".png", *c);
     }
     std::printf("total %.2f ms\n", total);
