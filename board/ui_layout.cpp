@@ -3,6 +3,7 @@
 #include "assets/asset_manager.h"
 #include "board/ui_manager.h"
 #include "core/card_faces.h"
+#include "core/duel_tables.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/grid_layout.h"
@@ -25,11 +26,6 @@ pf::Ref<T> NeedComponent(pf::Node* root, const std::string& name) {
     if (!n->Get<T>()) throw pf::ScriptFault("scene object \"" + name + "\" has no " + T::kTypeName);
     return n->GetComponentRef<T>();
 }
-
-// Hand positions: x of each card for a hand of k cards, the player's row at y = -608 and the
-// computer's row mirrored at y = 608.
-const std::vector<float> kHandX[5] = {
-    {0}, {-72, 72}, {-144, 0, 144}, {-217, -72, 72, 217}, {-288, -144, 0, 144, 288}};
 
 }  // namespace
 
@@ -75,11 +71,13 @@ void ScUIManager::Awake(const Managers& mgrs) {
         if (deck) deck->Get<pf::Image>()->raycastTarget = false;
     });
 
+    // Hand positions come from the tables: the player's row, and the computer's mirrored.
+    const DuelTables& t = *m.tables;
     for (int k = 1; k <= 5; ++k)
         for (int p = 0; p < 2; ++p) {
             auto& row = drawCardPos[size_t(k - 1)][size_t(p)];
             row.clear();
-            for (float x : kHandX[k - 1]) row.push_back(p == 0 ? Point{x, -608} : Point{-x, 608});
+            for (float x : t.handX[size_t(k - 1)]) row.push_back(p == 0 ? Point{x, t.playerY} : Point{-x, t.computerY});
         }
     tempAnimationCardPos.clear();
 

@@ -13,6 +13,8 @@
 
 namespace duel {
 
+struct ArrowRow;
+
 class ScUIManager {
 public:
     // ---- Layout (ui_layout.cpp) ----
@@ -55,6 +57,8 @@ public:
     }
     void SetCardEnabled(bool isEnable, const std::vector<int>& cards, const std::vector<Point>& originPos,
                         const std::vector<int>& dropPosNum);
+    // Counts one touch (card: the touched board card, or none when a finished action is counted);
+    // the game hears of each touch and of the last one.
     void AddTouchCount(pf::NodeRef card);
 
     // ---- Deck draw buttons (ui_draw_buttons.cpp) ----
@@ -66,7 +70,8 @@ public:
     pf::NodeRef CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex);
     pf::NodeRef CreateEff(const pf::Node* obj, int player, int soundIndex);
     void CreateBorderCard(int player, int posNum);
-    void ShowArrow();
+    // Sets up and shows the hint arrows of the rows, each on the card its row names.
+    void ShowArrows(const std::vector<ArrowRow>& rows);
 
     // ---- HUD (ui_hud.cpp) ----
     void SetMenu(int n);

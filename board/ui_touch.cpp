@@ -2,7 +2,6 @@
 // cards for dragging, and the touch counter that completes multi-touch steps.
 #include <string>
 
-#include "animation/animation_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/game_manager.h"
@@ -70,33 +69,9 @@ void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCard
 }
 
 void ScUIManager::AddTouchCount(pf::NodeRef card) {
-    ScGameManager& gm = *m.game;
-    const int state = gm.GetStateNum();
-    const bool deck1 = gm.IsDeck1();
     nowTouchCount += 1;
-
-    // Some steps send each touched board card to the graveyard at once.
-    if ((state == 33 && !deck1) || (state == 40 && deck1) || (state == 60 && deck1)) {
-        const int index = CardOf(card, "AddTouchCount").index;
-        gm.Signalled(
-            [this, &gm, index](pf::Observer o) {
-                return m.animation->Sacrifice(o, ScConst::PLAYER, &gm.GetCardBatchList(), index, 0.5f);
-            },
-            nullptr, "touch count: release");
-    }
-
-    if (nowTouchCount < maxTouchCount) return;
-    switch (state) {
-        case 15: case 19: case 24: case 25: case 33: case 42: case 60: gm.NextState(); break;
-        case 26: case 40:
-            if (deck1) gm.NextState();
-            break;
-        case 37:
-            gm.Signalled([&gm](pf::Observer o) { return gm.WaitSetState(o, 38, 1.5f); }, nullptr,
-                         "touch count: state 38");
-            break;
-        default: break;
-    }
+    m.game->TouchCounted(card);
+    if (nowTouchCount >= maxTouchCount) m.game->TouchesDone();
 }
 
 }  // namespace duel

@@ -11,7 +11,7 @@
 #include "core/card_faces.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
-#include "script/popup_manager.h"
+#include "states/state_script.h"
 
 namespace duel {
 
@@ -31,51 +31,6 @@ bool SlotNumber(const std::string& name, int& out) {
 bool ShowsNoValue(int index) { return index == 10 || index == 11 || index == 12 || index == 13 || index == 27; }
 
 void SetFaceLayer(pf::Node* card, int order) { CardPart(card, "imgCard/imgBack")->Get<pf::Canvas>()->sortingOrder = order; }
-
-// The spell prompt once the last card of state 58 (deck 1) is placed: only card 22 on the board
-// may be touched, which pays card 24 from the hand as its cost and moves on.
-void SpellPrompt(const Managers& mg) {
-    ScUIManager& ui = *mg.ui;
-    ScGameManager& gm = *mg.game;
-    ScPopupManager& popup = *mg.popup;
-    for (int s = 0; s <= 8; ++s) {
-        pf::Node* slot = ui.GetBatchCard(ScConst::PLAYER, s);
-        if (auto* b = slot->Get<pf::Button>()) b->RemoveAllListeners();
-        if (auto* i = slot->Get<pf::Image>()) i->raycastTarget = false;
-    }
-    for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
-        popup.ClosePopup(t);
-    popup.GetPopup()->SetActive(true);
-
-    pf::Node* layer = popup.GetPopup()->FindPath("UI");
-    if (!layer) throw pf::ScriptFault("the popup layer has no child \"UI\"");
-    pf::NodeRef marker = mg.engine->Instantiate(*mg.assets->GetPrefAnimationCard(), layer);
-    const Point p = ui.GetBatchCardPosition(ScConst::PLAYER, 2);
-    marker->SetAnchoredPosition({p.x, p.y + 15});
-    marker->SetLocalScale({1, 1, 1});
-    gm.GetTempObjList().push_back(marker);
-
-    const int at = gm.GetFindIndexToList(gm.GetCardBatchList(), 22);
-    if (at < 0) {
-        mg.engine->log.Write("state 58: no card 22 on the player's board");
-        return;
-    }
-    pf::NodeRef spell = gm.GetCardBatchList()[size_t(at)];
-    pf::Image* hit = spell->Get<pf::Image>();
-    if (!hit) throw pf::ScriptFault("state 58: card 22 has no image");
-    hit->raycastTarget = true;
-    pf::Button* b = spell->Get<pf::Button>();
-    if (!b) b = spell->Add<pf::Button>();
-    b->RemoveAllListeners();
-    b->AddListener([spell] {
-        if (auto* i = spell->Get<pf::Image>()) i->raycastTarget = false;
-    });
-    b->AddListener([&mg] { mg.ui->CreateEff(mg.assets->GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); });
-    b->AddListener([&mg, &gm] {
-        gm.Start(mg.animation->Sacrifice(pf::Observer(), ScConst::PLAYER, &gm.GetCardList(), 24, 0.2f), "state 58: cost");
-    });
-    b->AddListener([&gm] { gm.After(1000, [&gm] { gm.NextState(); }, "state 58: next state"); });
-}
 
 }  // namespace
 
@@ -153,23 +108,11 @@ void ScCard::SendBack() {
     const Managers& mg = *managers;
     SetFaceLayer(GetNode(), -10);
     if (arrow) arrow->SetActive(true);
-    const int state = mg.game->GetStateNum();
-    const bool deck1 = mg.game->IsDeck1();
-    // Hand size k and place n to return to; in some steps the card stays where it was released.
-    int k = int(mg.game->GetCardList().size());
-    int n = originPosNum;
-    bool stays = false;
-    switch (state) {
-        case 8: case 15: k = 5; break;
-        case 24: k = 2; stays = !deck1; break;
-        case 30: k = 1; n = 0; break;
-        case 31: k = 4; stays = deck1; break;
-        case 39: k = 5; stays = !deck1; break;
-        case 43: k = 2; stays = !deck1; break;
-        case 58: k = 4; stays = !deck1; break;
-        default: break;
-    }
-    if (stays) return;
+    // The step decides where a rejected card goes; by default back to its own place in the hand.
+    const ReturnRule rule = mg.game->CardReturnRule();
+    if (rule.stays) return;
+    const int k = rule.handSize > 0 ? rule.handSize : int(mg.game->GetCardList().size());
+    const int n = rule.place >= 0 ? rule.place : originPosNum;
     GetNode()->SetAnchoredPosition(mg.ui->GetCardPosition(ScConst::PLAYER, k, n));
 }
 
@@ -185,36 +128,7 @@ void ScCard::CheckBatchCard() {
     }));
     if (placed < ui.GetPossibleBatchCount()) return;
     gm.SetCompletedBatchCard(true);
-
-    const int state = gm.GetStateNum();
-    const bool deck1 = gm.IsDeck1();
-    ScPopupManager& popup = *mg.popup;
-    switch (state) {
-        case 15: case 25: case 29: case 30: case 31: case 36: gm.NextState(); break;
-        case 8:
-            if (deck1) {
-                gm.NextState();
-            } else {
-                popup.SetScript(6);
-                popup.ShowPopup(ScConst::POPUP_SCRIPT, -1);
-            }
-            break;
-        case 24:
-            if (deck1) {
-                popup.SetScript(22);
-                gm.After(1000, [&popup] { popup.ShowPopup(ScConst::POPUP_SCRIPT, -1); }, "state 24: script popup");
-            } else {
-                gm.NextState();
-            }
-            break;
-        case 39: case 43:
-            if (deck1) gm.NextState();
-            break;
-        case 58:
-            if (deck1) SpellPrompt(mg);
-            break;
-        default: break;
-    }
+    gm.PlacementsDone();
 }
 
 }  // namespace duel

@@ -9,8 +9,13 @@
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
+#include "states/duel.h"
+#include "states/state_script.h"
 
 namespace duel {
+
+ScGameManager::ScGameManager() = default;
+ScGameManager::~ScGameManager() = default;
 
 ScCard& CardOf(const pf::NodeRef& card, const char* where) {
     pf::Node* n = card.get();
@@ -39,6 +44,8 @@ void ScGameManager::Awake(const Managers& mgrs) {
     query.Clear();
     if (pf::Node* t = m.menu->Find("txNow")) txNow = t->GetComponentRef<pf::Text>();
     m.engine->clock.targetFrameRate = 30;
+    duel = std::make_unique<Duel>(Duel{*m.engine, *this, *m.popup, *m.ui, *m.animation, *m.assets, *m.data, *m.sound,
+                                       *m.tables});
 }
 
 void ScGameManager::Update() {
@@ -80,25 +87,93 @@ pf::RoutineHandle ScGameManager::Start(pf::Routine r, const char* what) {
 }
 
 void ScGameManager::SetState(int n) {
-    // 1-2: stop what the previous state left running.
+    // What the previous state left pending dies with it.
     coroutine.Stop();
     if (!query.Empty()) query.DisposeAll();
-    // 3: test mode rebuilds every state's board from nothing.
+    // Test mode rebuilds every state's board from nothing.
     if (isTestMode) {
         RemoveCards();
         if (deckType <= 0) deckType = 0;
     }
-    // 4: every state but 0 and 9 starts with the popup root hidden.
-    if (n != 0 && n != 9 && popupManager->IsPopupActive()) popupManager->ClosePopup(-1);
-    // 5-6: the state number on screen and the board look (from the stateNum the caller left).
+    // Every state but 0 and 9 starts with the popup root hidden.
+    if (n != 0 && n != 9 && popupManager->IsPopupActive()) popupManager->ClosePopup(ScConst::POPUP_ROOT);
+    // The state number on screen and the board look, from the stateNum the caller left.
     if (txNow) txNow->text = std::to_string(n);
     SetUI();
     m.engine->trace.Emit("state", {{"state", n}, {"deck", deckType}});
-    // 7: the entry action. A fault in it stops the entry only; the frame still completes, so
-    // test mode does not re-enter the state every frame.
+    // A fault in the entry stops the entry only; the frame still completes, so test mode does not
+    // re-enter the state every frame.
     if (n >= 0 && n < ScConst::STATE_COUNT) pf::Guard(m.engine->log, "entry of state " + std::to_string(n), [&] { EnterState(n); });
-    // 8.
     stateNum = prevStateNum = n;
+}
+
+void ScGameManager::EnterState(int n) {
+    // From the welcome text on, every state plays on the game screen.
+    if (n >= 2) uiManager->SetMenu(ScConst::GAME);
+    if (isTestMode) {
+        const StateTables& t = m.tables->State(n, deckType);
+        if (t.rebuild) Rebuild(*t.rebuild);
+    }
+    if (const DeckScript* s = States().For(n, deckType); s && s->enter) s->enter(*duel);
+}
+
+void ScGameManager::Rebuild(const std::vector<DealCall>& calls) {
+    for (const DealCall& c : calls) {
+        std::vector<bool> def;
+        if (c.def) def = *c.def;
+        CreateNewCard(c.player, int(c.cards.size()), uiManager->GetCardLayout(c.player), c.cards,
+                      c.slots ? &*c.slots : nullptr, c.def ? &def : nullptr);
+    }
+}
+
+void ScGameManager::ResProc(int n) {
+    const DeckScript* s = States().For(n, deckType);
+    if (!s || !s->respond) return;
+    // A card the script guarantees but that is not there ends the response before it changes
+    // anything; the log names the response.
+    try {
+        s->respond(*duel);
+    } catch (const pf::ScriptFault& e) {
+        m.engine->log.Write("ResProc(" + std::to_string(n) + "): " + e.what());
+    }
+}
+
+void ScGameManager::LineShown(int line) {
+    for (const LineMark& lm : m.tables->lineMarks)
+        if (lm.state == stateNum) {
+            if (lm.line != line) continue;
+            const MarkPlace* place = m.tables->Mark(lm.place);
+            if (place) popupManager->PlaceMark(*place, lm.show);
+        }
+    if (const DeckScript* s = States().For(stateNum, deckType); s && s->line) s->line(*duel, line);
+}
+
+void ScGameManager::LastLineTouched(int block) {
+    m.engine->trace.Emit("script_end", {{"state", stateNum}, {"block", block}});
+    if (const DeckScript* s = States().For(stateNum, deckType); s && s->lastLine) s->lastLine(*duel, block);
+}
+
+void ScGameManager::TouchCounted(const pf::NodeRef& card) {
+    if (const DeckScript* s = States().For(stateNum, deckType); s && s->touched) s->touched(*duel, card);
+}
+
+void ScGameManager::TouchesDone() {
+    if (const DeckScript* s = States().For(stateNum, deckType); s && s->touchesDone) s->touchesDone(*duel);
+}
+
+void ScGameManager::PlacementsDone() {
+    if (const DeckScript* s = States().For(stateNum, deckType); s && s->placementsDone) s->placementsDone(*duel);
+}
+
+ReturnRule ScGameManager::CardReturnRule() const {
+    const DeckScript* s = States().For(stateNum, deckType);
+    return s ? s->returns : ReturnRule{};
+}
+
+std::function<void()> ScGameManager::BlockTouch(int block) {
+    Step step = States().BlockTouch(deckType, block);
+    if (!step) return nullptr;
+    return [this, step] { step(*duel); };
 }
 
 void ScGameManager::NextState() {
@@ -154,24 +229,6 @@ void ScGameManager::ApplyDeckLook(int n) {
     }
 }
 
-namespace {
-// The turn of state s, by deck.
-int TurnOf(int s, bool deck1) {
-    static const int deck0[] = {0, 9, 12, 21, 28, 39, 47};   // first state of turns 1..7
-    static const int deck1Turns[] = {0, 11, 16, 28, 37, 47, 54};
-    const int* first = deck1 ? deck1Turns : deck0;
-    int t = 1;
-    for (int i = 0; i < 7; ++i)
-        if (s >= first[i]) t = i + 1;
-    return t;
-}
-
-bool ComputerTurnShown(int s, bool deck1) {
-    if (deck1) return (s >= 11 && s <= 15) || (s >= 28 && s <= 36) || (s >= 47 && s <= 53);
-    return (s >= 9 && s <= 11) || (s >= 21 && s <= 26) || (s >= 39 && s <= 46);
-}
-}  // namespace
-
 void ScGameManager::SetUI() {
     const int s = stateNum;
     pf::Image* bg = uiManager->GetGameBackground();
@@ -198,10 +255,10 @@ void ScGameManager::SetUI() {
     }
     uiManager->ActivePlayersUI(s >= 4);
     uiManager->ActiveTxTurn(s >= 4);
-    uiManager->SetTxTurn(TurnOf(s, deckType > 0));
+    uiManager->SetTxTurn(m.tables->TurnOf(s, deckType));
     pf::Node* marker = uiManager->GetComputerTurn();
     marker->SetActive(false);
-    if (ComputerTurnShown(s, deckType > 0)) marker->SetActive(true);
+    if (m.tables->ComputerTurn(s, deckType)) marker->SetActive(true);
 }
 
 void ScGameManager::ResetState_Action() {
@@ -210,7 +267,7 @@ void ScGameManager::ResetState_Action() {
 }
 
 void ScGameManager::ResetState() {
-    popupManager->ClosePopup(-1);
+    popupManager->ClosePopup(ScConst::POPUP_ROOT);
     coroutine.Stop();
     ++resetGeneration;  // every WaitSetState still waiting ends without entering its state
     if (!query.Empty()) query.DisposeAll();
@@ -232,7 +289,7 @@ void ScGameManager::ResetState() {
 }
 
 void ScGameManager::GameRestart() {
-    popupManager->ClosePopup(-1);
+    popupManager->ClosePopup(ScConst::POPUP_ROOT);
     for (size_t i = 0; i < cardGraveList.size(); ++i)
         if (pf::Node* c = cardGraveList[i].get()) SetFaceOrders(c, -11 + 2 * int(i), -10 + 2 * int(i));
     Start(uiManager->ActiveBG_End(), "ActiveBG_End");

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,16 @@
 namespace duel {
 
 class ScCard;
+struct Duel;
+struct DealCall;
+struct ReturnRule;
 
 class ScGameManager {
 public:
+    ScGameManager();
+    ~ScGameManager();
+    ScGameManager(const ScGameManager&) = delete;
+    ScGameManager& operator=(const ScGameManager&) = delete;
     // Wake-up: sibling managers, the seven lists, the deck piles, the subscription list, 30 fps.
     void Awake(const Managers& m);
     // The first frame enters state 0; then the per-frame step (keys T, Z, X; test mode).
@@ -38,8 +46,21 @@ public:
     void ResetState_Action();
     void ResetState();
     void GameRestart();
-    // Response processing after a player action (or a timed hand-over) in state n.
+    // Response processing after a player action (or a timed hand-over) in state n: the response
+    // of state n's record.
     void ResProc(int n);
+
+    // ---- Reports from the lower layers, handed to the current state's record ----
+    void LineShown(int line);          // a new line of the bound block is on screen
+    void LastLineTouched(int block);   // the last line of the bound block was touched
+    void TouchCounted(const pf::NodeRef& card);
+    void TouchesDone();
+    void PlacementsDone();
+    ReturnRule CardReturnRule() const;  // where a rejected drop goes now
+    // The touch of a block whose state gives it its own (none: the touch advances the script).
+    std::function<void()> BlockTouch(int block);
+    // The context the state scripts run in.
+    Duel& Context() { return *duel; }
 
     // Card objects and lists.
     void CreateNewCard(int player, int totalCount, pf::Node* parent, const std::vector<int>& cards,
@@ -110,7 +131,8 @@ public:
     void TraceCardMove(const pf::NodeRef& card, const char* to, int player) const;
 
 private:
-    void EnterState(int n);  // the entry action of state n (states/)
+    void EnterState(int n);  // the common first steps, the rebuild in test mode, then the record's entry
+    void Rebuild(const std::vector<DealCall>& calls);
     void ApplyDeckLook(int n);  // background, board halves and phase banner of deck n
 
     Managers m;
@@ -133,6 +155,7 @@ private:
     int tempValue = 0;
     pf::Ref<pf::Text> txNow;
 
+    std::unique_ptr<Duel> duel;
     bool started = false;
     int startState = -1;
     // A reset moves this on; a WaitSetState routine that began before it never enters its state.

@@ -18,6 +18,7 @@ class ScAnimationManager;
 class ScAssetManager;
 class ScDataManager;
 class ScSoundManager;
+struct DuelTables;
 
 // References to the managers; each manager keeps one, filled at wake-up.
 struct Managers {
@@ -30,6 +31,7 @@ struct Managers {
     ScAssetManager* assets = nullptr;
     ScDataManager* data = nullptr;
     ScSoundManager* sound = nullptr;
+    const DuelTables* tables = nullptr;  // scene/duel.json
 };
 
 // The component on the controller object through which scene objects find the managers.

@@ -21,6 +21,11 @@ struct ScConst {
     static constexpr int POPUP_RESTART = 7;
     static constexpr int POPUP_CUT_IN = 8;
     static constexpr int POPUP_COUNT = 9;
+    // ClosePopup(POPUP_ROOT) hides the popup root and leaves the types as they are.
+    static constexpr int POPUP_ROOT = -1;
+    // ShowPopup arguments: no content, and "on top": shown without closing the popups already open.
+    static constexpr int NO_ARG = -1;
+    static constexpr int ON_TOP = 99;
     // Phases.
     static constexpr int DRAW_PHASE = 0;
     static constexpr int MAIN_PHASE = 1;
@@ -37,6 +42,7 @@ struct ScConst {
     static constexpr int BATCH_CARD_COUNT = 10;
     // States of the scripted duel.
     static constexpr int STATE_COUNT = 64;
+    static constexpr int LAST_STATE = 63;
 };
 
 }  // namespace duel

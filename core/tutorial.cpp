@@ -6,11 +6,12 @@
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
-#include "assets/sound_synth.h"
+#include "assets/sound_names.h"
 #include "assets/timed_activators.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
+#include "core/duel_tables.h"
 #include "core/game_manager.h"
 #include "core/scene_contract.h"
 #include "platform/engine.h"
@@ -33,6 +34,7 @@ struct Tutorial::Parts {
     std::shared_ptr<pf::Node> root;
     script::ScriptTables tables;
     std::vector<script::CardInfo> cards;
+    DuelTables duel;
     ScGameManager game;
     ScPopupManager popup;
     ScUIManager ui;
@@ -98,6 +100,27 @@ bool ReadSlots(const json& slots, const char* side, std::array<Point, ScConst::B
     return true;
 }
 
+// The highlight frame's anchor, pivot and scale come from the duel's tables, the one place the
+// card art is laid out from too: on the scale-up card and on the bare card image template, where
+// it starts on the attribute.
+void ApplyMarkFrame(const DuelTables& t, pf::Node& menu, const pf::SceneLoader& loader) {
+    const MarkFrame& f = t.frame;
+    const MarkPlace* start = t.Mark("attribute");
+    auto apply = [&f, start](pf::Node* mark) {
+        if (!mark) return;
+        mark->SetAnchors(f.anchor, f.anchor);
+        mark->SetPivot(f.pivot);
+        mark->SetLocalScale({f.scale.x, f.scale.y, 1});
+        if (start) {
+            mark->SetAnchoredPosition(start->pos);
+            mark->SetSizeDelta(start->size);
+        }
+    };
+    if (pf::Node* scaleUp = menu.Find("ScaleUp")) apply(scaleUp->FindPath("imgCard/imgMark"));
+    for (const auto& [name, tmpl] : loader.Templates())
+        if (pf::Node* mark = tmpl->Find("imgMark")) apply(mark);
+}
+
 }  // namespace
 
 bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* error) {
@@ -129,6 +152,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     // Data: the script, the cards, the scene and its templates.
     if (!script::LoadScriptTables(sceneDir + "/script.json", p.tables, error)) return false;
     if (!script::LoadCardCatalogue(sceneDir + "/cards.json", p.cards, error)) return false;
+    if (!LoadDuelTables(sceneDir + "/duel.json", p.duel, error)) return false;
     try {
         p.loader.LoadFile(sceneDir + "/fx.json");
         p.loader.LoadFile(scenePath);
@@ -142,6 +166,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         return false;
     }
     if (!CheckSceneContract(*p.root, scenePath, error)) return false;
+    ApplyMarkFrame(p.duel, *p.root, p.loader);
 
     // The asset catalogue.
     json cat, slots;
@@ -227,7 +252,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
 
     // The scene goes live; the managers wake up in the controller object's order.
     engine.Root()->AddChild(p.root);
-    managers_ = {&engine, p.root.get(), &p.game, &p.popup, &p.ui, &p.animation, &p.assets, &p.data, &p.sound};
+    managers_ = {&engine, p.root.get(), &p.game, &p.popup, &p.ui, &p.animation, &p.assets, &p.data, &p.sound, &p.duel};
     p.root->Add<ScController>()->managers = &managers_;
     try {
         p.ui.SetSlotCentres(playerSlots, computerSlots);

@@ -3,6 +3,7 @@
 
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
+#include "core/duel_tables.h"
 #include "core/game_manager.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
@@ -140,11 +141,11 @@ std::vector<int> ScPopupManager::ShownTypes() const {
     return out;
 }
 
-void ScPopupManager::PlaceMark(float x, float y, float w, float h, bool show) {
+void ScPopupManager::PlaceMark(const MarkPlace& place, bool show) {
     pf::Node* mark = GetMark();
     if (!mark) throw pf::ScriptFault("the scale-up card has no \"imgMark\"");
-    mark->SetAnchoredPosition({x, y});
-    mark->SetSizeDelta({w, h});
+    mark->SetAnchoredPosition(place.pos);
+    mark->SetSizeDelta(place.size);
     if (show) mark->SetActive(true);
 }
 

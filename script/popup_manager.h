@@ -14,6 +14,8 @@
 
 namespace duel {
 
+struct MarkPlace;
+
 class ScPopupManager {
 public:
     // Finds the popup root and the popup types, wires the deck choice, menu and restart buttons.
@@ -42,39 +44,16 @@ public:
     // The popup types shown (type objects active, whatever the root), in type order.
     std::vector<int> ShownTypes() const;
 
-    // ---- The procedures the end steps share (script_procedures.cpp) ----
     const Managers& M() const { return m; }
-    // A touch-prompt marker under the popup root's child "UI" at p + (dx, dy), scale 1; kept as
-    // the current advance's marker and appended to the temporary objects.
-    pf::NodeRef TouchMarker(Point p, float dx, float dy);
-    pf::NodeRef TempBorderCard() const { return tempBorderCard; }
-    // The marker on the player's deck slot (under the board, sorting order 0), a temporary object.
-    pf::NodeRef DeckMarker();
-    // The player's slot s made touchable, its click listeners replaced by `listeners`, in order.
-    void BoardSlotTouch(int s, const std::vector<std::function<void()>>& listeners);
-    // Hand card i made touchable and given a button whose listeners are `listeners`, in order.
-    void HandCardTouch(int i, const std::vector<std::function<void()>>& listeners);
-    // The listed hand cards may be dragged, each onto its listed slot.
-    void DragSetUp(const std::vector<int>& hand, const std::vector<Point>& origins, const std::vector<int>& slots);
-    // Computer hand cards first .. first + count - 1 go face up to slots base, base - 1, ... after
-    // 1.5 + 1.5 k seconds; their values count up as they arrive; after the last the computer's hand
-    // is laid out for `sortCount` cards and `afterLast` runs.
-    void ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast = nullptr);
-    // Arms the deck: the hand laid out for five, drawing allowed, the deck marker, and the deck
-    // slot's listeners replaced by `before` followed by the draw of `cards` (three at 0.25 s),
-    // whose continuation binds `nextBlock` and shows the script popup.
-    void DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock);
-    // A plain routine started on the popup manager: not registered, runs across state changes.
-    pf::RoutineHandle StartPlain(pf::Routine r, const char* what = "routine");
-    void HideMark();
+    // The highlight frame on the enlarged card moved to a place (and shown when `show`).
+    void PlaceMark(const MarkPlace& place, bool show);
 
 private:
-    // The script advance: the next line of block n, or the current state's end step.
+    // The script advance: the next line of block n, or, on its last line, the end of the block,
+    // which the current state's record takes over. A binding ends its block once: a second touch
+    // on its last line does nothing.
     void NextPopupText(int n);
-    void LineStep(int state, int lineIndex);   // the mark walking over the enlarged card
-    void EndStep(int state, int n);            // the state's next step, by state number
     void SetScriptText(const std::string& s);
-    void PlaceMark(float x, float y, float w, float h, bool show);
 
     Managers m;
     pf::NodeRef popup;
@@ -84,8 +63,7 @@ private:
     pf::Ref<pf::Image> imgScaleUpCard;
     int tempIndex = 0;
     int nowScript = 0;
-    pf::NodeRef tempBorderCard;
-
+    bool blockEnded = false;  // the bound block's last line has been touched
 
 };
 

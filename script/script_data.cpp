@@ -1,12 +1,12 @@
 #include "script/script_data.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/json_file.h"
 
 namespace script {
 namespace {
@@ -22,38 +22,11 @@ struct DataError : std::runtime_error {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
-// Reads and parses the file. nlohmann keeps the last of two equal keys in an object without a
-// word, which would silently drop a copy-pasted block or card field, so a parse callback tracks
-// the keys of every open object and rejects a repeat.
+// Reads and parses the file with the checks every data file gets (repeated keys, depth, range).
 json ReadJson(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail("cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-
-    std::vector<std::set<std::string>> open;
-    std::string repeated;
-    auto track = [&](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start: open.emplace_back(); break;
-            case json::parse_event_t::object_end: open.pop_back(); break;
-            case json::parse_event_t::key:
-                if (!open.back().insert(parsed.get<std::string>()).second && repeated.empty())
-                    repeated = parsed.get<std::string>();
-                break;
-            default: break;
-        }
-        return true;
-    };
     json doc;
-    try {
-        doc = json::parse(text.str(), track);
-    } catch (const json::parse_error& e) {
-        std::string msg = e.what();
-        size_t cut = msg.find("] ");  // drop the library's "[json.exception...]" tag
-        Fail("malformed JSON: " + (cut == std::string::npos ? msg : msg.substr(cut + 2)));
-    }
-    if (!repeated.empty()) Fail("key " + Quote(repeated) + " appears twice in one object");
+    std::string why;
+    if (!pf::ReadJsonFile(path, doc, &why)) Fail(why);
     return doc;
 }
 

@@ -1,6 +1,5 @@
-// Pixel checks of the picture generator's painter (tools/art/paint.*). artgen is its own program,
-// so the painter's source is compiled into the tests here.
-#include "tools/art/paint.cpp"
+// Pixel checks of the picture generator's painter (tools/art/paint.*).
+#include "tools/art/paint.h"
 
 #include <gtest/gtest.h>
 

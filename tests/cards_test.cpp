@@ -3,7 +3,7 @@
 #include "tests/duel_fixture.h"
 
 using namespace duel;
-using duel_test::Duel;
+using duel_test::DuelTest;
 
 namespace {
 
@@ -17,7 +17,7 @@ struct Reports {
 
 }  // namespace
 
-TEST_F(Duel, DealingAHandWithoutAnimation) {
+TEST_F(DuelTest, DealingAHandWithoutAnimation) {
     game->CreateNewCard(0, 5, ui->GetCardLayout(0), {5, 6, 7, 8, 4});
     ASSERT_EQ(game->GetCardList().size(), 5u);
     for (int i = 0; i < 5; ++i) {
@@ -34,7 +34,7 @@ TEST_F(Duel, DealingAHandWithoutAnimation) {
     }
 }
 
-TEST_F(Duel, DealingOntoSlotsAndIntoTheHand) {
+TEST_F(DuelTest, DealingOntoSlotsAndIntoTheHand) {
     const std::vector<int> slots{2, 3, -1, -1, -1};
     game->CreateNewCard(0, 5, ui->GetBoard(), {8, 4, 2, 10, 13}, &slots);
     ASSERT_EQ(game->GetCardBatchList().size(), 2u);
@@ -53,7 +53,7 @@ TEST_F(Duel, DealingOntoSlotsAndIntoTheHand) {
     }
 }
 
-TEST_F(Duel, FaceDownCardsAndDefencePosition) {
+TEST_F(DuelTest, FaceDownCardsAndDefencePosition) {
     // Card 12 is set face down on the board but shown face up in the hand.
     const std::vector<int> slots{7, -1};
     game->CreateNewCard(0, 2, ui->GetBoard(), {12, 27}, &slots);
@@ -69,7 +69,7 @@ TEST_F(Duel, FaceDownCardsAndDefencePosition) {
     EXPECT_EQ(game->GetCardList()[0]->LocalEuler(), pf::Vec3(0, 0, 0));
 }
 
-TEST_F(Duel, ListOperations) {
+TEST_F(DuelTest, ListOperations) {
     game->CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 10});
     EXPECT_EQ(game->GetFindIndexToList(game->GetCardList(), 10), 3);
     EXPECT_EQ(game->GetFindIndexToList(game->GetCardList(), 11), -99);
@@ -96,7 +96,7 @@ TEST_F(Duel, ListOperations) {
     EXPECT_THROW(game->RemoveTempObjList(0), pf::ScriptFault);
 }
 
-TEST_F(Duel, DealingFourCardsReportsAfterTheLastArrives) {
+TEST_F(DuelTest, DealingFourCardsReportsAfterTheLastArrives) {
     int reports = 0;
     std::vector<int> leftDeck;  // frame at which each card starts to move
     pf::Subscription s = engine.scheduler.StartSignalled(
@@ -128,7 +128,7 @@ TEST_F(Duel, DealingFourCardsReportsAfterTheLastArrives) {
     EXPECT_EQ(ui->TempCardPositions().size(), 4u);
 }
 
-TEST_F(Duel, DrawingIntoAHandReportsWithoutWaitingForTheGlide) {
+TEST_F(DuelTest, DrawingIntoAHandReportsWithoutWaitingForTheGlide) {
     game->CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
     int reports = 0;
     pf::Subscription s = engine.scheduler.StartSignalled(
@@ -146,7 +146,7 @@ TEST_F(Duel, DrawingIntoAHandReportsWithoutWaitingForTheGlide) {
     EXPECT_EQ(game->GetCardList()[0]->AnchoredPosition(), ui->GetCardPosition(0, 4, 0));
 }
 
-TEST_F(Duel, ComputerCardsKeepTheirDealingOrdersAndStayFaceDown) {
+TEST_F(DuelTest, ComputerCardsKeepTheirDealingOrdersAndStayFaceDown) {
     pf::Subscription s = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->DrawCard(o, 1, {24, 22, 20, 18}, 4, 0.25f); }, nullptr);
     Step(60);
@@ -158,7 +158,7 @@ TEST_F(Duel, ComputerCardsKeepTheirDealingOrdersAndStayFaceDown) {
     }
 }
 
-TEST_F(Duel, PlayerCardsTurnFaceUpAtTheMiddleOfTheirHalfTurn) {
+TEST_F(DuelTest, PlayerCardsTurnFaceUpAtTheMiddleOfTheirHalfTurn) {
     pf::Subscription s = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->DrawCard(o, 0, {5}, 1, 0.0f); }, nullptr);
     Step();  // the glide starts
@@ -179,7 +179,7 @@ TEST_F(Duel, PlayerCardsTurnFaceUpAtTheMiddleOfTheirHalfTurn) {
     EXPECT_NEAR(CardPart(c, "imgCard")->LocalEulerRead().y, 180.0f, 0.01f);  // mirrored and turned: reads right
 }
 
-TEST_F(Duel, ACardFromTheGraveyardBackToTheDeckTurnsFaceDownAndIsFiledAsTemporary) {
+TEST_F(DuelTest, ACardFromTheGraveyardBackToTheDeckTurnsFaceDownAndIsFiledAsTemporary) {
     const Point grave = ui->GetBatchCardPosition(0, 4), deck = ui->GetBatchCardPosition(0, 9);
     int reports = 0;
     pf::Subscription s = engine.scheduler.StartSignalled(
@@ -193,7 +193,7 @@ TEST_F(Duel, ACardFromTheGraveyardBackToTheDeckTurnsFaceDownAndIsFiledAsTemporar
     EXPECT_FALSE(IsFaceUp(game->GetTempObjList()[0].get()));
 }
 
-TEST_F(Duel, MovePositionCoversAShareOfTheWayEachFrameAndReportsWithoutSnapping) {
+TEST_F(DuelTest, MovePositionCoversAShareOfTheWayEachFrameAndReportsWithoutSnapping) {
     auto n = pf::Node::Create("panel");
     engine.Root()->AddChild(n);
     int reportedAt = -1, frame = 0;
@@ -206,7 +206,7 @@ TEST_F(Duel, MovePositionCoversAShareOfTheWayEachFrameAndReportsWithoutSnapping)
     EXPECT_NEAR(n->AnchoredPosition().x, 100.0 - 0.34, 0.01);
 }
 
-TEST_F(Duel, PlacementWithNoDelayFilesTheCardInsideTheStartingCall) {
+TEST_F(DuelTest, PlacementWithNoDelayFilesTheCardInsideTheStartingCall) {
     Fresh(0, 8);
     game->CreateNewCard(0, 3, ui->GetBoard(), {5, 6, 7});
     pf::NodeRef card = game->GetCardList()[1];
@@ -228,7 +228,7 @@ TEST_F(Duel, PlacementWithNoDelayFilesTheCardInsideTheStartingCall) {
     EXPECT_TRUE(IsFaceUp(card.get()));
 }
 
-TEST_F(Duel, PlacementAttitudes) {
+TEST_F(DuelTest, PlacementAttitudes) {
     struct Case {
         int player, cardIndex;
         bool def;
@@ -252,7 +252,7 @@ TEST_F(Duel, PlacementAttitudes) {
     }
 }
 
-TEST_F(Duel, ScaleUpAndFlip) {
+TEST_F(DuelTest, ScaleUpAndFlip) {
     pf::Node* img = popup->GetImgScaleUpCard();
     bool reported = false;
     pf::Subscription s = engine.scheduler.StartSignalled(
@@ -275,7 +275,7 @@ TEST_F(Duel, ScaleUpAndFlip) {
     EXPECT_FALSE(IsFaceUp(game->GetCardList()[1].get()));
 }
 
-TEST_F(Duel, TwoQuickTouchesOnTheArmedDeckDrawOneCardAndAdvanceOnce) {
+TEST_F(DuelTest, TwoQuickTouchesOnTheArmedDeckDrawOneCardAndAdvanceOnce) {
     Fresh(0, 5);
     game->CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
     ui->SetPossibleDrawCard(true);
@@ -293,7 +293,7 @@ TEST_F(Duel, TwoQuickTouchesOnTheArmedDeckDrawOneCardAndAdvanceOnce) {
     EXPECT_EQ(b->ListenerCount(), before);
 }
 
-TEST_F(Duel, TheVerticalDrawFallsStraightDownAndFilesTheCardInTheHand) {
+TEST_F(DuelTest, TheVerticalDrawFallsStraightDownAndFilesTheCardInTheHand) {
     Fresh(0, 30);
     ui->SetPossibleDrawCard(true);
     ui->SetBtnDrawCardVertical(0, {3});
@@ -306,7 +306,7 @@ TEST_F(Duel, TheVerticalDrawFallsStraightDownAndFilesTheCardInTheHand) {
     EXPECT_EQ(game->GetStateNum(), 31);
 }
 
-TEST_F(Duel, EffectsOnSlotsAndBesideHands) {
+TEST_F(DuelTest, EffectsOnSlotsAndBesideHands) {
     ui->SetMenu(ScConst::GAME);  // effects count down once they are shown
     pf::NodeRef slotEff = ui->CreateEff(assets->GetPrefHitEff(), 1, 7, -1);
     EXPECT_EQ(slotEff->Parent(), ui->GetBatchCardLayout(1, 7));
@@ -328,10 +328,10 @@ TEST_F(Duel, EffectsOnSlotsAndBesideHands) {
     EXPECT_EQ(game->GetTempObjList()[0]->AnchoredPosition(), ui->GetBatchCardPosition(0, 3));
 }
 
-TEST_F(Duel, HintArrowsFollowTheirTable) {
+TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     Fresh(1, 8);
     game->CreateNewCard(0, 5, ui->GetBoard(), {18, 21, 23, 19, 15});
-    ui->ShowArrow();
+    game->Context().ShowArrow();
     int shown = 0;
     std::vector<float> ends;
     for (auto& c : game->GetCardList()) {
@@ -349,26 +349,34 @@ TEST_F(Duel, HintArrowsFollowTheirTable) {
     Fresh(0, 10);
     const std::vector<int> computerSlots{7, 6};
     game->CreateNewCard(1, 2, ui->GetBoard(), {20, 22}, &computerSlots);
-    ui->ShowArrow();
+    game->Context().ShowArrow();
     for (auto& c : game->GetComputerCardBatchList()) EXPECT_FALSE(c->Get<ScCard>()->arrow->ActiveSelf());
 }
 
-TEST_F(Duel, ScriptBindingReplacesListenersAndShowsTheFirstLine) {
+TEST_F(DuelTest, ScriptBindingReplacesListenersAndShowsTheFirstLine) {
     popup->SetScript(3);
     popup->SetScript(3);
     pf::Button* b = popup->GetPopupType(ScConst::POPUP_SCRIPT)->Get<pf::Button>();
     EXPECT_EQ(b->ListenerCount(), 1);
     EXPECT_EQ(popup->ScriptText(), data->GetPopupText(3, 0));
     EXPECT_EQ(popup->GetNowScript(), 3);
-    // Deck 0 (also before the choice): block 6 takes three listeners; deck 1 advances.
+    // Deck 0 (also before the choice): block 6's touch shows the end-phase banner and moves on;
+    // in deck 1 the same block advances through its lines.
+    game->SetStateNum(8);
     popup->SetScript(6);
-    EXPECT_EQ(b->ListenerCount(), 3);
+    popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
+    TapNode("Script");
+    EXPECT_EQ(game->GetStateNum(), 9);
+    EXPECT_EQ(popup->ShownTypes(), std::vector<int>{ScConst::POPUP_PHASE});
     Fresh(1, 6);
     popup->SetScript(6);
-    EXPECT_EQ(b->ListenerCount(), 1);
+    popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
+    TapNode("Script");
+    EXPECT_EQ(game->GetStateNum(), 6);
+    EXPECT_EQ(popup->ScriptText(), data->GetPopupText(6, 1));
 }
 
-TEST_F(Duel, Block19ShowsTheDiscardAndMovesOnTwoSecondsLater) {
+TEST_F(DuelTest, Block19ShowsTheDiscardAndMovesOnTwoSecondsLater) {
     Fresh(0, 22);
     game->CreateNewCard(1, 3, ui->GetBoard(), {24, 22, 20});
     popup->SetScript(19);
@@ -382,7 +390,7 @@ TEST_F(Duel, Block19ShowsTheDiscardAndMovesOnTwoSecondsLater) {
     EXPECT_EQ(game->GetComputerCardGraveList().size(), 3u);
 }
 
-TEST_F(Duel, QueryListsEveryCardWithItsSlotFaceAndScreenCentre) {
+TEST_F(DuelTest, QueryListsEveryCardWithItsSlotFaceAndScreenCentre) {
     const std::vector<int> slots{2, -1};
     game->CreateNewCard(0, 2, ui->GetBoard(), {6, 5}, &slots);
     nlohmann::json f = tutorial.Facts();

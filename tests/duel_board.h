@@ -8,7 +8,7 @@
 
 namespace duel_test {
 
-struct Board : Duel {
+struct Board : DuelTest {
     // Deck choice, the duel screen and an empty board, then the given state number (its entry
     // does not run). What the deck choice's own state started is cancelled and its cards removed.
     void Begin(int deck, int state) { Fresh(deck, state); }

@@ -17,6 +17,7 @@
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
+#include "states/duel.h"
 
 namespace duel_test {
 
@@ -34,7 +35,7 @@ inline std::vector<int> SlotsOf(const duel::CardList& list) {
     return out;
 }
 
-struct Duel : ::testing::Test {
+struct DuelTest : ::testing::Test {
     pf::Engine engine;
     duel::Tutorial tutorial;
     duel::ScGameManager* game = nullptr;

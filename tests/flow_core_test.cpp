@@ -2,7 +2,7 @@
 #include "tests/duel_fixture.h"
 
 using namespace duel;
-using duel_test::Duel;
+using duel_test::DuelTest;
 
 namespace {
 
@@ -11,7 +11,7 @@ std::string Background(ScUIManager* ui) { return ui->GetGameBackground()->Sprite
 
 }  // namespace
 
-TEST_F(Duel, FirstFrameEntersTheTitleState) {
+TEST_F(DuelTest, FirstFrameEntersTheTitleState) {
     EXPECT_EQ(game->GetStateNum(), 0);
     EXPECT_EQ(game->GetPrevStateNum(), 0);
     EXPECT_EQ(Find("txNow")->Get<pf::Text>()->text, "0");
@@ -32,7 +32,7 @@ TEST_F(Duel, FirstFrameEntersTheTitleState) {
     EXPECT_EQ(Events("state")[0]["state"], 0);
 }
 
-TEST_F(Duel, TheBoardLookReadsTheStateNumberTheCallerLeft) {
+TEST_F(DuelTest, TheBoardLookReadsTheStateNumberTheCallerLeft) {
     // NextState writes the new number first; a direct SetState leaves the old one until the end.
     game->SetStateNum(8);
     game->NextState();  // SetUI sees 9: deck 0's second turn, the computer's
@@ -45,7 +45,7 @@ TEST_F(Duel, TheBoardLookReadsTheStateNumberTheCallerLeft) {
     EXPECT_EQ(game->GetStateNum(), 9);
 }
 
-TEST_F(Duel, TurnNumberAndComputerTurnMarkerByDeck) {
+TEST_F(DuelTest, TurnNumberAndComputerTurnMarkerByDeck) {
     struct Case {
         int deck, state, turn;
         bool marker;
@@ -63,7 +63,7 @@ TEST_F(Duel, TurnNumberAndComputerTurnMarkerByDeck) {
     }
 }
 
-TEST_F(Duel, DeckPilesExistFromState4AndExactlyOnePairAtATime) {
+TEST_F(DuelTest, DeckPilesExistFromState4AndExactlyOnePairAtATime) {
     game->SetStateNum(3);
     game->SetUI();
     EXPECT_FALSE(game->GetDrawCard()[0]);
@@ -88,7 +88,7 @@ TEST_F(Duel, DeckPilesExistFromState4AndExactlyOnePairAtATime) {
     EXPECT_FALSE(game->GetDrawCard()[0]);
 }
 
-TEST_F(Duel, PopupRootStaysForStates0And9AndClosesForOthers) {
+TEST_F(DuelTest, PopupRootStaysForStates0And9AndClosesForOthers) {
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
     game->SetState(9);
     EXPECT_TRUE(popup->IsPopupActive());
@@ -96,7 +96,7 @@ TEST_F(Duel, PopupRootStaysForStates0And9AndClosesForOthers) {
     EXPECT_FALSE(popup->IsPopupActive());
 }
 
-TEST_F(Duel, AStateChangeCancelsTimedStepsButNotPlainRoutines) {
+TEST_F(DuelTest, AStateChangeCancelsTimedStepsButNotPlainRoutines) {
     bool stepRan = false, routineRan = false;
     game->After(100, [&] { stepRan = true; });
     game->Start([](bool& flag) -> pf::Routine {
@@ -109,7 +109,7 @@ TEST_F(Duel, AStateChangeCancelsTimedStepsButNotPlainRoutines) {
     EXPECT_TRUE(routineRan);
 }
 
-TEST_F(Duel, DeckChoiceSetsTheBoardLookAndEntersState4) {
+TEST_F(DuelTest, DeckChoiceSetsTheBoardLookAndEntersState4) {
     game->SetDeckType(1);
     EXPECT_EQ(game->GetStateNum(), 4);
     EXPECT_EQ(game->GetPrevStateNum(), 4);
@@ -130,7 +130,7 @@ TEST_F(Duel, DeckChoiceSetsTheBoardLookAndEntersState4) {
     EXPECT_EQ(ui->GetPlayerBoard(0)->SpriteName(), assets->GetPrefSpBoard(0)->name);
 }
 
-TEST_F(Duel, TheDeckChoicePopupButtonsPickADeck) {
+TEST_F(DuelTest, TheDeckChoicePopupButtonsPickADeck) {
     game->SetStateNum(2);
     popup->ShowPopup(ScConst::POPUP_SELECT_DECK, -1);
     TapNode("btnSelect_N");
@@ -138,7 +138,7 @@ TEST_F(Duel, TheDeckChoicePopupButtonsPickADeck) {
     EXPECT_EQ(game->GetStateNum(), 4);
 }
 
-TEST_F(Duel, RestartReturnsToTheTitleWithEverythingReset) {
+TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
     game->SetDeckType(0);
     game->CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
     ui->SetHaveLP(1, -600);
@@ -161,7 +161,7 @@ TEST_F(Duel, RestartReturnsToTheTitleWithEverythingReset) {
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
 }
 
-TEST_F(Duel, AResetStopsEveryWaitSetStateStillWaiting) {
+TEST_F(DuelTest, AResetStopsEveryWaitSetStateStillWaiting) {
     game->SetStateNum(1);
     game->WaitSetState(2, 1.0f);
     game->ResetState();
@@ -169,7 +169,7 @@ TEST_F(Duel, AResetStopsEveryWaitSetStateStillWaiting) {
     EXPECT_EQ(game->GetStateNum(), 0);
 }
 
-TEST_F(Duel, TestModeWithoutADeckPlaysDeck0AndWritingTheNumberEntersTheState) {
+TEST_F(DuelTest, TestModeWithoutADeckPlaysDeck0AndWritingTheNumberEntersTheState) {
     game->SetTestMode(true);
     game->RequestState(12);
     Step();
@@ -177,7 +177,7 @@ TEST_F(Duel, TestModeWithoutADeckPlaysDeck0AndWritingTheNumberEntersTheState) {
     EXPECT_EQ(game->GetDeckType(), 0);
 }
 
-TEST_F(Duel, DebugKeysStepStatesAndChangeSpeed) {
+TEST_F(DuelTest, DebugKeysStepStatesAndChangeSpeed) {
     Key('T');
     EXPECT_EQ(game->GetStateNum(), 1);
     Key('Z');
@@ -188,7 +188,7 @@ TEST_F(Duel, DebugKeysStepStatesAndChangeSpeed) {
     EXPECT_EQ(game->GetStateNum(), 71);
 }
 
-TEST_F(Duel, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {
+TEST_F(DuelTest, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {
     TapNode("imgTitleBackground");
     EXPECT_EQ(game->GetStateNum(), 1);
     ASSERT_FALSE(Events("sound").empty());

@@ -7,9 +7,9 @@
 #include "tests/duel_fixture.h"
 
 using namespace duel;
-using duel_test::Duel;
+using duel_test::DuelTest;
 
-TEST_F(Duel, ScriptPopupOver99KeepsTheScaleUpPopupOpen) {
+TEST_F(DuelTest, ScriptPopupOver99KeepsTheScaleUpPopupOpen) {
     popup->ShowPopup(ScConst::POPUP_SCALE_UP, 6);
     popup->ShowPopup(ScConst::POPUP_SCRIPT, 99);
     EXPECT_EQ(popup->ShownTypes(), (std::vector<int>{ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP}));
@@ -20,7 +20,7 @@ TEST_F(Duel, ScriptPopupOver99KeepsTheScaleUpPopupOpen) {
     EXPECT_EQ(Find("txPhase")->Get<pf::Text>()->text, "메인 페이즈");
 }
 
-TEST_F(Duel, ScaleUpPopupShowsACardFaceOrOnlyItsBackground) {
+TEST_F(DuelTest, ScaleUpPopupShowsACardFaceOrOnlyItsBackground) {
     popup->ShowPopup(ScConst::POPUP_SCALE_UP, -1);
     EXPECT_FALSE(popup->GetImgScaleUpCard()->ActiveSelf());
     popup->ShowPopup(ScConst::POPUP_SCALE_UP, 14);
@@ -28,7 +28,7 @@ TEST_F(Duel, ScaleUpPopupShowsACardFaceOrOnlyItsBackground) {
     EXPECT_EQ(popup->GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), assets->GetPrefSpCard(14)->name);
 }
 
-TEST_F(Duel, TurnBannerAlternatesBlueAndRed) {
+TEST_F(DuelTest, TurnBannerAlternatesBlueAndRed) {
     struct Case {
         int arg;
         pf::Color color;
@@ -45,7 +45,7 @@ TEST_F(Duel, TurnBannerAlternatesBlueAndRed) {
     }
 }
 
-TEST_F(Duel, PhaseBannerNamesEachPhaseAndLeavesTheTextForOtherArguments) {
+TEST_F(DuelTest, PhaseBannerNamesEachPhaseAndLeavesTheTextForOtherArguments) {
     const char* names[] = {"드로우 페이즈", "메인 페이즈", "배틀 페이즈", "엔드 페이즈"};
     for (int p = 0; p < 4; ++p) {
         popup->ShowPopup(ScConst::POPUP_PHASE, p);
@@ -56,7 +56,7 @@ TEST_F(Duel, PhaseBannerNamesEachPhaseAndLeavesTheTextForOtherArguments) {
     EXPECT_TRUE(popup->IsPopupActive());
 }
 
-TEST_F(Duel, ClosingTheRootThenShowingAnotherTypeHidesTheTypesOpenBefore) {
+TEST_F(DuelTest, ClosingTheRootThenShowingAnotherTypeHidesTheTypesOpenBefore) {
     popup->ShowPopup(ScConst::POPUP_SCALE_UP, 5);
     popup->ClosePopup(-1);
     EXPECT_TRUE(popup->GetPopupType(ScConst::POPUP_SCALE_UP)->ActiveSelf());  // the root only
@@ -64,7 +64,7 @@ TEST_F(Duel, ClosingTheRootThenShowingAnotherTypeHidesTheTypesOpenBefore) {
     EXPECT_EQ(popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
 }
 
-TEST_F(Duel, MenuPausesEverythingAndItsButtonsResumeReturnOrQuit) {
+TEST_F(DuelTest, MenuPausesEverythingAndItsButtonsResumeReturnOrQuit) {
     engine.clock.timeScale = 5;
     TapNode("btnMenu");  // the menu button is on the game screen
     EXPECT_FALSE(popup->IsPopupActive());  // state 0 shows the title: no menu button there
@@ -89,7 +89,7 @@ TEST_F(Duel, MenuPausesEverythingAndItsButtonsResumeReturnOrQuit) {
     EXPECT_TRUE(engine.QuitRequested());
 }
 
-TEST_F(Duel, DelayedScriptPopupHidesTheOthersAndShowsTheRoot) {
+TEST_F(DuelTest, DelayedScriptPopupHidesTheOthersAndShowsTheRoot) {
     popup->ShowPopup(ScConst::POPUP_PHASE, 0);
     popup->ClosePopup(-1);
     game->Start(popup->DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f));
@@ -100,7 +100,7 @@ TEST_F(Duel, DelayedScriptPopupHidesTheOthersAndShowsTheRoot) {
     EXPECT_EQ(popup->ShownTypes(), std::vector<int>{ScConst::POPUP_SCRIPT});
 }
 
-TEST_F(Duel, HandPositionsComeFromTheTable) {
+TEST_F(DuelTest, HandPositionsComeFromTheTable) {
     struct Case {
         int player, count, n;
         Point p;
@@ -113,7 +113,7 @@ TEST_F(Duel, HandPositionsComeFromTheTable) {
     EXPECT_THROW(ui->GetCardPosition(0, 3, 3), pf::ScriptFault);  // a place outside the hand
 }
 
-TEST_F(Duel, SlotObjectsAreInvisibleNamedTargetsLaidOutOnTheirTableCentres) {
+TEST_F(DuelTest, SlotObjectsAreInvisibleNamedTargetsLaidOutOnTheirTableCentres) {
     for (int p = 0; p < 2; ++p) {
         pf::Node* layout = Find(p == 0 ? "PlayerBatchCardLayout" : "ComputerBatchCardLayout");
         ASSERT_EQ(layout->ChildCount(), ScConst::BATCH_CARD_COUNT);
@@ -142,7 +142,7 @@ TEST_F(Duel, SlotObjectsAreInvisibleNamedTargetsLaidOutOnTheirTableCentres) {
     }
 }
 
-TEST_F(Duel, TheDeckSlotAnswersOneTouch) {
+TEST_F(DuelTest, TheDeckSlotAnswersOneTouch) {
     ui->SetMenu(ScConst::GAME);
     pf::Node* deck = ui->GetBatchCard(0, 9);
     deck->Get<pf::Image>()->raycastTarget = true;
@@ -154,7 +154,7 @@ TEST_F(Duel, TheDeckSlotAnswersOneTouch) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(Duel, SortCardUIMovesTheHandIntoAWiderFanAndLeavesTheRestEmpty) {
+TEST_F(DuelTest, SortCardUIMovesTheHandIntoAWiderFanAndLeavesTheRestEmpty) {
     game->CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
     ui->SortCardUI(0, 5);
     Step(7);
@@ -167,7 +167,7 @@ TEST_F(Duel, SortCardUIMovesTheHandIntoAWiderFanAndLeavesTheRestEmpty) {
     EXPECT_EQ(game->GetCardList()[1]->AnchoredPosition(), ui->GetCardPosition(0, 2, 1));
 }
 
-TEST_F(Duel, HudTextsScreensAndLifePoints) {
+TEST_F(DuelTest, HudTextsScreensAndLifePoints) {
     ui->SetTxTurn(3);
     EXPECT_EQ(Find("txTurn")->Get<pf::Text>()->text, "TURN 3");
     ui->SetMenu(ScConst::GAME);
@@ -182,7 +182,7 @@ TEST_F(Duel, HudTextsScreensAndLifePoints) {
     EXPECT_EQ(ui->GetTxHaveLP(0)->text, "8000");
 }
 
-TEST_F(Duel, DamageTextsAreHandedOutWhileNotShownAndHideThemselves) {
+TEST_F(DuelTest, DamageTextsAreHandedOutWhileNotShownAndHideThemselves) {
     ui->SetMenu(ScConst::GAME);
     ui->ActivePlayersUI(true);
     pf::Text* a = ui->GetDamageTx(1);
@@ -202,7 +202,7 @@ TEST_F(Duel, DamageTextsAreHandedOutWhileNotShownAndHideThemselves) {
     EXPECT_EQ(ui->GetDamageTx(1), a);
 }
 
-TEST_F(Duel, FadesRunOneSecondEachAndEndWhenTheSecondStarts) {
+TEST_F(DuelTest, FadesRunOneSecondEachAndEndWhenTheSecondStarts) {
     pf::RoutineHandle h = game->Start(ui->ActiveBG_Start());
     EXPECT_EQ(ui->GetImgBG(0)->color, pf::Color(1, 1, 1, 0));
     Step(30);
@@ -213,7 +213,7 @@ TEST_F(Duel, FadesRunOneSecondEachAndEndWhenTheSecondStarts) {
     EXPECT_EQ(ui->GetImgBG(1)->color, pf::Color(1, 1, 1, 0));
 }
 
-TEST_F(Duel, MagicCardNamesAreComparedWhole) {
+TEST_F(DuelTest, MagicCardNamesAreComparedWhole) {
     struct Case {
         const char* name;
         bool magic;
@@ -227,7 +227,7 @@ TEST_F(Duel, MagicCardNamesAreComparedWhole) {
     EXPECT_THROW(assets->GetPrefSpCard(30), pf::ScriptFault);
 }
 
-TEST_F(Duel, OneShotSoundsOverlapAndShareTheSourcePitch) {
+TEST_F(DuelTest, OneShotSoundsOverlapAndShareTheSourcePitch) {
     sound->OneShotSFX(ScConst::SUMMON);
     sound->OneShotSFX(ScConst::ATTACK);
     pf::AudioSource* sfx = sound->Source(ScSoundManager::SFX);
@@ -243,7 +243,7 @@ TEST_F(Duel, OneShotSoundsOverlapAndShareTheSourcePitch) {
     EXPECT_EQ(Events("sound").back()["kind"], "draw");
 }
 
-TEST_F(Duel, TimedActivatorsCountFromEachShowing) {
+TEST_F(DuelTest, TimedActivatorsCountFromEachShowing) {
     auto n = pf::Node::Create("fx");
     n->SetActive(false);
     n->Add<ScDisable>()->Delay = 2;
@@ -266,7 +266,7 @@ TEST_F(Duel, TimedActivatorsCountFromEachShowing) {
     EXPECT_FALSE(ref);
 }
 
-TEST_F(Duel, ScriptLookupsFollowTheChosenDeck) {
+TEST_F(DuelTest, ScriptLookupsFollowTheChosenDeck) {
     EXPECT_EQ(data->GetPopupTextIndex(0, data->GetPopupText(0, 3)), 3);
     EXPECT_EQ(data->GetPopupTextIndex(0, "no such line"), -1);
     EXPECT_TRUE(data->IsLastPopupTextIndex(6, 0));  // deck 0's block 6 has one line
@@ -278,7 +278,7 @@ TEST_F(Duel, ScriptLookupsFollowTheChosenDeck) {
     EXPECT_EQ(data->GetAtk(28), 0);
 }
 
-TEST_F(Duel, QueryFactsAndTraceEvents) {
+TEST_F(DuelTest, QueryFactsAndTraceEvents) {
     popup->ShowPopup(ScConst::POPUP_PHASE, 2);
     nlohmann::json f = tutorial.Facts();
     EXPECT_EQ(f["state"], 0);

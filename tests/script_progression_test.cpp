@@ -5,12 +5,12 @@
 using namespace duel;
 using duel_test::IndicesOf;
 using duel_test::SlotsOf;
-using duel_test::Duel;
+using duel_test::DuelTest;
 
 namespace {
 
 
-struct Script : Duel {
+struct Script : DuelTest {
     // Plays deck `deck` from state `state` with nothing pending and no cards yet.
     void Arrange(int deck, int state) {
         Fresh(deck, state);
@@ -112,7 +112,6 @@ TEST_F(Script, DefenceLessonSetsTheTouchedCardFaceDownOnSlot3) {
     pf::Node* marker = game->GetTempObjList()[0].get();
     EXPECT_EQ(marker->Parent(), popup->GetPopup()->FindPath("UI"));
     EXPECT_EQ(marker->AnchoredPosition(), (ui->GetCardPosition(0, 3, 0) + Point{14, 66}));
-    EXPECT_EQ(popup->TempBorderCard().get(), marker);
     pf::NodeRef card = game->GetCardList()[0];
     EXPECT_EQ(CardOf(card, "test").index, 23);
     EXPECT_TRUE(card->Get<pf::Image>()->raycastTarget);

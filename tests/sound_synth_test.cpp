@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sound_synth.h"
+#include "tools/sound/sound_synth.h"
 
 using assets::SoundKind;
 

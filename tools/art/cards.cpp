@@ -9,6 +9,7 @@
 #include "platform/png.h"
 #include "platform/ui.h"
 #include "script/script_data.h"
+#include "tools/art/card_layout.h"
 #include "tools/art/cards_scenes.h"
 
 namespace art {
@@ -18,78 +19,18 @@ using pf::Clamp01;
 
 // ---- Card geometry ------------------------------------------------------------------------------
 //
-// Card units: the local space of the card image node (imgCard / prefImgCard), origin at its
-// centre, y up. The face picture fills that rect; the 3x face has 3.1 pixels per unit.
+// Card units as in card_layout.h; the 3x face has 3.1 pixels per unit.
 
-constexpr float kCardW = 120.0f;
-constexpr float kCardH = kCardW * 176.0f / 124.0f;  // 170.32, the picture's 124:176
 constexpr int kFace1W = 124, kFace1H = 176, kFace3W = 372, kFace3H = 528;
 constexpr float kK3 = float(kFace3W) / kCardW;  // face pixels per unit at 3x
 constexpr float kK1 = float(kFace1W) / kCardW;
 
-// A box in card units: left, bottom, right, top.
-struct Box {
-    float l, b, r, t;
-    float W() const { return r - l; }
-    float H() const { return t - b; }
-    Box Inset(float dx, float dy) const { return {l + dx, b + dy, r - dx, t - dy}; }
-};
-Box Intersect(Box a, Box b) { return {std::max(a.l, b.l), std::max(a.b, b.b), std::min(a.r, b.r), std::min(a.t, b.t)}; }
-
 // Card units to face pixels at k pixels per unit (y down from the top-left corner).
 Rect Px(Box b, float k) { return {(b.l + kCardW / 2) * k, (kCardH / 2 - b.t) * k, b.W() * k, b.H() * k}; }
 
-// The highlight frame imgMark: the tutorial script sets its anchored position and size to fixed
-// values per feature; its anchors, pivot and scale are ours. With anchor point R, pivot p and
-// scale s the frame covers centre = R + pos + s*(0.5 - p)*size, size s*size. These values were
-// found by searching for a layout where every frame lands on its own feature only, with the name
-// at the top and the largest picture window.
-constexpr Vec2 kMarkAnchor{0.407f, 0.356f};
-constexpr Vec2 kMarkPivot{0.876f, 1.194f};
-constexpr Vec2 kMarkScale{0.2525f, 0.18f};
-
-struct MarkPlace {
-    const char* what;
-    Vec2 pos, size;
-};
-constexpr MarkPlace kMarkAtkDef{"ATK / DEF", {46.76f, -18.4f}, {216.66f, 69.63f}};
-constexpr MarkPlace kMarkLevel{"level", {-25.62f, -10.23f}, {80.95f, 82.21f}};
-constexpr MarkPlace kMarkLevelAlt{"level (advance summon)", {-26.0f, -10.34f}, {78.16f, 80.49f}};
-constexpr MarkPlace kMarkAttribute{"attribute", {59.88f, 85.78f}, {80.31f, 76.64f}};
-constexpr MarkPlace kMarkType{"type", {-11.6f, -27.3f}, {118.31f, 62.59f}};
-constexpr MarkPlace kMarkEffect{"effect text", {57.03f, -30.95f}, {285.73f, 119.38f}};
-
-Box MarkBox(const MarkPlace& m) {
-    const float rx = (kMarkAnchor.x - 0.5f) * kCardW, ry = (kMarkAnchor.y - 0.5f) * kCardH;
-    const float cx = rx + m.pos.x + kMarkScale.x * (0.5f - kMarkPivot.x) * m.size.x;
-    const float cy = ry + m.pos.y + kMarkScale.y * (0.5f - kMarkPivot.y) * m.size.y;
-    const float hw = kMarkScale.x * m.size.x * 0.5f, hh = kMarkScale.y * m.size.y * 0.5f;
-    return {cx - hw, cy - hh, cx + hw, cy + hh};
-}
-
-// The frame's gold line covers the outer ~1.5 units of its box; each feature sits just inside.
-constexpr float kFeatureInsetX = 1.5f, kFeatureInsetY = 1.2f;
-
-struct Layout {
-    Box card{-kCardW / 2, -kCardH / 2, kCardW / 2, kCardH / 2};
-    Box name{-55.5f, kCardH / 2 - 18.0f, 55.5f, kCardH / 2 - 4.2f};
-    Box art{-55.5f, -34.5f, 55.5f, kCardH / 2 - 20.2f};
-    Box panel{-57.0f, -kCardH / 2 + 3.2f, 57.0f, -36.0f};
-    Box atk, level, attribute, type, effect;  // features, from the marks
-    Box code;                                 // spare corner: set code and crest
-    Layout() {
-        atk = MarkBox(kMarkAtkDef).Inset(kFeatureInsetX, kFeatureInsetY);
-        level = Intersect(MarkBox(kMarkLevel), MarkBox(kMarkLevelAlt)).Inset(kFeatureInsetX, kFeatureInsetY);
-        attribute = MarkBox(kMarkAttribute).Inset(kFeatureInsetX, kFeatureInsetY);
-        type = MarkBox(kMarkType).Inset(kFeatureInsetX, kFeatureInsetY);
-        effect = MarkBox(kMarkEffect).Inset(kFeatureInsetX, kFeatureInsetY);
-        code = {panel.l + 2.0f, panel.b + 1.0f, type.r, type.b - 2.5f};
-    }
-};
-const Layout& L() {
-    static const Layout layout;
-    return layout;
-}
+// The layout of the run, made from the duel's marks before anything is painted.
+CardLayout g_layout;
+const CardLayout& L() { return g_layout; }
 
 // ---- Palette ----------------------------------------------------------------------------------------
 
@@ -394,7 +335,7 @@ void DrawType(Canvas& c, pf::FontLibrary& fonts, const script::CardInfo& card, c
 }
 
 void DrawAtkDef(Canvas& c, pf::FontLibrary& fonts, const script::CardInfo& card, float k) {
-    const Rect r = Px(L().atk, k);
+    const Rect r = Px(L().atkDef, k);
     Plate(c, r, 1.8f * k, Paint::Angled(r, 90, {{0, Color(0.14f, 0.12f, 0.16f, 0.96f)}, {1, Color(0.03f, 0.02f, 0.04f, 0.96f)}}),
           k, 0.6f * k);
     const bool monster = card.kind == "normal" || card.kind == "effect";
@@ -601,10 +542,10 @@ Canvas DrawAtkPlate() {
 // The highlight frame: a bright gold line with a warm glow and corner brackets, transparent
 // inside. The line runs 3..8 px in from the edge; the top and bottom are drawn thicker because
 // the frame is scaled less tall than wide on the card.
-Canvas DrawMarkFrame() {
+Canvas DrawMarkFrame(const duel::MarkFrame& f) {
     const int n = 48;
     Canvas c(n, n);
-    const float ratio = kMarkScale.x / kMarkScale.y;  // horizontal lines this much thicker
+    const float ratio = f.scale.x / f.scale.y;  // horizontal lines this much thicker
     const float vx = 3.6f, vy = vx * ratio;
     const Rect outer{2.5f, 2.5f * ratio, float(n) - 5.0f, float(n) - 5.0f * ratio};
     Path ring;
@@ -660,9 +601,11 @@ Canvas DrawSlotBorder() {
     return c;
 }
 
+// The catalogue and the duel's tables, and the face layout made from the tables' marks.
 bool LoadCards(ArtContext& ctx, std::vector<script::CardInfo>& cards) {
     std::string error;
-    if (!script::LoadCardCatalogue(ctx.cardsPath, cards, &error)) {
+    if (!script::LoadCardCatalogue(ctx.cardsPath, cards, &error) || !duel::LoadDuelTables(ctx.duelPath, ctx.duel, &error) ||
+        !MakeCardLayout(ctx.duel, g_layout, &error)) {
         ctx.errors.push_back(error);
         return false;
     }
@@ -682,7 +625,7 @@ void DrawCardPictures(ArtContext& ctx) {
     Canvas back1 = Downsample(back3, kFace1W, kFace1H);
     ctx.SaveWithDetail("card_back", back1, back3);
     ctx.Save("atk_plate", DrawAtkPlate());
-    ctx.SaveSliced("mark_frame", DrawMarkFrame(), 16, 16, 16, 16);
+    ctx.SaveSliced("mark_frame", DrawMarkFrame(ctx.duel.frame), 16, 16, 16, 16);
     ctx.SaveSliced("slot_border", DrawSlotBorder(), 26, 26, 26, 26);
 }
 
@@ -701,16 +644,16 @@ std::shared_ptr<pf::Sprite> SpriteOf(const std::string& name, const Canvas& tex,
 
 // The card image node with its frame child, set up as the scene's templates are.
 pf::Node* AddCardImage(pf::Node* parent, const std::string& name, pf::SpriteRef face, pf::SpriteRef mark, Vec2 pos,
-                       float scale, const MarkPlace& placed) {
+                       float scale, const duel::MarkFrame& f, const duel::MarkPlace& placed) {
     auto card = pf::Node::Create(name);
     card->SetSizeDelta({kCardW, kCardH});
     card->SetAnchoredPosition(pos);
     card->SetLocalScale({scale, scale, 1});
     card->Add<pf::Image>()->sprite = std::move(face);
     auto frame = pf::Node::Create("imgMark");
-    frame->SetAnchors(kMarkAnchor, kMarkAnchor);
-    frame->SetPivot(kMarkPivot);
-    frame->SetLocalScale({kMarkScale.x, kMarkScale.y, 1});
+    frame->SetAnchors(f.anchor, f.anchor);
+    frame->SetPivot(f.pivot);
+    frame->SetLocalScale({f.scale.x, f.scale.y, 1});
     frame->SetAnchoredPosition(placed.pos);
     frame->SetSizeDelta(placed.size);
     frame->Add<pf::Image>()->sprite = std::move(mark);
@@ -740,11 +683,11 @@ bool DrawMarkPreview(ArtContext& ctx, const std::string& pngPath) {
         return false;
     }
     std::printf("imgCard / prefImgCard size %.2f x %.2f\n", kCardW, kCardH);
-    std::printf("imgMark anchorMin = anchorMax (%.3f, %.3f), pivot (%.3f, %.3f), scale (%.4f, %.4f)\n", kMarkAnchor.x,
-                kMarkAnchor.y, kMarkPivot.x, kMarkPivot.y, kMarkScale.x, kMarkScale.y);
+    const duel::MarkFrame& frame = ctx.duel.frame;
+    std::printf("imgMark anchorMin = anchorMax (%.3f, %.3f), pivot (%.3f, %.3f), scale (%.4f, %.4f)\n", frame.anchor.x,
+                frame.anchor.y, frame.pivot.x, frame.pivot.y, frame.scale.x, frame.scale.y);
     std::printf("frames (card units, y up):\n");
-    for (const MarkPlace* m : {&kMarkAtkDef, &kMarkLevel, &kMarkLevelAlt, &kMarkAttribute, &kMarkType, &kMarkEffect})
-        PrintBox(m->what, MarkBox(*m));
+    for (const auto& [name, place] : ctx.duel.marks) PrintBox(name.c_str(), MarkBox(frame, place));
     std::printf("face layout (card units, y up):\n");
     PrintBox("name bar", L().name);
     PrintBox("picture window", L().art);
@@ -752,7 +695,7 @@ bool DrawMarkPreview(ArtContext& ctx, const std::string& pngPath) {
     PrintBox("attribute gem", L().attribute);
     PrintBox("level badge", L().level);
     PrintBox("type line", L().type);
-    PrintBox("ATK / DEF line", L().atk);
+    PrintBox("ATK / DEF line", L().atkDef);
     PrintBox("effect text box", L().effect);
     PrintBox("set code and crest", L().code);
 
@@ -760,31 +703,30 @@ bool DrawMarkPreview(ArtContext& ctx, const std::string& pngPath) {
         const Canvas f3 = DrawFace3x(*ctx.fonts, cards[size_t(index)]);
         return SpriteOf(cards[size_t(index)].face, DrawFace1x(*ctx.fonts, cards[size_t(index)], f3), &f3);
     };
-    const auto mark = SpriteOf("mark_frame", DrawMarkFrame(), nullptr, 16);
+    const auto mark = SpriteOf("mark_frame", DrawMarkFrame(ctx.duel.frame), nullptr, 16);
     const auto normal = face(6), effect = face(5);
 
     // One engine scene per frame placement: the scale-up popup (scale 0.7) with the card at 4.5.
     struct Shot {
-        const char* title;
+        std::string title;
         pf::SpriteRef face;
-        MarkPlace place;
+        duel::MarkPlace place;
     };
-    const Shot shots[] = {
-        {"ATK / DEF", normal, kMarkAtkDef},       {"level", normal, kMarkLevel},
-        {"level (advance summon)", normal, kMarkLevelAlt}, {"attribute", normal, kMarkAttribute},
-        {"type", normal, kMarkType},               {"effect text (card 5)", effect, kMarkEffect},
-    };
-    const int panelW = 400, panelH = 570, cols = 3;
-    const int gridH = 2 * (panelH + 30);
+    std::vector<Shot> shots;
+    for (const auto& [name, place] : ctx.duel.marks)
+        shots.push_back({name, place.frames == "effect" ? effect : normal, place});
+    const int panelW = 400, panelH = 570, cols = 4;
+    const int rowCount = (int(shots.size()) + cols - 1) / cols;
+    const int gridH = rowCount * (panelH + 30);
     const int sixW = 540, sixH = 540;
     Canvas sheet(cols * panelW + 40, gridH + sixH + 70, Hex(0x14121A));
     TextStyle label = Style(18, true, Hex(0xFFE6A0), pf::TextAlign::MiddleCenter);
-    for (size_t i = 0; i < std::size(shots); ++i) {
+    for (size_t i = 0; i < shots.size(); ++i) {
         pf::Engine engine;
         auto popup = pf::Node::Create("ScaleUp");
         popup->SetSizeDelta({1028.6f, 1828.6f});
         popup->SetLocalScale({0.7f, 0.7f, 1});
-        AddCardImage(popup.get(), "imgCard", shots[i].face, mark, {0, 0}, 4.5f, shots[i].place);
+        AddCardImage(popup.get(), "imgCard", shots[i].face, mark, {0, 0}, 4.5f, frame, shots[i].place);
         engine.Root()->AddChild(std::move(popup));
         pf::Texture screen(720, 1280);
         engine.Render(screen);
@@ -803,7 +745,7 @@ bool DrawMarkPreview(ArtContext& ctx, const std::string& pngPath) {
         const int six[6] = {8, 4, 2, 1, 3, 9};
         const Vec2 points[6] = {{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}};
         for (int i = 0; i < 6; ++i)
-            AddCardImage(popup.get(), "prefImgCard", face(six[i]), mark, points[i], 2.0f, kMarkAttribute);
+            AddCardImage(popup.get(), "prefImgCard", face(six[i]), mark, points[i], 2.0f, frame, *ctx.duel.Mark("attribute"));
         engine.Root()->AddChild(std::move(popup));
         pf::Texture screen(720, 1280);
         engine.Render(screen);
@@ -836,7 +778,7 @@ bool DrawCardSheet(ArtContext& ctx, const std::string& pngPath) {
     // The small pictures along the bottom, at their own size.
     const int y = gap + rows * (ch + gap);
     sheet.Composite(DrawAtkPlate(), gap, y);
-    sheet.Composite(DrawMarkFrame(), gap + 130, y);
+    sheet.Composite(DrawMarkFrame(ctx.duel.frame), gap + 130, y);
     Canvas slot = DrawSlotBorder();
     sheet.DrawImage(slot, Rect{0, 0, 136, 188}, Rect{float(gap + 200), float(y - 10), 50, 70});
     std::string error;

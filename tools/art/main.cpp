@@ -1,7 +1,7 @@
 // artgen: draws the game's pictures.
-//   artgen --out DIR --cards FILE          every picture, as DIR/NAME.png (+ @3x, .slice)
-//   artgen --cards FILE --preview-marks PNG  the highlight-frame check sheet
-//   artgen --cards FILE --preview-cards PNG  a contact sheet of the card pictures
+//   artgen --out DIR --cards FILE --duel FILE          every picture, as DIR/NAME.png (+ @3x, .slice)
+//   artgen --cards FILE --duel FILE --preview-marks PNG  the highlight-frame check sheet
+//   artgen --cards FILE --duel FILE --preview-cards PNG  a contact sheet of the card pictures
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,7 +13,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: artgen --out DIR --cards FILE | --cards FILE [--preview-marks PNG] [--preview-cards PNG]\n");
+    std::fprintf(stderr, "usage: artgen --cards FILE --duel FILE (--out DIR | [--preview-marks PNG] [--preview-cards PNG])\n");
     return 2;
 }
 
@@ -27,12 +27,13 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage();
         if (arg == "--out") ctx.outDir = argv[++i];
         else if (arg == "--cards") ctx.cardsPath = argv[++i];
+        else if (arg == "--duel") ctx.duelPath = argv[++i];
         else if (arg == "--preview-marks") previewMarks = argv[++i];
         else if (arg == "--preview-cards") previewCards = argv[++i];
         else return Usage();
     }
     const bool preview = !previewMarks.empty() || !previewCards.empty();
-    if (ctx.cardsPath.empty() || (ctx.outDir.empty() && !preview)) return Usage();
+    if (ctx.cardsPath.empty() || ctx.duelPath.empty() || (ctx.outDir.empty() && !preview)) return Usage();
 
     std::string error;
     const auto regular = pf::FindHangulFont(false, &error);

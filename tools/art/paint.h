@@ -6,6 +6,8 @@
 // float arithmetic in a fixed order, so a run gives the same pixels every time.
 #pragma once
 
+#include "core/duel_tables.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -274,6 +276,8 @@ Vec2 MeasureText(pf::FontLibrary& fonts, const std::string& text, Rect box, cons
 struct ArtContext {
     std::string outDir;
     std::string cardsPath;
+    std::string duelPath;  // the duel's tables: the highlight marks the card faces are laid out for
+    duel::DuelTables duel;
     pf::FontLibrary* fonts = nullptr;
     int written = 0;
     std::vector<std::string> errors;

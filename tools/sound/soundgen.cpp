@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "assets/sound_synth.h"
+#include "tools/sound/sound_synth.h"
 #include "platform/wav.h"
 
 int main(int argc, char** argv) {

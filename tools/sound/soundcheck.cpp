@@ -1,7 +1,6 @@
-// Synthesises every game sound, prints timing and levels, and writes each as a WAV file and a
-// PNG (waveform above, sonogram below) for inspection. Not part of the CMake build:
-//   g++ -std=c++20 -O2 -I. tools/soundcheck.cpp assets/sound_synth.cpp platform/audio.cpp platform/wav.cpp
-//   (add: $(pkg-config --cflags --libs sdl2 SDL2_image) -o soundcheck), then ./soundcheck out_dir
+// soundcheck: synthesises every game sound, prints timing and levels, and writes each as a WAV file
+// and a PNG (waveform above, sonogram below) for inspection. Built with the project:
+//   build/soundcheck OUT_DIR
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/sound_synth.h"
+#include "tools/sound/sound_synth.h"
 #include "platform/wav.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "assets/sound_synth.h"
+#include "tools/sound/sound_synth.h"
 
 #include <algorithm>
 #include <array>
@@ -860,20 +860,6 @@ Track Music(int sr) {
 }
 
 }  // namespace
-
-const char* SoundName(SoundKind kind) {
-    switch (kind) {
-        case SoundKind::Summon: return "summon";
-        case SoundKind::Attack: return "attack";
-        case SoundKind::Spell: return "spell";
-        case SoundKind::GameStart: return "game_start";
-        case SoundKind::Victory: return "victory";
-        case SoundKind::CutIn: return "cut_in";
-        case SoundKind::CardDraw: return "card_draw";
-        case SoundKind::Music: return "music";
-    }
-    return "unknown";
-}
 
 pf::ClipRef SynthesizeSound(SoundKind kind, int sampleRate) {
     const int sr = std::clamp(sampleRate, 8000, 192000);

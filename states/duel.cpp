@@ -1,0 +1,295 @@
+#include "states/duel.h"
+
+#include <memory>
+
+#include "animation/animation_manager.h"
+#include "assets/asset_manager.h"
+#include "board/ui_manager.h"
+#include "core/card.h"
+#include "core/game_manager.h"
+#include "platform/arrow.h"
+#include "platform/engine.h"
+#include "script/data_manager.h"
+#include "script/popup_manager.h"
+#include "states/common_steps.h"
+
+namespace duel {
+
+bool Duel::Deck1() const { return game.IsDeck1(); }
+int Duel::State() const { return game.GetStateNum(); }
+const StateTables& Duel::Tables() const { return tables.State(State(), game.GetDeckType()); }
+std::string Duel::Where() const { return "state " + std::to_string(State()); }
+
+void Duel::After(double ms, std::function<void()> fn, const char* what) { game.After(ms, std::move(fn), what); }
+
+void Duel::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
+                     const char* what) {
+    game.Signalled(make, std::move(then), what);
+}
+
+pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return game.Start(std::move(r), what); }
+void Duel::NextState() { game.NextState(); }
+void Duel::WaitSetState(int n, float seconds) { game.WaitSetState(n, seconds); }
+
+void Duel::Show(int type, int arg) { popups.ShowPopup(type, arg); }
+void Duel::Close(int type) { popups.ClosePopup(type); }
+void Duel::ShowAt(double ms, int type, int arg) {
+    After(ms, [this, type, arg] { popups.ShowPopup(type, arg); }, "popup");
+}
+void Duel::Script(int block) { popups.SetScript(block); }
+void Duel::ScriptAt(double ms, int block) {
+    After(ms, [this, block] {
+        popups.SetScript(block);
+        popups.ShowPopup(ScConst::POPUP_SCRIPT, ScConst::NO_ARG);
+    }, "script popup");
+}
+
+void Duel::HideMark() {
+    pf::Node* mark = popups.GetMark();
+    if (!mark) throw pf::ScriptFault("the scale-up card has no \"imgMark\"");
+    mark->SetActive(false);
+}
+
+void Duel::PlaceMark(const std::string& place) {
+    const MarkPlace* m = tables.Mark(place);
+    if (!m) throw pf::ScriptFault(Where() + ": no mark place \"" + place + "\"");
+    popups.PlaceMark(*m, true);
+}
+
+void Duel::ScaleUp(Point from, float showDelay) {
+    pf::Node* image = popups.GetImgScaleUpCard();
+    if (!image) throw pf::ScriptFault("the scale-up popup has no card image");
+    pf::NodeRef ref = image->GetRef();
+    Signalled([this, ref, from, showDelay](pf::Observer o) {
+        return anim.ScaleUpCard(o, ref, from, {0, 350}, 4.5f, 0.5f, showDelay);
+    }, nullptr, "scale-up presentation");
+}
+
+void Duel::LessonCard(int card, Point from, int block, double popupMs, double scriptMs) {
+    ShowAt(popupMs, ScConst::POPUP_SCALE_UP, card);
+    ScaleUp(from, float(popupMs / 1000.0));
+    Script(block);
+    ShowAt(scriptMs, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
+}
+
+int Duel::PositionOf(const CardList& list, int index, const char* listName) const {
+    const int p = game.GetFindIndexToList(list, index);
+    if (p < 0) throw pf::ScriptFault(Where() + ": no card " + std::to_string(index) + " in " + listName);
+    return p;
+}
+
+pf::NodeRef Duel::Card(const CardList& list, int index, const char* listName) const {
+    return list[size_t(PositionOf(list, index, listName))];
+}
+
+pf::NodeRef Duel::CardOnSlot(const CardList& list, int slot, const char* listName) const {
+    for (const auto& c : list)
+        if (c && CardOf(c, "slot lookup").dropPosNum == slot) return c;
+    throw pf::ScriptFault(Where() + ": no card on slot " + std::to_string(slot) + " in " + listName);
+}
+
+pf::NodeRef Duel::At(const CardList& list, int position, const char* listName) const {
+    const pf::NodeRef& c = pf::At(list, position, listName);
+    if (!c) throw pf::ScriptFault(Where() + ": the card at " + std::to_string(position) + " of " + listName + " is gone");
+    return c;
+}
+
+ScCard& Duel::Of(const pf::NodeRef& card) const { return CardOf(card, "state script"); }
+
+void Duel::CountUp(const pf::NodeRef& card) {
+    const int atk = data.GetAtk(Of(card).index);
+    Plain(anim.ShowAtk(card, 0, atk, false, false, false), "count-up");
+}
+
+void Duel::SetArrow(const pf::NodeRef& card, Point end) {
+    pf::NodeRef arrow = Of(card).arrow;
+    if (!arrow || !arrow->Get<pf::CurvedArrow>()) throw pf::ScriptFault(Where() + ": a card has no \"Arrow\"");
+    arrow->Get<pf::CurvedArrow>()->SetPoints({0, 0, -50}, {end.x, end.y, -50});
+}
+
+void Duel::ShowCardArrow(const pf::NodeRef& card, bool shown) {
+    pf::NodeRef arrow = Of(card).arrow;
+    if (!arrow) throw pf::ScriptFault(Where() + ": a card has no \"Arrow\"");
+    arrow->SetActive(shown);
+}
+
+void Duel::ShowArrow() { board.ShowArrows(Tables().arrows); }
+
+pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
+    pf::Node* layer = popups.GetPopup()->FindPath("UI");
+    if (!layer) throw pf::ScriptFault("the popup root has no child \"UI\"");
+    pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), layer);
+    marker->SetAnchoredPosition({p.x + dx, p.y + dy});
+    marker->SetLocalScale({1, 1, 1});
+    game.GetTempObjList().push_back(marker);
+    return marker;
+}
+
+pf::NodeRef Duel::SlotMarker(int player, int slot, float dx, float dy) {
+    return Marker(board.GetBatchCardPosition(player, slot), dx, dy);
+}
+
+pf::NodeRef Duel::DeckMarker() {
+    pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), board.GetBoard());
+    marker->SetAnchoredPosition(board.GetBatchCardPosition(ScConst::PLAYER, 9));
+    if (auto* canvas = marker->Get<pf::Canvas>()) canvas->sortingOrder = 0;
+    game.GetTempObjList().push_back(marker);
+    return marker;
+}
+
+void Duel::SpecialSummonEffect(int player, int slot) {
+    pf::NodeRef eff = engine.Instantiate(*assets.GetPrefSpecialSummonEff(), board.GetBatchCardLayout(player, slot));
+    eff->SetLocalPosition({0, 0, -100});
+    eff->SetLocalScale({150, 150, 150});
+}
+
+void Duel::ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners) {
+    if (player == ScConst::PLAYER) board.SetPossiblePlayerBatchCard(slot, true);
+    else board.SetPossibleComputerBatchCard(slot, true);
+    pf::Button* b = board.GetBatchCard(player, slot)->Get<pf::Button>();
+    if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
+    b->RemoveAllListeners();
+    for (const auto& l : listeners) b->AddListener(l);
+}
+
+void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listeners) {
+    board.SetTouchableCard(i, true);
+    pf::NodeRef card = At(game.GetCardList(), i, "the hand");
+    // A card that already has a button keeps it, emptied of earlier listeners.
+    pf::Button* b = card->Get<pf::Button>();
+    if (b) b->RemoveAllListeners();
+    else b = card->Add<pf::Button>();
+    for (const auto& l : listeners) b->AddListener(l);
+}
+
+void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) {
+    std::vector<Point> origins;
+    for (int i : hand) origins.push_back(board.GetCardPosition(ScConst::PLAYER, 5, i));
+    board.SetCardEnabled(true, hand, origins, slots);
+}
+
+void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast) {
+    // The cards are taken now: each placement takes its card out of the hand as it lands.
+    std::vector<pf::NodeRef> cards;
+    for (int k = 0; k < count; ++k) cards.push_back(At(game.GetComputerCardList(), first + k, "computer summon run"));
+    auto arrived = std::make_shared<int>(0);  // which board card counts up next
+    for (int k = 0; k < count; ++k) {
+        const bool last = k == count - 1;
+        Signalled(
+            [this, card = cards[size_t(k)], slot = baseSlot - k, delay = 1.5f + 1.5f * float(k)](pf::Observer o) {
+                return anim.BatchCardToBoard(o, card, ScConst::COMPUTER, slot, delay, false);
+            },
+            [this, arrived, last, sortCount, afterLast] {
+                CountUp(At(game.GetComputerCardBatchList(), *arrived, "computer summon run: count-up"));
+                if (!last) {
+                    ++*arrived;
+                    return;
+                }
+                board.SortCardUI(ScConst::COMPUTER, sortCount);
+                if (afterLast) afterLast();
+            },
+            "computer summon run");
+    }
+}
+
+void Duel::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock) {
+    board.SortCardUI(ScConst::PLAYER, 5);
+    board.SetPossibleDrawCard(true);
+    DeckMarker();
+    pf::Button* b = board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
+    if (!b) throw pf::ScriptFault("the deck slot has no button");
+    b->RemoveAllListeners();
+    for (const auto& l : before) b->AddListener(l);
+    b->AddListener([this, cards, nextBlock] {
+        Signalled([this, cards](pf::Observer o) { return anim.DrawCard(o, ScConst::PLAYER, cards, 3, 0.25f); },
+                  [this, nextBlock] {
+                      popups.SetScript(nextBlock);
+                      popups.ShowPopup(ScConst::POPUP_SCRIPT, ScConst::NO_ARG);
+                  },
+                  "three-card draw");
+    });
+}
+
+pf::NodeRef Duel::Attacker(const AttackRow& row, int player) const {
+    const CardList& list = game.BoardOf(player);
+    const char* name = player == ScConst::PLAYER ? "the player's board" : "the computer's board";
+    if (row.card >= 0) return Card(list, row.card, name);
+    if (row.place >= 0) return At(list, row.place, name);
+    return CardOnSlot(list, row.slot, name);
+}
+
+void Duel::Attack(const AttackRow& row, int player, std::function<void()> then, const char* what) {
+    pf::NodeRef attacker = Attacker(row, player);
+    Signalled(
+        [this, attacker, row, player](pf::Observer o) {
+            return anim.AttackToCard(o, attacker, player, row.hit, row.from, row.target, row.damage, row.delay);
+        },
+        std::move(then), what);
+}
+
+void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
+    CardList& list = game.GetCardBatchList();
+    // A stored lookup keeps the position found now; otherwise the card is searched at each use.
+    const int stored = row.stored ? PositionOf(list, row.card, "the player's board") : -1;
+    auto card = [this, &list, stored, row]() -> pf::NodeRef {
+        return stored >= 0 ? At(list, stored, "the player's board") : Card(list, row.card, "the player's board");
+    };
+    if (row.arrow) SetArrow(card(), *row.arrow);
+    ShowCardArrow(card(), true);
+    const int slot = row.slot;
+    ArmSlot(ScConst::PLAYER, slot, {
+        [this, card] { ShowCardArrow(card(), false); },
+        [this, slot] { board.SetPossiblePlayerBatchCard(slot, false); },
+        [this, step = row.step] {
+            if (step >= 0) game.SetTempValue(step);
+        },
+        [this, card, row, then] {
+            pf::NodeRef attacker = card();
+            Signalled(
+                [this, attacker, row](pf::Observer o) {
+                    return anim.AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from, row.target, row.damage, 0.0f);
+                },
+                then, "attack");
+        },
+    });
+}
+
+}  // namespace duel
+
+// ---- Shared steps ----
+
+namespace duel {
+
+void NextState(Duel& d) { d.NextState(); }
+
+void HideAndNextState(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.NextState();
+}
+
+void HideAndNextStateLater(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.After(0, [&d] { d.NextState(); }, "next state");
+}
+
+void ReleaseHand(Duel& d) {
+    CardList& hand = d.game.GetCardList();
+    const int c = int(hand.size());
+    for (int i = 0; i < c; ++i) d.At(hand, i, "the hand")->SetParent(d.board.GetBoard(), true);
+    for (int i = 0; i < c; ++i) {
+        pf::Node* card = hand[size_t(i)].get();
+        card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        card->SetPivot({0.5f, 0.5f});
+        if (i >= 5) throw pf::ScriptFault(d.Where() + ": no hand place " + std::to_string(i) + " for a released card");
+        card->SetAnchoredPosition(d.board.GetCardPosition(ScConst::PLAYER, 5, i));
+    }
+}
+
+void ReleaseTouchedCard(Duel& d, const pf::NodeRef& card) {
+    const int index = d.Of(card).index;
+    d.Signalled([&d, index](pf::Observer o) {
+        return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardBatchList(), index, 0.5f);
+    }, nullptr, "release");
+}
+
+}  // namespace duel

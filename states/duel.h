@@ -1,0 +1,110 @@
+// The context every state step receives: the managers, the engine and the duel's tables, and the
+// procedures the state scripts share (timed steps, lesson cards, markers, prompts, attacks).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/duel_tables.h"
+#include "core/managers.h"
+#include "core/sc_const.h"
+#include "platform/scheduler.h"
+
+namespace duel {
+
+class ScCard;
+
+struct Duel {
+    pf::Engine& engine;
+    ScGameManager& game;
+    ScPopupManager& popups;
+    ScUIManager& board;
+    ScAnimationManager& anim;
+    ScAssetManager& assets;
+    ScDataManager& data;
+    ScSoundManager& sound;
+    const DuelTables& tables;
+
+    // ---- The duel's position ----
+    bool Deck1() const;
+    int State() const;  // the number the game manager holds now
+    const StateTables& Tables() const;  // the current state's rows for the current deck
+    std::string Where() const;  // "state N" for fault messages
+
+    // ---- Time: every timed step and signalled routine dies with the state ----
+    void After(double ms, std::function<void()> fn, const char* what = "timed step");
+    void Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then = nullptr,
+                   const char* what = "signalled routine");
+    // A plain routine: not registered, it runs to its end across state changes.
+    pf::RoutineHandle Plain(pf::Routine r, const char* what = "routine");
+    void NextState();
+    void WaitSetState(int n, float seconds);  // plain
+
+    // ---- Popups and script ----
+    void Show(int type, int arg = ScConst::NO_ARG);
+    void Close(int type);  // ScConst::POPUP_ROOT hides the root only
+    void ShowAt(double ms, int type, int arg = ScConst::NO_ARG);
+    void Script(int block);
+    // The script popup with block `block` after `ms`.
+    void ScriptAt(double ms, int block);
+    void HideMark();
+    void PlaceMark(const std::string& place);
+
+    // ---- Lessons on the enlarged card ----
+    // The scale-up card image flies from `from` to the middle of the popup, 4.5 times larger,
+    // `showDelay` seconds from now.
+    void ScaleUp(Point from, float showDelay);
+    // A card explained enlarged: the scale-up popup with `card` after `popupMs` (the card flies in
+    // from `from` at the same moment), block `block` bound, and its script shown over the card
+    // after `scriptMs`.
+    void LessonCard(int card, Point from, int block, double popupMs = 1000, double scriptMs = 2000);
+
+    // ---- Cards ----
+    // The card of a list by card index, or a fault naming the state and the list.
+    pf::NodeRef Card(const CardList& list, int index, const char* listName) const;
+    int PositionOf(const CardList& list, int index, const char* listName) const;
+    // The card of a board list standing on a slot, or a fault.
+    pf::NodeRef CardOnSlot(const CardList& list, int slot, const char* listName) const;
+    pf::NodeRef At(const CardList& list, int position, const char* listName) const;
+    ScCard& Of(const pf::NodeRef& card) const;
+    // The value of a placed card counting up from 0 to its attack value (plain).
+    void CountUp(const pf::NodeRef& card);
+    // The card's arrow shown or hidden; SetArrow also moves its end.
+    void SetArrow(const pf::NodeRef& card, Point end);
+    void ShowCardArrow(const pf::NodeRef& card, bool shown);
+    // The current state's hint arrows (the rows of the tables).
+    void ShowArrow();
+
+    // ---- Markers, effects and prompts ----
+    // An animated touch marker at `p` + (dx, dy) above the popups; a temporary object.
+    pf::NodeRef Marker(Point p, float dx, float dy);
+    pf::NodeRef SlotMarker(int player, int slot, float dx, float dy);
+    pf::NodeRef DeckMarker();
+    void SpecialSummonEffect(int player, int slot);
+    // A board slot made touchable, its click listeners replaced by `listeners`, in order.
+    void ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners);
+    // Hand card i made touchable and given a button whose listeners are `listeners`, in order.
+    void HandCardTouch(int i, const std::vector<std::function<void()>>& listeners);
+    // The listed hand cards may be dragged, each onto its listed slot.
+    void DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots);
+    // Computer hand cards first .. first + count - 1 go face up to slots base, base - 1, ... after
+    // 1.5 + 1.5 k seconds; each value counts up as it arrives; after the last the computer's hand
+    // is laid out for `sortCount` cards and `afterLast` runs.
+    void ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast = nullptr);
+    // The deck armed: the hand laid out for five, drawing allowed, the deck marker, and the deck
+    // slot's listeners replaced by `before` followed by the draw of `cards` (three at 0.25 s),
+    // whose continuation binds `nextBlock` and shows the script popup.
+    void DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock);
+
+    // ---- Attacks ----
+    // The player's slot of `row` armed for the attack of its card: the arrow set and shown, the
+    // slot touchable; the touch hides the arrow, writes the row's chain step and plays the attack,
+    // after which `then` runs.
+    void ArmAttack(const AttackRow& row, std::function<void()> then);
+    // The attack of a row played at once (a computer attack, or the attack of an armed touch).
+    void Attack(const AttackRow& row, int player, std::function<void()> then, const char* what = "attack");
+    pf::NodeRef Attacker(const AttackRow& row, int player) const;
+};
+
+}  // namespace duel

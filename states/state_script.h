@@ -1,0 +1,81 @@
+// The record of one state of the scripted duel: everything the state does, for both decks side by
+// side. The lower layers (cards, touches, arrows, the script popup) only report what happened; the
+// game manager hands each report to the current state's record.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/node.h"
+
+namespace duel {
+
+struct Duel;
+
+// Where a hand card goes when its drop is rejected: to place `place` (its own place number when
+// -1) of a hand of `handSize` cards (as many as the hand holds when 0), or nowhere: it stays where
+// the pointer released it.
+struct ReturnRule {
+    int handSize = 0;
+    int place = -1;
+    bool stays = false;
+};
+
+using Step = void (*)(Duel&);
+using BlockStep = void (*)(Duel&, int block);
+using LineStep = void (*)(Duel&, int line);
+using CardStep = void (*)(Duel&, const pf::NodeRef& card);
+
+// What a state does for one deck. Every part is optional.
+struct DeckScript {
+    Step enter = nullptr;           // the entry, after the common frame (and the rebuild in test mode)
+    BlockStep lastLine = nullptr;   // the last line of the bound block was touched
+    LineStep line = nullptr;        // a new line of the bound block came on screen
+    Step respond = nullptr;         // ResProc(n): the response of this state
+    CardStep touched = nullptr;     // each counted touch (the card touched, or none)
+    Step touchesDone = nullptr;     // the counted touches reached their number
+    Step placementsDone = nullptr;  // every card the step allows is on the board
+    ReturnRule returns;             // a rejected drop
+    int ownBlock = -1;              // a block bound in this state whose touch runs `blockTouch`
+    Step blockTouch = nullptr;      // instead of advancing through its lines
+};
+
+struct StateScript {
+    int number = -1;
+    std::array<DeckScript, 2> deck;
+};
+
+class StateRegistry {
+public:
+    // Adds a record; a second record for the same number, or a second owner of a block of one
+    // deck, is reported by Problems().
+    void Add(const StateScript& s);
+    const StateScript* Find(int n) const;
+    // The record of state n for a deck (deck 0 for deckType <= 0); null outside 0-63.
+    const DeckScript* For(int n, int deckType) const;
+    Step BlockTouch(int deckType, int block) const;
+    // Every state 0-63 registered exactly once, every owned block owned once: empty when so.
+    std::vector<std::string> Problems() const;
+
+private:
+    std::array<StateScript, 64> records_{};
+    std::array<int, 64> count_{};
+    std::array<std::vector<std::pair<int, Step>>, 2> blocks_;  // per deck: block, its touch
+    std::vector<std::string> problems_;
+};
+
+// The registry of the whole duel, built once from the stretch files below.
+const StateRegistry& States();
+
+// Each stretch of the duel registers its states.
+void RegisterStates00To08(StateRegistry& r);
+void RegisterStates09To15(StateRegistry& r);
+void RegisterStates16To23(StateRegistry& r);
+void RegisterStates24To31(StateRegistry& r);
+void RegisterStates32To38(StateRegistry& r);
+void RegisterStates39To46(StateRegistry& r);
+void RegisterStates47To53(StateRegistry& r);
+void RegisterStates54To63(StateRegistry& r);
+
+}  // namespace duel
