@@ -12,6 +12,12 @@ struct ScriptFault : std::runtime_error {
     explicit ScriptFault(const std::string& what) : std::runtime_error(what) {}
 };
 
+// Any other exception inside a step is a bug, not a fault of the script. In strict mode (debug
+// builds, and the tests) it leaves the frame loop with its message; otherwise it is logged like a
+// fault so that a player's session goes on.
+bool StrictFaults();
+void SetStrictFaults(bool strict);
+
 // Checked element access for game lists; `where` names the caller in the log line.
 template <class T>
 T& At(std::vector<T>& v, long i, const char* where) {

@@ -4,6 +4,17 @@
 
 namespace pf {
 
+namespace {
+#ifdef NDEBUG
+bool g_strictFaults = false;
+#else
+bool g_strictFaults = true;
+#endif
+}  // namespace
+
+bool StrictFaults() { return g_strictFaults; }
+void SetStrictFaults(bool strict) { g_strictFaults = strict; }
+
 void Log::Write(const std::string& line) {
     if (echo_) std::fprintf(stderr, "%s\n", line.c_str());
     lines_.push_back(line);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/fault.h"
+
 namespace pf {
 
 class Log {
@@ -24,15 +26,20 @@ private:
     bool echo_ = true;
 };
 
-// Runs `fn`; a fault it raises is logged with `place` and swallowed, so the frame loop goes on.
+// Runs `fn`; a script fault it raises is logged with `place` and swallowed, so the frame loop goes
+// on. Any other exception is a bug: rethrown in strict mode, else logged the same way.
 template <class F>
 bool Guard(Log& log, const std::string& place, F&& fn) {
     try {
         fn();
         return true;
+    } catch (const ScriptFault& e) {
+        log.Write("fault in " + place + ": " + e.what());
     } catch (const std::exception& e) {
+        if (StrictFaults()) throw;
         log.Write("fault in " + place + ": " + e.what());
     } catch (...) {
+        if (StrictFaults()) throw;
         log.Write("fault in " + place + ": unknown error");
     }
     return false;

@@ -119,13 +119,7 @@ void Scheduler::Resume(const std::shared_ptr<RoutineTask>& t) {
     t->running = false;
     if (t->root.done()) {
         if (auto err = t->root.promise().error) {
-            try {
-                std::rethrow_exception(err);
-            } catch (const std::exception& e) {
-                log_.Write("fault in " + t->name + ": " + e.what());
-            } catch (...) {
-                log_.Write("fault in " + t->name + ": unknown error");
-            }
+            Guard(log_, t->name, [&] { std::rethrow_exception(err); });
         }
         Finish(t.get());
     } else if (t->stopped) {

@@ -8,8 +8,8 @@
 // - Each frame, due timed steps and resumable routines run in the order they were started.
 // - A signalled routine reports through its observer; the continuation runs right there.
 //   Disposing its subscription stops the routine, and the continuation never runs.
-// - A fault (ScriptFault or any exception) inside a step or routine stops that step or routine,
-//   is logged with its place, and the app goes on.
+// - A script fault inside a step or routine stops that step or routine, is logged with its place,
+//   and the app goes on. Any other exception is a bug and leaves the loop in strict mode.
 #pragma once
 
 #include <cstdint>

@@ -1,144 +1,15 @@
 // The first turn played end to end through the automation protocol, by taps and drags only:
 // title, welcome text, deck choice, the deal, the first draw, the two card lessons and the first
 // summons, up to the opponent's turn (deck 0) or the defence lesson (deck 1).
-#include <gtest/gtest.h>
-
-#include <optional>
-
-#include "app/automation.h"
-#include "app/game_host.h"
-#include "app/options.h"
-#include "assets/asset_manager.h"
-#include "board/ui_manager.h"
-#include "core/card.h"
-#include "core/card_faces.h"
-#include "core/game_manager.h"
-#include "core/tutorial.h"
-#include "platform/arrow.h"
-#include "platform/engine.h"
-#include "script/data_manager.h"
-#include "script/popup_manager.h"
-#include "tests/duel_fixture.h"
+#include "tests/walkthrough.h"
 
 using namespace duel;
+using namespace walk;
 using duel_test::IndicesOf;
 using duel_test::SlotsOf;
 using nlohmann::json;
 
 namespace {
-
-std::string DataDir() { return std::string(TUTORIAL_BINARY_DIR) + "/data"; }
-
-// The tutorial behind the automation layer, as the shipped program wraps it.
-class TutorialHost : public app::GameHost {
-public:
-    bool Start(pf::Engine& engine, const app::GameContext& ctx, std::string* error) override {
-        TutorialOptions o;
-        o.dataDir = ctx.dataDir;
-        o.state = ctx.options.state;
-        o.deck = ctx.options.deck;
-        return tutorial.Start(engine, o, error);
-    }
-    pf::Node* Controller() const override { return tutorial.Controller(); }
-    void AddFacts(json& a) const override {
-        const json facts = tutorial.Facts();
-        for (auto it = facts.begin(); it != facts.end(); ++it) a[it.key()] = *it;
-    }
-    bool CheckCondition(const std::string& key, const json& value, bool& met, std::string* error) const override {
-        return tutorial.Condition(key, value, met, error);
-    }
-    Tutorial tutorial;
-};
-
-
-pf::Vec2 Centre(const pf::Engine& e, const pf::Node& n) {
-    const json r = app::Automation::ScreenRect(e, n);
-    return {r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
-}
-
-bool Inside(const pf::Engine& e, const pf::Node& n, pf::Vec2 p) {
-    const json r = app::Automation::ScreenRect(e, n);
-    return p.x >= r[0].get<float>() && p.x <= r[0].get<float>() + r[2].get<float>() && p.y >= r[1].get<float>() &&
-           p.y <= r[1].get<float>() + r[3].get<float>();
-}
-
-// A running tutorial and an automation session on it.
-struct Session {
-    pf::Engine engine;
-    app::Options options;
-    TutorialHost host;
-    std::vector<json> answers;
-    std::unique_ptr<app::Automation> automation;
-    ScGameManager* game = nullptr;
-    ScUIManager* ui = nullptr;
-    ScPopupManager* popup = nullptr;
-    ScDataManager* data = nullptr;
-
-    // With a state, the session starts in test mode at that state, as --state N --deck D does.
-    explicit Session(std::optional<int> state = std::nullopt, std::optional<int> deck = std::nullopt) {
-        options.state = state;
-        options.deck = deck;
-        engine.log.SetEcho(false);
-        engine.trace.KeepInMemory(true);
-        std::string error;
-        app::GameContext ctx{options, DataDir()};
-        started = host.Start(engine, ctx, &error);
-        startError = error;
-        automation = std::make_unique<app::Automation>(
-            engine, host, [this](const std::string& l) { answers.push_back(json::parse(l)); }, nullptr);
-        const Managers& m = host.tutorial.M();
-        game = m.game;
-        ui = m.ui;
-        popup = m.popup;
-        data = m.data;
-    }
-    bool started = false;
-    std::string startError;
-
-    // Runs one command to its answer.
-    json Run(const json& cmd) {
-        const size_t before = answers.size();
-        automation->Push(cmd.dump());
-        for (int guard = 0; guard < 100000 && answers.size() == before; ++guard) {
-            automation->Pump();
-            if (!automation->Running()) continue;
-            pf::InputFrame in;
-            automation->BeginFrame(in);
-            engine.Frame(1.0 / 30.0, in);
-            automation->EndFrame();
-        }
-        if (answers.size() == before) return json{{"ok", false}, {"error", "no answer"}};
-        return answers.back();
-    }
-    void Step(int frames) { EXPECT_EQ(Run({{"cmd", "step"}, {"frames", frames}})["ok"], true); }
-    void Tap(const std::string& node) {
-        json a = Run({{"cmd", "tap"}, {"node", node}});
-        EXPECT_EQ(a["ok"], true) << a.dump();
-    }
-    void Drag(pf::Vec2 from, pf::Vec2 to) {
-        json a = Run({{"cmd", "drag"}, {"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"frames", 12}});
-        EXPECT_EQ(a["ok"], true) << a.dump();
-    }
-    void WaitFor(const json& until, int maxFrames) {
-        json a = Run({{"cmd", "wait"}, {"until", until}, {"max_frames", maxFrames}});
-        EXPECT_EQ(a["ok"], true) << a.dump();
-    }
-    // Touches the script popup through every line of `block`, checking each line on screen; the
-    // last touch runs the state's end step.
-    void TouchThrough(int block) {
-        WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 400);
-        const auto& lines = data->Block(block);
-        for (size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(popup->ScriptText(), lines[i]) << "block " << block << " line " << i;
-            Tap("Script");
-        }
-    }
-    // Board-space position of a card lying under the board.
-    Point PlaceOf(const pf::NodeRef& card) const {
-        EXPECT_EQ(card->Parent(), ui->GetBoard());
-        return card->LocalPosition().xy();
-    }
-};
 
 // What differs between the two decks over the first turn.
 struct DeckWalk {
@@ -158,35 +29,11 @@ void PrintTo(const DeckWalk& w, std::ostream* os) { *os << "deck " << w.deck; }
 
 class FirstTurn : public ::testing::TestWithParam<DeckWalk> {};
 
-// Frame and game time of each trace event of a kind, in order.
-std::vector<json> EventsOf(const pf::Engine& e, const std::string& kind) {
-    std::vector<json> out;
-    for (const auto& ev : e.trace.Kept())
-        if (ev["event"] == kind) out.push_back(ev);
-    return out;
-}
-
-// Frames from the entry of `state` to each showing of popup `type` while that state lasted.
-std::vector<long> ShowFramesInState(const pf::Engine& e, int state, int type) {
-    long entered = -1;
-    std::vector<long> out;
-    for (const auto& ev : e.trace.Kept()) {
-        if (ev["event"] == "state") {
-            if (entered >= 0) break;
-            if (ev["state"] == state) entered = ev["frame"].get<long>();
-        } else if (entered >= 0 && ev["event"] == "popup" && ev["op"] == "show" && ev["type"] == type) {
-            out.push_back(ev["frame"].get<long>() - entered);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
-TEST_P(FirstTurn, PlayedByTapsAndDragsFromTheTitleToState9) {
-    const DeckWalk& w = GetParam();
-    Session s;
-    ASSERT_TRUE(s.started) << s.startError;
+// From the title to the opponent's turn (deck 0) or the defence lesson (deck 1).
+void walk::PlayFirstTurn(Session& s, int deck) {
+    const DeckWalk& w = kWalks[deck];
     ScGameManager& gm = *s.game;
     ScUIManager& ui = *s.ui;
     ScPopupManager& pm = *s.popup;
@@ -299,7 +146,13 @@ TEST_P(FirstTurn, PlayedByTapsAndDragsFromTheTitleToState9) {
     EXPECT_EQ(ShowFramesInState(s.engine, 6, ScConst::POPUP_SCRIPT), std::vector<long>{120});
     EXPECT_EQ(ShowFramesInState(s.engine, 7, ScConst::POPUP_SCALE_UP), std::vector<long>{30});
     EXPECT_EQ(ShowFramesInState(s.engine, 8, ScConst::POPUP_SCRIPT).front(), 30);
-    for (const auto& line : s.engine.log.Lines()) ADD_FAILURE() << "log: " << line;
+}
+
+TEST_P(FirstTurn, PlayedByTapsAndDragsFromTheTitleToState9) {
+    Session s;
+    ASSERT_TRUE(s.started) << s.startError;
+    PlayFirstTurn(s, GetParam().deck);
+    ExpectCleanLog(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, FirstTurn, ::testing::ValuesIn(kWalks),
