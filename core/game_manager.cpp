@@ -110,15 +110,14 @@ void ScGameManager::SetState(int n) {
 void ScGameManager::EnterState(int n) {
     // From the welcome text on, every state plays on the game screen.
     if (n >= 2) uiManager->SetMenu(ScConst::GAME);
-    if (isTestMode) {
-        const StateTables& t = m.tables->State(n, deckType);
-        if (t.rebuild) Rebuild(*t.rebuild);
-    }
+    if (isTestMode) RebuildBoard(n);
     if (const DeckScript* s = States().For(n, deckType); s && s->enter) s->enter(*duel);
 }
 
-void ScGameManager::Rebuild(const std::vector<DealCall>& calls) {
-    for (const DealCall& c : calls) {
+void ScGameManager::RebuildBoard(int n) {
+    const StateTables& t = m.tables->State(n, deckType);
+    if (!t.rebuild) return;
+    for (const DealCall& c : *t.rebuild) {
         std::vector<bool> def;
         if (c.def) def = *c.def;
         CreateNewCard(c.player, int(c.cards.size()), uiManager->GetCardLayout(c.player), c.cards,

@@ -59,6 +59,8 @@ public:
     ReturnRule CardReturnRule() const;  // where a rejected drop goes now
     // The touch of a block whose state gives it its own (none: the touch advances the script).
     std::function<void()> BlockTouch(int block);
+    // Deals the board that test mode builds for state n of the current deck (no state is entered).
+    void RebuildBoard(int n);
     // The context the state scripts run in.
     Duel& Context() { return *duel; }
 
@@ -132,7 +134,6 @@ public:
 
 private:
     void EnterState(int n);  // the common first steps, the rebuild in test mode, then the record's entry
-    void Rebuild(const std::vector<DealCall>& calls);
     void ApplyDeckLook(int n);  // background, board halves and phase banner of deck n
 
     Managers m;
