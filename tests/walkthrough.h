@@ -211,6 +211,13 @@ inline void ExpectCleanLog(const Session& s) {
     for (const auto& line : s.engine.log.Lines()) ADD_FAILURE() << "log: " << line;
 }
 
+// A session started with a state (test mode) enters it with its board dealt; from then on the
+// duel plays on normally from that board, without rebuilding at each later state.
+inline void PlayOnFromTheDealtBoard(Session& s) {
+    s.Step(2);  // the title for a frame, then the state
+    s.game->SetTestMode(false);
+}
+
 // ---- The duel in stretches ----
 // Each plays one stretch of the duel by input only, from the first state of the stretch to the
 // first state of the next, checking the duel on the way. Chained from the title they play the
