@@ -41,7 +41,7 @@ void ScUIManager::Awake(const Managers& mgrs) {
     btnTouch->AddListener([this] { OnTitleTouch(); });
     txTouch = NeedComponent<pf::Text>(root, "txTouch");
     btnMenu = NeedComponent<pf::Button>(root, "btnMenu");
-    btnMenu->AddListener([this] { m.popup->ShowPopup(ScConst::POPUP_MENU, -1); });
+    btnMenu->AddListener([this] { m.popup->ShowPopup(ScConst::POPUP_MENU, ScConst::NO_ARG); });
     imgGameBackground = NeedComponent<pf::Image>(root, "imgGameBackground");
     board = Need(root, "Board")->GetRef();
     players = Need(root, "Players")->GetRef();

@@ -63,8 +63,8 @@ pf::Node* ScPopupManager::GetMark() const {
 bool ScPopupManager::IsPopupActive() const { return popup && popup->ActiveInHierarchy(); }
 
 void ScPopupManager::ShowPopup(int n, int state) {
-    if (state != 99) {
-        ClosePopup(-1);
+    if (state != ScConst::ON_TOP) {
+        ClosePopup(ScConst::POPUP_ROOT);
         for (auto& t : popupType)
             if (t) t->SetActive(false);
     }
@@ -81,7 +81,7 @@ void ScPopupManager::ShowPopup(int n, int state) {
             tx[2]->text = kPhaseNames[state];
             break;
         case ScConst::POPUP_SCALE_UP:
-            if (state != -1) {
+            if (state != ScConst::NO_ARG) {
                 imgScaleUpCard->sprite = m.assets->GetPrefSpCard(state);
                 imgScaleUpCard->GetNode()->SetActive(true);
             } else {
@@ -113,7 +113,7 @@ void ScPopupManager::ShowPopup(int n, int state) {
 
 void ScPopupManager::ClosePopup(int n) {
     m.engine->trace.Emit("popup", {{"op", "close"}, {"type", n}});
-    if (n == -1) {
+    if (n == ScConst::POPUP_ROOT) {
         popup->SetActive(false);
         return;
     }
