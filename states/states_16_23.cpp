@@ -289,8 +289,7 @@ void Enter21Deck1(Duel& d) {
 }
 
 // Deck 1: a board card of the player, marked on its slot, answers one touch: it goes to the
-// graveyard and the state's response summons in its place. The card stops answering at once (a
-// released card would otherwise still answer from the graveyard and release another).
+// graveyard (where its button is switched off) and the state's response summons in its place.
 void ArmRelease(Duel& d, int card, int slot, float dx, float dy, int response) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.SlotMarker(ScConst::PLAYER, slot, dx, dy);
@@ -305,9 +304,6 @@ void ArmRelease(Duel& d, int card, int slot, float dx, float dy, int response) {
     pf::Button* b = target->Get<pf::Button>();
     if (!b) b = target->Add<pf::Button>();
     b->RemoveAllListeners();
-    b->AddListener([img = target->GetComponentRef<pf::Image>()] {
-        if (img) img->raycastTarget = false;
-    });
     b->AddListener([&d, on] { d.board.SetPossiblePlayerBatchCard(on, false); });
     b->AddListener([&d, &mine, t, response] {
         d.Signalled([&d, &mine, t](pf::Observer o) { return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
