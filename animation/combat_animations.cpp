@@ -85,15 +85,20 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
 void ScAnimationManager::ShowDamageUI(int player, int damage) {
     const int defender = Other(player);
     const int v = std::abs(damage);
-    pf::Text* tx = m.ui->GetDamageTx(defender);
-    if (!tx) {
-        m.engine->log.Write("데미지 UI를 찾을 수 없습니다");
-        return;
+    // With all three texts of the side shown, the oldest one is shown again: its pulse starts
+    // over (and so does its hiding delay), and the damage still comes off the life points.
+    pf::Text* tx = m.ui->TakeDamageTx(defender);
+    if (tx) {
+        pf::Node* node = tx->GetNode();
+        m.engine->tweens.Complete(node);
+        node->SetActive(false);
+        node->SetActive(true);
+        m.engine->tweens.ScaleLocal(node, {1.5f, 1.5f, 1.5f}, 0.1, pf::Ease::OutQuart).SetLoops(2, true);
+        m.engine->tweens.FadeText(tx, pf::Color::Red(), 1.0, pf::Ease::OutQuart).SetLoops(2, true);
+        tx->text = "-" + std::to_string(v);
+    } else {
+        m.engine->log.Write("데미지 UI를 찾을 수 없습니다");  // a scene without damage texts
     }
-    tx->GetNode()->SetActive(true);
-    m.engine->tweens.ScaleLocal(tx->GetNode(), {1.5f, 1.5f, 1.5f}, 0.1, pf::Ease::OutQuart).SetLoops(2, true);
-    m.engine->tweens.FadeText(tx, pf::Color::Red(), 1.0, pf::Ease::OutQuart).SetLoops(2, true);
-    tx->text = "-" + std::to_string(v);
 
     const int lp = m.ui->GetHaveLP(defender) - v;
     m.ui->SetHaveLP(defender, lp);

@@ -71,6 +71,22 @@ pf::Text* ScUIManager::GetDamageTx(int player) const {
     return nullptr;
 }
 
+pf::Text* ScUIManager::TakeDamageTx(int player) {
+    const size_t side = player != 0 ? 1 : 0;
+    const auto& pool = side ? txComputerDamage : txPlayerDamage;
+    pf::Text* chosen = GetDamageTx(player);
+    size_t at = 0;
+    if (chosen) {
+        while (pool[at].get() != chosen) ++at;
+    } else {
+        for (size_t i = 0; i < pool.size(); ++i)
+            if (pool[i] && (!pool[at] || damageShownAt[side][i] < damageShownAt[side][at])) at = i;
+        chosen = pool[at].get();
+    }
+    if (chosen) damageShownAt[side][at] = ++damageShowings;
+    return chosen;
+}
+
 void ScUIManager::SetTxTurn(int n) { txTurn->text = "TURN " + std::to_string(n); }
 
 void ScUIManager::ActiveTxTurn(bool isActive) { txTurn->GetNode()->SetActive(isActive); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/managers.h"
@@ -86,6 +87,9 @@ public:
     void ResetLP();
     pf::Text* GetTxHaveLP(int player) const;
     pf::Text* GetDamageTx(int player) const;
+    // The damage text a new hit on a side shows: the first one not shown or, when all three are
+    // shown, the one shown longest ago (a hit never goes without its text). Counts as a showing.
+    pf::Text* TakeDamageTx(int player);
     void SetTxTurn(int n);
     void ActiveTxTurn(bool isActive);
     pf::Image* GetGameBackground() const { return imgGameBackground.get(); }
@@ -123,6 +127,8 @@ private:
     pf::NodeRef playerInfo, computerInfo;
     std::array<pf::Ref<pf::Text>, 2> txHaveLP;
     std::array<pf::Ref<pf::Text>, 3> txPlayerDamage, txComputerDamage;
+    std::array<std::array<uint64_t, 3>, 2> damageShownAt{};  // per side and text: the showing's number
+    uint64_t damageShowings = 0;
     pf::Ref<pf::Text> txTurn;
     std::array<int, 2> haveLP{8000, 8000};
     pf::NodeRef touchArea;

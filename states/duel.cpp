@@ -254,6 +254,16 @@ void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
     });
 }
 
+// ---- Where a card stands ----
+
+Point Duel::PlaceOf(const pf::NodeRef& card) const {
+    if (!card) throw pf::ScriptFault(Where() + ": a card looked up for its place no longer exists");
+    const pf::Vec3 world = card->WorldPosition();
+    return board.GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
+}
+
+void Duel::HandLesson(int card, int block) { LessonCard(card, PlaceOf(Card(game.GetCardList(), card, "the hand")), block); }
+
 }  // namespace duel
 
 // ---- Shared steps ----

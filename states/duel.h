@@ -105,6 +105,13 @@ struct Duel {
     // The attack of a row played at once (a computer attack, or the attack of an armed touch).
     void Attack(const AttackRow& row, int player, std::function<void()> then, const char* what = "attack");
     pf::NodeRef Attacker(const AttackRow& row, int player) const;
+
+    // ---- Where a card stands ----
+    // The point of board space where a card is on screen now, whatever its parent (a hand card
+    // may still stand at the place of a larger fan than the hand now holds).
+    Point PlaceOf(const pf::NodeRef& card) const;
+    // LessonCard on a card of the player's hand, flying in from where that card stands.
+    void HandLesson(int card, int block);
 };
 
 }  // namespace duel

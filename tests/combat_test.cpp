@@ -132,18 +132,29 @@ TEST_F(Combat, LifePointsBelowZeroAreStoredButShownAsZero) {
     EXPECT_EQ(Events("lp").back()["lp"], 0);
 }
 
-TEST_F(Combat, AFourthDamageWhileThreeAreShownIsNeitherShownNorApplied) {
-    for (int i = 0; i < 4; ++i) anim->ShowDamageUI(0, 100);
-    EXPECT_EQ(ui->GetHaveLP(1), 7700);
-    EXPECT_EQ(LogCount("데미지 UI를 찾을 수 없습니다"), 1);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Shown("txComputerDamage_" + std::to_string(i)));
+TEST_F(Combat, AHitWhileAllThreeTextsAreShownReusesTheOldestAndStillTakesItsDamage) {
+    auto shown = [&](int i) { return Shown("txComputerDamage_" + std::to_string(i)); };
+    auto text = [&](int i) { return Find("txComputerDamage_" + std::to_string(i))->Get<pf::Text>()->text; };
+    for (int i = 0; i < 3; ++i) anim->ShowDamageUI(0, 100 * (i + 1));
+    Step(20);
+    anim->ShowDamageUI(0, 700);  // all three shown: the first, shown longest ago, is taken again
+    EXPECT_EQ(ui->GetHaveLP(1), 8000 - 100 - 200 - 300 - 700);
+    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "6700");
+    EXPECT_EQ(text(0), "-700");
+    EXPECT_EQ(text(1), "-200");
+    EXPECT_EQ(LogCount("데미지 UI를 찾을 수 없습니다"), 0);
+    Step(2);
+    EXPECT_GT(Find("txComputerDamage_0")->LocalScale().x, 1.0f);  // its pulse started over
+    // The texts hide themselves about 1.5 s after they were shown; the reused one counts anew.
+    Step(26);
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(1));
+    EXPECT_FALSE(shown(2));
+    anim->ShowDamageUI(0, 50);  // a free text again: the first free one
+    EXPECT_EQ(text(1), "-50");
+    Step(20);
+    EXPECT_FALSE(shown(0));
     EXPECT_EQ(ui->GetHaveLP(0), 8000);  // the other side's pool is separate
-    // The texts hide themselves after 1.5 s, which frees them for the next hits.
-    Step(46);
-    EXPECT_FALSE(Shown("txComputerDamage_0"));
-    anim->ShowDamageUI(0, 100);
-    EXPECT_EQ(ui->GetHaveLP(1), 7600);
-    EXPECT_EQ(LogCount("데미지 UI를 찾을 수 없습니다"), 1);
 }
 
 TEST_F(Combat, TheDamageTextPulsesAndReturnsToItsColour) {
