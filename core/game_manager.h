@@ -103,6 +103,9 @@ public:
     void SetCompletedBatchCard(bool b) { isCompletedBatchCard = b; }
     bool IsCompletedBatchCard() const { return isCompletedBatchCard; }
     int GetStateNum() const { return stateNum; }
+    // The state whose script runs: the one being entered while its entry runs (stateNum still
+    // holds the caller's number then), else stateNum.
+    int ScriptState() const { return entering >= 0 ? entering : stateNum; }
     int GetPrevStateNum() const { return prevStateNum; }
     int GetDeckType() const { return deckType; }
     // deckType <= 0 plays deck 0 (so -1, before the choice, reads as deck 0).
@@ -157,6 +160,7 @@ private:
     pf::Ref<pf::Text> txNow;
 
     std::unique_ptr<Duel> duel;
+    int entering = -1;  // the state whose entry runs, or -1
     bool started = false;
     int startState = -1;
     // A reset moves this on; a WaitSetState routine that began before it never enters its state.

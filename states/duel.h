@@ -28,7 +28,7 @@ struct Duel {
 
     // ---- The duel's position ----
     bool Deck1() const;
-    int State() const;  // the number the game manager holds now
+    int State() const;  // the state whose step runs (the one being entered, during its entry)
     const StateTables& Tables() const;  // the current state's rows for the current deck
     std::string Where() const;  // "state N" for fault messages
 
