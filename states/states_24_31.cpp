@@ -86,7 +86,9 @@ void LastLine24Deck0(Duel& d, int) {
     d.After(1500, [&d, revived] {
         pf::NodeRef card = *revived;
         d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
-        d.engine.tweens.RotateLocal(card.get(), {0, 0, 270}, 0.25, pf::Ease::OutQuad);
+        // 270 degrees about the back axis, the one pointing at the viewer: a quarter turn to z 90,
+        // which stands the computer's defence value upright on its side of the board.
+        d.engine.tweens.RotateLocal(card.get(), {0, 0, 90}, 0.25, pf::Ease::OutQuad);
         d.Of(card).isDef = true;
         d.Plain(d.anim.ShowAtk(card, 0, 0, false, false, true), "state 24: defence value");
     }, "state 24: defence position");

@@ -62,8 +62,8 @@ void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
     card->SetLocalPosition({deck.x, deck.y, 0});
     CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(index);
     d.Of(card).index = index;
-    SetFaceDown(card.get());
     d.game.AddGraveList(ScConst::PLAYER, card);
+    SetFaceDown(card.get());  // until it turns over on its way
     pf::Subscription state{[] {}};  // disposed with the state
     d.game.GetQuery().Add(state);
     d.engine.scheduler.StartSignalled(

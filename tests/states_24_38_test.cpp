@@ -2,6 +2,7 @@
 // touch marker behind another temporary object, the revived card's graveyard copy, and the card
 // flying from the deck to the graveyard when the state changes under it.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "tests/walkthrough.h"
@@ -144,7 +145,7 @@ TEST(LateEndSteps, TheRevivedCardLeavesTheGraveyard) {
     }
     pf::NodeRef old = gm.GetComputerCardGraveList()[0];
     s.TouchThrough(21);
-    s.Step(50);
+    s.Step(60);  // revived at 1 s, turned from 1.5 s for a quarter second
     EXPECT_FALSE(old);
     EXPECT_EQ(IndicesOf(gm.GetComputerCardGraveList()), std::vector<int>{24});
     ASSERT_EQ(IndicesOf(board), std::vector<int>{18});
@@ -153,6 +154,11 @@ TEST(LateEndSteps, TheRevivedCardLeavesTheGraveyard) {
     EXPECT_TRUE(revived.isDef);
     EXPECT_EQ(board[0]->LocalPosition().xy(), s.ui->GetBatchCardPosition(1, 7));
     EXPECT_TRUE(IsFaceUp(board[0].get()));
+    // Turned on its side, with its defence value upright on the computer's half.
+    const float turn = board[0]->LocalEulerRead().z;
+    EXPECT_TRUE(turn == 90 || turn == 270) << turn;
+    const float text = CardPart(board[0].get(), "txAtk")->LocalEulerRead().z;
+    EXPECT_FLOAT_EQ(std::fmod(turn + text, 360.0f), 0.0f) << "the value is turned by " << turn + text;
     s.WaitFor({{"state", 25}}, 120);
     ExpectCleanLog(s);
 }
@@ -168,9 +174,10 @@ TEST(LateEndSteps, TheCardFlyingToTheGraveyardIsFiledWhateverComes) {
         ScGameManager& gm = *s.game;
         s.TouchThrough(30);
         TapSlot(s, 0, 2);
-        s.Step(20);  // the card is on its way
         ASSERT_EQ(IndicesOf(gm.GetCardGraveList()), std::vector<int>{3});
         pf::NodeRef card = gm.GetCardGraveList()[0];
+        EXPECT_FALSE(IsFaceUp(card.get()));  // it leaves the deck face down
+        s.Step(20);  // the card is on its way
         const Point grave = s.ui->GetBatchCardPosition(0, 4);
         EXPECT_GT(pf::Distance(card->LocalPosition().xy(), grave), 1.0f);
         if (reset) {
