@@ -303,3 +303,29 @@ void ReleaseTouchedCard(Duel& d, const pf::NodeRef& card) {
 }
 
 }  // namespace duel
+
+// ---- The opening of a turn ----
+
+namespace duel {
+
+void TurnOpening(Duel& d, int player, std::vector<int> cards) {
+    d.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, player);
+    d.ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
+    d.After(5500, [&d, player, cards] {
+        d.Plain(d.anim.DrawCard(pf::Observer{}, player, cards, int(cards.size()), 0.25f), "turn opening: draw");
+    }, "turn opening: draw");
+}
+
+void CountedSlotTouches(Duel& d, const std::vector<SlotTouch>& touches) {
+    d.board.SetMaxTouchCount(int(touches.size()));
+    for (const SlotTouch& t : touches)
+        d.ArmSlot(ScConst::PLAYER, t.slot, {
+            [&d, slot = t.slot] { d.board.SetPossiblePlayerBatchCard(slot, false); },
+            [marker = t.marker] {
+                if (marker) marker->Destroy();
+            },
+            [&d, card = t.card] { d.board.AddTouchCount(d.Card(d.game.GetCardBatchList(), card, "the player's board")); },
+        });
+}
+
+}  // namespace duel

@@ -114,4 +114,21 @@ struct Duel {
     void HandLesson(int card, int block);
 };
 
+// ---- The opening of a turn ----
+// The turn banner of `player` after 1 s, the draw-phase banner after 3.5 s, and after 5.5 s
+// `cards` drawn into that player's hand, 0.25 s apart, as a plain routine (the draw ends even if
+// the state moves on first).
+void TurnOpening(Duel& d, int player, std::vector<int> cards);
+
+// ---- Counted touches on the player's slots ----
+// Each slot is armed for one touch that switches it off, removes the marker made for it (none when
+// empty) and counts the player's board card of its card index; the touches needed are set to
+// their number.
+struct SlotTouch {
+    int slot;
+    int card;
+    pf::NodeRef marker;
+};
+void CountedSlotTouches(Duel& d, const std::vector<SlotTouch>& touches);
+
 }  // namespace duel

@@ -3,10 +3,14 @@
 // turn (five cards drawn, a trap set, the effect monster card 0 explained, two summons). Deck 1:
 // the rest of the player's third turn (a trap set, two attacks, the end phase) and the computer's
 // fourth turn (three draws, a summon, an advance summon and an effect).
+#include <algorithm>
+#include <memory>
+
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
+#include "core/card_faces.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
@@ -19,7 +23,92 @@ namespace duel {
 
 namespace {
 
+// The state's block bound at entry and shown a second later.
+void ScriptInASecond(Duel& d, int block) {
+    d.Script(block);
+    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+}
+
+// The player's slot of an attack row armed for one touch by the board card at position t. The
+// touch switches the slot off, hides the card's arrow, clears the markers and plays the attack;
+// its end is a counted touch.
+void ArmedAttackSlot(Duel& d, const AttackRow& row, int t) {
+    auto attacker = [&d, t] { return d.At(d.game.GetCardBatchList(), t, "the player's board"); };
+    d.ArmSlot(ScConst::PLAYER, row.slot, {
+        [&d, slot = row.slot] { d.board.SetPossiblePlayerBatchCard(slot, false); },
+        [&d, attacker] { d.ShowCardArrow(attacker(), false); },
+        [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+        [&d, attacker, row] {
+            pf::NodeRef card = attacker();
+            d.Signalled(
+                [&d, card, row](pf::Observer o) {
+                    return d.anim.AttackToCard(o, card, ScConst::PLAYER, row.hit, row.from, row.target, row.damage, 0.0f);
+                },
+                [&d] { d.board.AddTouchCount(pf::NodeRef()); }, "attack");
+        },
+    });
+}
+
 // ---- State 24 ----------------------------------------------------------------------------------
+
+void Enter24Deck0(Duel& d) { ScriptInASecond(d, 21); }
+
+// The computer's card `index` comes back from its graveyard onto the graveyard slot, filed on its
+// board at once. A copy is made there; the graveyard's own card of that index (the topmost) goes,
+// so the card is not in the graveyard and on the board at the same time.
+pf::NodeRef ReviveComputerCard(Duel& d, int index) {
+    CardList& grave = d.game.GetComputerCardGraveList();
+    auto old = std::find_if(grave.rbegin(), grave.rend(),
+                            [&d, index](const pf::NodeRef& c) { return c && d.Of(c).index == index; });
+    if (old != grave.rend()) {
+        pf::NodeRef card = *old;
+        grave.erase(std::next(old).base());
+        card->Destroy();
+    }
+    const std::vector<int> cards{index}, slots{5};
+    d.game.CreateNewCard(ScConst::COMPUTER, 1, d.board.GetBoard(), cards, &slots);
+    pf::NodeRef card = d.game.GetComputerCardBatchList().back();
+    card->SetAnchoredPosition(d.board.GetBatchCardPosition(ScConst::COMPUTER, 5));
+    SetFaceOrders(card.get(), -11, -10);
+    return card;
+}
+
+// Deck 0: the computer revives card 18 from its graveyard and sets it on slot 7 in defence
+// position; the next state five seconds after the touch.
+void LastLine24Deck0(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    auto revived = std::make_shared<pf::NodeRef>();
+    d.After(1000, [&d, revived] { *revived = ReviveComputerCard(d, 18); }, "state 24: revive");
+    d.After(1000, [&d, revived] {
+        d.anim.MoveCard(*revived, d.board.GetBatchCardPosition(ScConst::COMPUTER, 7), 0.5f);
+        d.Of(*revived).dropPosNum = 7;  // it stands on slot 7 from now on
+    }, "state 24: to slot 7");
+    d.After(1500, [&d, revived] {
+        pf::NodeRef card = *revived;
+        d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
+        // 270 degrees about the back axis, the one pointing at the viewer: a quarter turn to z 90,
+        // which stands the computer's defence value upright on its side of the board.
+        d.engine.tweens.RotateLocal(card.get(), {0, 0, 90}, 0.25, pf::Ease::OutQuad);
+        d.Of(card).isDef = true;
+        d.Plain(d.anim.ShowAtk(card, 0, 0, false, false, true), "state 24: defence value");
+    }, "state 24: defence position");
+    d.After(5000, [&d] { d.NextState(); }, "state 24: next state");
+}
+
+// Deck 1: the hand closes up to two cards; the trap card 27 returns to the second place.
+void Enter24Deck1(Duel& d) {
+    d.board.SortCardUI(ScConst::PLAYER, 2);
+    d.Of(d.Card(d.game.GetCardList(), 27, "the hand")).originPosNum = 1;
+    ScriptInASecond(d, 21);
+}
+
+// The trap card may be dragged onto slot 7.
+void LastLine24Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.board.SetPossibleBatchCount(1);
+    d.ShowArrow();
+    d.DragSetUp({1}, {7});
+}
 
 // Deck 1: once the trap is set, block 22 comes up a second later.
 void Placed24Deck1(Duel& d) {
@@ -31,8 +120,14 @@ void Placed24Deck1(Duel& d) {
 void Block22Deck1(Duel& d) { d.After(0, [&d] { d.NextState(); }, "block 22: next state"); }
 
 const StateScript kState24{24,
-                           {{{.touchesDone = NextState, .placementsDone = NextState, .returns = {.stays = true}},
-                             {.touchesDone = NextState,
+                           {{{.enter = Enter24Deck0,
+                              .lastLine = LastLine24Deck0,
+                              .touchesDone = NextState,
+                              .placementsDone = NextState,
+                              .returns = {.stays = true}},
+                             {.enter = Enter24Deck1,
+                              .lastLine = LastLine24Deck1,
+                              .touchesDone = NextState,
                               .placementsDone = Placed24Deck1,
                               .returns = {.handSize = 2},
                               .ownBlock = 22,
@@ -40,50 +135,234 @@ const StateScript kState24{24,
 
 // ---- State 25 ----------------------------------------------------------------------------------
 
+void Enter25Deck0(Duel& d) { ScriptInASecond(d, 22); }
+
+// The computer releases its board card at `released` and, 1.5 s later, advance summons the hand
+// card `summoned` gives onto slot 7; its value counts up on the board card at `counted`, and state
+// `next` follows 2 s after the summon.
+void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&), int counted, int next) {
+    d.Signalled(
+        [&d, released](pf::Observer o) {
+            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{released}, 0.5f);
+        },
+        nullptr, "release");
+    d.After(1500, [&d, summoned, counted, next] {
+        d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, summoned(d), ScConst::COMPUTER, 7, 0, false), "advance summon");
+        d.CountUp(d.At(d.game.GetComputerCardBatchList(), counted, "the computer's board"));
+        d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
+        d.WaitSetState(next, 2.0f);
+    }, "advance summon");
+}
+
+// The computer releases its board card and advance summons its first hand card; state 26 follows.
+void LastLine25(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    ComputerAdvanceSummon(d, 0, [](Duel& d) { return d.At(d.game.GetComputerCardList(), 0, "the computer's hand"); }, 0, 26);
+}
+
+// Deck 1: the battle phase; card 16 on slot 3 attacks the computer's slot 6. The banner and the
+// one-card hand come at once, the hint arrow two seconds later; the slot answers at once.
+void Enter25Deck1(Duel& d) {
+    const AttackRow& row = pf::At(d.tables.State(25, 1).attacks, 0, "state 25: attack rows");
+    const int t = d.PositionOf(d.game.GetCardBatchList(), row.card, "the player's board");
+    d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
+    d.After(0, [&d] { d.board.SortCardUI(ScConst::PLAYER, 1); }, "state 25: hand");
+    d.After(2000, [&d] {
+        d.Close(ScConst::POPUP_ROOT);
+        d.ShowArrow();
+    }, "state 25: arrow");
+    d.board.SetMaxTouchCount(1);
+    ArmedAttackSlot(d, row, t);
+}
+
 const StateScript kState25{25,
-                           {{{.touchesDone = NextState, .placementsDone = NextState},
-                             {.touchesDone = NextState, .placementsDone = NextState}}}};
+                           {{{.enter = Enter25Deck0, .lastLine = LastLine25, .touchesDone = NextState, .placementsDone = NextState},
+                             {.enter = Enter25Deck1, .lastLine = LastLine25, .touchesDone = NextState, .placementsDone = NextState}}}};
 
 // ---- State 26 ----------------------------------------------------------------------------------
 
-// Deck 0: the computer's direct attack; block 23 follows it.
-void Respond26(Duel& d) {
-    pf::NodeRef card = d.At(d.game.GetComputerCardBatchList(), 0, "the computer's board");
-    d.ShowCardArrow(card, false);
-    d.Signalled(
-        [&d, card](pf::Observer o) { return d.anim.AttackToCard(o, card, ScConst::COMPUTER, -1, 7, 2, 2100, 0.4f); },
-        [&d] {
-            d.Script(23);
-            d.Show(ScConst::POPUP_SCRIPT);
-        },
-        "state 26: attack");
+// Deck 0: the computer's arrow, then its direct attack.
+void Enter26Deck0(Duel& d) {
+    d.After(1500, [&d] { d.ShowArrow(); }, "state 26: arrow");
+    d.After(3000, [&d] { d.game.ResProc(26); }, "state 26: attack");
 }
 
-const StateScript kState26{26, {{{.respond = Respond26}, {.respond = Respond26, .touchesDone = NextState}}}};
+// Deck 0: the computer's direct attack; block 23 follows it.
+void Respond26(Duel& d) {
+    const AttackRow& row = pf::At(d.tables.State(26, 0).attacks, 0, "state 26: attack rows");
+    d.ShowCardArrow(d.Attacker(row, ScConst::COMPUTER), false);
+    d.Attack(row, ScConst::COMPUTER, [&d] {
+        d.Script(23);
+        d.Show(ScConst::POPUP_SCRIPT);
+    }, "state 26: attack");
+}
 
-// ---- States 27 and 28 --------------------------------------------------------------------------
+// Deck 1: card 15 on slot 2 attacks the computer's slot 7.
+void Enter26Deck1(Duel& d) {
+    const AttackRow& row = pf::At(d.tables.State(26, 1).attacks, 0, "state 26: attack rows");
+    const int t = d.PositionOf(d.game.GetCardBatchList(), row.card, "the player's board");
+    d.After(0, [&d] { d.ShowArrow(); }, "state 26: arrow");
+    d.board.SetMaxTouchCount(1);
+    ArmedAttackSlot(d, row, t);
+}
 
-const StateScript kState27{27, {{{}, {}}}};
-const StateScript kState28{28, {{{}, {}}}};
+const StateScript kState26{26,
+                           {{{.enter = Enter26Deck0, .lastLine = HideAndNextState, .respond = Respond26},
+                             {.enter = Enter26Deck1, .lastLine = HideAndNextState, .respond = Respond26, .touchesDone = NextState}}}};
+
+// ---- State 27 ----------------------------------------------------------------------------------
+
+// The end phase; the next state two seconds after the banner.
+void Enter27(Duel& d) {
+    d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::END_PHASE);
+    d.After(3000, [&d] { d.NextState(); }, "state 27: next state");
+}
+
+// The last line of a block bound here (none is, in the duel): the player's slots 2 and 3 framed,
+// each touch counted with the board card 9 or 5. Each touch removes the frame of its own slot.
+void LastLine27(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    std::vector<SlotTouch> touches{{2, 9, {}}, {3, 5, {}}};
+    for (SlotTouch& t : touches) {
+        d.board.CreateBorderCard(ScConst::PLAYER, t.slot);
+        t.marker = d.game.GetTempObjList().back();
+    }
+    CountedSlotTouches(d, touches);
+}
+
+const StateScript kState27{27, {{{.enter = Enter27, .lastLine = LastLine27}, {.enter = Enter27, .lastLine = LastLine27}}}};
+
+// ---- State 28 ----------------------------------------------------------------------------------
+
+// Deck 0: the player's turn 5 opens with five cards drawn.
+void Enter28Deck0(Duel& d) {
+    TurnOpening(d, ScConst::PLAYER, {0, 1, 9, 5, 12});
+    d.After(9000, [&d] { d.NextState(); }, "state 28: next state");
+}
+
+// Deck 1: the computer's turn 4 opens with three cards drawn (its hand laid out for five first),
+// then its main phase.
+void Enter28Deck1(Duel& d) {
+    d.After(5500, [&d] { d.board.SortCardUI(ScConst::COMPUTER, 5); }, "state 28: hand");
+    TurnOpening(d, ScConst::COMPUTER, {7, 9, 4});
+    d.ShowAt(9000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
+    d.After(11000, [&d] { d.NextState(); }, "state 28: next state");
+}
+
+const StateScript kState28{28, {{{.enter = Enter28Deck0}, {.enter = Enter28Deck1}}}};
 
 // ---- State 29 ----------------------------------------------------------------------------------
 
+// Deck 0: two strong cards drawn; card 12 (the fifth) will go back to the fifth place.
+void Enter29Deck0(Duel& d) {
+    d.Script(24);
+    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.Of(d.At(d.game.GetCardList(), 4, "the hand")).originPosNum = 4;
+}
+
+// Block 24 presents card 12 enlarged under block 25; block 25 lets it be set on slot 7.
+void LastLine29Deck0(Duel& d, int block) {
+    d.Close(ScConst::POPUP_ROOT);
+    if (block == 24) {
+        d.ShowAt(0, ScConst::POPUP_SCALE_UP, 12);
+        d.ScaleUp(d.board.GetCardPosition(ScConst::PLAYER, 5, 4), 0);
+        d.Script(25);
+        d.ShowAt(2000, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
+        return;
+    }
+    if (block != 25) return;
+    d.Close(ScConst::POPUP_SCALE_UP);
+    d.board.SetPossibleBatchCount(1);
+    d.game.ResProc(29);
+    d.ShowArrow();
+    d.DragSetUp({4}, {7});
+}
+
+void Enter29Deck1(Duel& d) { ScriptInASecond(d, 23); }
+
+// Deck 1: the computer summons its hand cards 2, 3, 4 onto slots 8, 7, 6.
+void LastLine29Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.ComputerSummonRun(2, 3, 8, 2);
+    d.After(6000, [&d] { d.NextState(); }, "state 29: next state");
+}
+
 const StateScript kState29{29,
-                           {{{.respond = ReleaseHand, .placementsDone = NextState},
-                             {.respond = ReleaseHand, .placementsDone = NextState}}}};
+                           {{{.enter = Enter29Deck0, .lastLine = LastLine29Deck0, .respond = ReleaseHand, .placementsDone = NextState},
+                             {.enter = Enter29Deck1, .lastLine = LastLine29Deck1, .respond = ReleaseHand, .placementsDone = NextState}}}};
 
 // ---- State 30 ----------------------------------------------------------------------------------
 
+// Deck 0: the effect monster card 0, enlarged from the first of four places.
+void Enter30Deck0(Duel& d) {
+    const int k = d.PositionOf(d.game.GetCardBatchList(), 12, "the player's board");
+    d.board.SetPossiblePlayerBatchCard(k, false);
+    d.LessonCard(0, d.board.GetCardPosition(ScConst::PLAYER, 4, 0), 26);
+}
+
+// Deck 1: the computer releases its second board card and advance summons card 1 onto slot 7.
+void Enter30Deck1(Duel& d) {
+    ComputerAdvanceSummon(d, 1, [](Duel& d) { return d.Card(d.game.GetComputerCardList(), 1, "the computer's hand"); }, 2, 31);
+}
+
 // A rejected card goes back to the single-card place.
 const StateScript kState30{30,
-                           {{{.placementsDone = NextState, .returns = {.handSize = 1, .place = 0}},
-                             {.placementsDone = NextState, .returns = {.handSize = 1, .place = 0}}}}};
+                           {{{.enter = Enter30Deck0,
+                              .lastLine = HideAndNextState,
+                              .placementsDone = NextState,
+                              .returns = {.handSize = 1, .place = 0}},
+                             {.enter = Enter30Deck1, .placementsDone = NextState, .returns = {.handSize = 1, .place = 0}}}}};
 
 // ---- State 31 ----------------------------------------------------------------------------------
 
+// Deck 0: summon two monsters. The slots lose what earlier states put on them; cards 9 and 5
+// (third and fourth in the hand) will count up to their values.
+void Enter31Deck0(Duel& d) {
+    for (int s = 0; s <= 8; ++s)
+        if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Button>()) b->RemoveAllListeners();
+    ScriptInASecond(d, 27);
+    CardList& hand = d.game.GetCardList();
+    ScCard& third = d.Of(d.At(hand, 2, "the hand"));
+    third.atk = d.data.GetAtk(9);
+    third.originPosNum = 2;
+    ScCard& fourth = d.Of(d.At(hand, 3, "the hand"));
+    fourth.atk = d.data.GetAtk(5);
+    fourth.originPosNum = 3;
+}
+
+// The hand closes up to four places; cards 9 and 5 may be dragged onto slots 2 and 3.
+void LastLine31Deck0(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.board.SortCardUI(ScConst::PLAYER, 4);
+    d.board.SetPossibleBatchCount(3);
+    d.game.ResProc(31);
+    d.ShowArrow();
+    d.DragSetUp({2, 3}, {2, 3});
+    CardList& hand = d.game.GetCardList();
+    d.Of(d.Card(hand, 9, "the hand")).originPosNum = 2;
+    d.Of(d.Card(hand, 5, "the hand")).originPosNum = 3;
+}
+
+// Deck 1: the computer's spell on slot 7; its first hand card goes to the graveyard.
+void Enter31Deck1(Duel& d) {
+    d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+    d.After(1500, [&d] {
+        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.game.GetComputerCardList(), std::vector<int>{0}, 0.5f),
+                "state 31: discard");
+    }, "state 31: discard");
+    d.Script(24);
+    d.ShowAt(3000, ScConst::POPUP_SCRIPT);
+}
+
 const StateScript kState31{31,
-                           {{{.placementsDone = NextState, .returns = {.handSize = 4}},
-                             {.placementsDone = NextState, .returns = {.stays = true}}}}};
+                           {{{.enter = Enter31Deck0,
+                              .lastLine = LastLine31Deck0,
+                              .placementsDone = NextState,
+                              .returns = {.handSize = 4}},
+                             {.enter = Enter31Deck1,
+                              .lastLine = HideAndNextState,
+                              .placementsDone = NextState,
+                              .returns = {.stays = true}}}}};
 
 }  // namespace
 

@@ -2,10 +2,13 @@
 // summon, the released card 4 dragged, the battle with two attacks, the end phase). Deck 1: the
 // computer's fourth turn (the player's slot-3 card switched to defence and destroyed, the answer
 // with the face-down card on slot 7, the closing line) and the start of the player's fifth turn.
+#include <memory>
+
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
+#include "core/card_faces.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
@@ -18,20 +21,299 @@ namespace duel {
 
 namespace {
 
+// A card enlarged from `from` with its lesson: the card flies in after `showDelay` s, the
+// scale-up popup comes at `popupMs` and block `block` over it at `scriptMs`.
+void Present(Duel& d, int card, Point from, float showDelay, int block, double popupMs, double scriptMs) {
+    d.ScaleUp(from, showDelay);
+    d.Script(block);
+    d.ShowAt(popupMs, ScConst::POPUP_SCALE_UP, card);
+    d.ShowAt(scriptMs, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
+}
+
+// The popup layer shown with no popup on it, so that the touch markers on it are seen.
+void MarkersOnly(Duel& d) {
+    d.Close(ScConst::POPUP_SELECT_DECK);
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.popups.GetPopup()->SetActive(true);
+}
+
+void DeleteTemps(Duel& d) { d.game.DeleteList(d.game.GetTempObjList()); }
+
+pf::Button& SlotButton(Duel& d, int player, int slot) {
+    pf::Button* b = d.board.GetBatchCard(player, slot)->Get<pf::Button>();
+    if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
+    return *b;
+}
+
+// A flight of card `index` from the player's deck onto the player's graveyard, `delay` s from now.
+// The card is filed in the graveyard before it leaves, so a state change during the flight (the
+// flight goes on) never leaves it in no list; `then` runs once it has landed, unless the state
+// changed first.
+pf::Routine Glide(ScAnimationManager& anim, pf::NodeRef card, Point to, float delay, pf::Observer landed) {
+    co_await pf::Wait(delay);
+    co_await anim.DrawAnimation(ScConst::PLAYER, card, to, 5.0f);
+    landed.Report(true);
+}
+
+void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
+    const Point deck = d.board.GetBatchCardPosition(ScConst::PLAYER, 9);
+    const Point grave = d.board.GetBatchCardPosition(ScConst::PLAYER, 4);
+    pf::NodeRef card = d.engine.Instantiate(*d.assets.GetPrefCard(), d.board.GetBoard());
+    card->SetLocalPosition({deck.x, deck.y, 0});
+    CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(index);
+    d.Of(card).index = index;
+    d.game.AddGraveList(ScConst::PLAYER, card);
+    SetFaceDown(card.get());  // until it turns over on its way
+    pf::Subscription state{[] {}};  // disposed with the state
+    d.game.GetQuery().Add(state);
+    d.engine.scheduler.StartSignalled(
+        [&d, card, grave, delay](pf::Observer o) { return Glide(d.anim, card, grave, delay, o); },
+        [state, then](bool) {
+            if (!state.IsDisposed() && then) then();
+        },
+        "deck to graveyard");
+}
+
 // ---- State 32 ----------------------------------------------------------------------------------
 
-const StateScript kState32{32, {{{}, {}}}};
+// Deck 0: card 5 on slot 3 presented and explained.
+void Enter32Deck0(Duel& d) {
+    Present(d, 5, d.board.GetBatchCardPosition(ScConst::PLAYER, 3), 1.0f, 28, 1000, 2000);
+}
+
+// Touching slot 3 uses card 5's effect: hand card 1 is discarded and card 4 drawn; state 33 two
+// seconds after the draw.
+void LastLine32(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.Close(ScConst::POPUP_SCALE_UP);
+    pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
+    d.ArmSlot(ScConst::PLAYER, 3, {
+        [&d] { d.board.SortCardUI(ScConst::PLAYER, 2); },
+        [&d] { SlotButton(d, ScConst::PLAYER, 3).SetEnabled(false); },
+        [&d] { d.board.SetPossiblePlayerBatchCard(3, false); },
+        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, -1); },
+        [marker] {
+            if (marker) marker->Destroy();
+        },
+        [&d] {
+            d.Signalled(
+                [&d](pf::Observer o) {
+                    return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardList(), std::vector<int>{1}, 0.5f);
+                },
+                nullptr, "state 32: discard");
+        },
+        [&d] {
+            d.Signalled([&d](pf::Observer o) { return d.anim.DrawCard(o, ScConst::PLAYER, {4}, 1, 0.5f); },
+                        [&d] { d.WaitSetState(33, 2.0f); }, "state 32: draw");
+        },
+    });
+}
+
+// Deck 1: the computer's effect turns the player's card 16 on slot 3 to defence position.
+void Enter32Deck1(Duel& d) {
+    MarkersOnly(d);
+    d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
+    const int p = d.PositionOf(d.game.GetCardBatchList(), 16, "the player's board");
+    d.After(1500, [&d, p] {
+        DeleteTemps(d);
+        pf::NodeRef card = d.At(d.game.GetCardBatchList(), p, "the player's board");
+        d.engine.tweens.RotateLocal(card.get(), {0, 0, 270}, 0.25, pf::Ease::OutQuad);
+    }, "state 32: to defence");
+    d.After(1750, [&d, p] {
+        pf::NodeRef card = d.At(d.game.GetCardBatchList(), p, "the player's board");
+        d.Of(card).isDef = true;
+        d.Plain(d.anim.ShowAtk(card, 0, 400, false, false, true), "state 32: defence value");
+        d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
+    }, "state 32: defence value");
+    d.After(3500, [&d] { d.NextState(); }, "state 32: next state");
+}
+
+const StateScript kState32{32, {{{.enter = Enter32Deck0, .lastLine = LastLine32}, {.enter = Enter32Deck1, .lastLine = LastLine32}}}};
 
 // ---- State 33 ----------------------------------------------------------------------------------
 
-const StateScript kState33{33, {{{.touched = ReleaseTouchedCard, .touchesDone = NextState}, {.touchesDone = NextState}}}};
+// Deck 0: card 0 presented from the first of two hand places.
+void Enter33Deck0(Duel& d) {
+    DeleteTemps(d);
+    Present(d, 0, d.board.GetCardPosition(ScConst::PLAYER, 2, 0), 1.0f, 29, 1000, 2000);
+}
 
-// ---- States 34 and 35 --------------------------------------------------------------------------
+// The two monsters on slots 2 and 3 are to be released, one touch each; each touch removes its
+// own slot's marker and sends its card to the graveyard, the second moves on.
+void LastLine33Deck0(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.Close(ScConst::POPUP_SCALE_UP);
+    pf::NodeRef slot2 = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
+    pf::NodeRef slot3 = d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
+    CountedSlotTouches(d, {{2, 9, slot2}, {3, 5, slot3}});
+    // Slot 3's button was switched off by card 5's effect.
+    for (int slot : {2, 3}) SlotButton(d, ScConst::PLAYER, slot).SetEnabled(true);
+}
 
-const StateScript kState34{34, {{{}, {}}}};
-const StateScript kState35{35, {{{}, {}}}};
+// Deck 1: the computer's card 1 on slot 7 destroys the player's defence card on slot 3; block 25
+// follows.
+void Enter33Deck1(Duel& d) {
+    DeleteTemps(d);
+    const AttackRow& row = pf::At(d.tables.State(33, 1).attacks, 0, "state 33: attack rows");
+    d.Attack(row, ScConst::COMPUTER, [&d] {
+        d.Script(25);
+        d.Show(ScConst::POPUP_SCRIPT);
+    }, "state 33: attack");
+}
+
+const StateScript kState33{33,
+                           {{{.enter = Enter33Deck0, .lastLine = LastLine33Deck0, .touched = ReleaseTouchedCard, .touchesDone = NextState},
+                             {.enter = Enter33Deck1, .lastLine = HideAndNextState, .touchesDone = NextState}}}};
+
+// ---- State 34 ----------------------------------------------------------------------------------
+
+// Deck 0: the first hand card (card 0) is special summoned to slot 2.
+void Enter34Deck0(Duel& d) {
+    DeleteTemps(d);
+    pf::NodeRef card = d.At(d.game.GetCardList(), 0, "the hand");
+    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
+                nullptr, "state 34: special summon");
+    d.SpecialSummonEffect(ScConst::PLAYER, 2);
+    pf::NodeRef placed = d.Card(d.game.GetCardBatchList(), 0, "the player's board");
+    d.Signalled([&d, placed](pf::Observer) { return d.anim.ShowAtk(placed, 0, 2100, false, false, false); }, nullptr,
+                "state 34: value");
+    d.Script(30);
+    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+}
+
+// Touching slot 2 uses card 0's effect: the cut-in, and card 3 goes from the deck to the
+// graveyard; state 35 three seconds after it lands.
+void LastLine34Deck0(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
+    d.ArmSlot(ScConst::PLAYER, 2, {
+        [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
+        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, -1); },
+        [marker] {
+            if (marker) marker->Destroy();
+        },
+        [&d] { d.Show(ScConst::POPUP_CUT_IN, 0); },
+        [&d] { DeckToGrave(d, 3, 0.5f, [&d] { d.WaitSetState(35, 3.0f); }); },
+    });
+}
+
+// Deck 1: the player opens the face-down card 27 on slot 7; the first hand card pays for it, and
+// block 26 follows.
+void Enter34Deck1(Duel& d) {
+    DeleteTemps(d);
+    MarkersOnly(d);
+    d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
+    const int p = d.PositionOf(d.game.GetCardBatchList(), 27, "the player's board");
+    d.ArmSlot(ScConst::PLAYER, 7, {
+        [&d] { d.board.SetPossiblePlayerBatchCard(7, false); },
+        [&d] { d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON); },
+        [&d] { DeleteTemps(d); },
+        [&d, p] { SetFaceOrders(d.At(d.game.GetCardBatchList(), p, "the player's board").get(), -11, -10); },
+        [&d] {
+            d.After(1000, [&d] {
+                d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.game.GetCardList(), std::vector<int>{0}, 0.5f),
+                        "state 34: discard");
+            }, "state 34: discard");
+        },
+        [&d] {
+            d.After(2000, [&d] {
+                d.Script(26);
+                d.Show(ScConst::POPUP_SCRIPT);
+            }, "state 34: script");
+        },
+    });
+}
+
+const StateScript kState34{34,
+                           {{{.enter = Enter34Deck0, .lastLine = LastLine34Deck0},
+                             {.enter = Enter34Deck1, .lastLine = HideAndNextState}}}};
+
+// ---- State 35 ----------------------------------------------------------------------------------
+
+void Enter35Deck0(Duel& d) {
+    d.board.SortCardUI(ScConst::PLAYER, 1);
+    d.Script(31);
+    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+}
+
+// The graveyard's six attributes fly out onto the scale-up popup; touching it raises card 0's
+// value and moves on.
+void LastLine35(Duel& d, int) {
+    static const int kFaces[] = {8, 4, 2, 1, 3, 9};
+    static const Point kGrid[] = {{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}};
+    d.Close(ScConst::POPUP_ROOT);
+    pf::Node* scaleUp = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
+    const Point grave = d.board.GetBatchCardPosition(ScConst::PLAYER, 4);
+    for (int i = 0; i < 6; ++i) {
+        pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), scaleUp);
+        image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kFaces[i]);
+        image->SetLocalScale({1, 1, 1});
+        d.game.GetTempObjList().push_back(image);
+        d.Signalled([&d, image, grave, to = kGrid[i]](pf::Observer o) {
+            return d.anim.ScaleUpCard(o, image, grave, to, 2.0f, 0.5f, 0.0f);
+        }, nullptr, "state 35: attribute");
+        d.After(1, [image] {
+            if (!image) return;
+            if (pf::Node* mark = image->FindPath("imgMark")) mark->SetActive(true);
+        }, "state 35: mark");
+    }
+    auto* img = scaleUp->Get<pf::Image>();
+    auto* button = scaleUp->Get<pf::Button>();
+    if (!img || !button) throw pf::ScriptFault(d.Where() + ": the scale-up popup has no image or button");
+    img->raycastTarget = true;
+    button->RemoveAllListeners();
+    button->AddListener([img] { img->raycastTarget = false; });
+    button->AddListener([&d] { d.Close(ScConst::POPUP_ROOT); });
+    button->AddListener([&d] {
+        pf::NodeRef card = d.Card(d.game.GetCardBatchList(), 0, "the player's board");
+        d.Plain(d.anim.ShowAtk(card, 2100, 3900, true, false, false), "state 35: value up");
+    });
+    button->AddListener([&d] { d.NextState(); });
+    d.Show(ScConst::POPUP_SCALE_UP, ScConst::NO_ARG);
+}
+
+// Deck 1: the opened card targets the computer's card 4 on slot 6, which goes to the graveyard;
+// state 36 a second later.
+void Enter35Deck1(Duel& d) {
+    MarkersOnly(d);
+    d.SlotMarker(ScConst::COMPUTER, 6, 15, -13);
+    const int p = d.PositionOf(d.game.GetComputerCardBatchList(), 4, "the computer's board");
+    d.ArmSlot(ScConst::COMPUTER, 6, {
+        [&d] { d.board.SetPossibleComputerBatchCard(6, false); },
+        [&d] { d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 6, ScConst::ATTACK); },
+        [&d] { DeleteTemps(d); },
+        [&d, p] {
+            d.Signalled(
+                [&d, p](pf::Observer o) {
+                    return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{p}, 0.5f);
+                },
+                [&d] { d.WaitSetState(36, 1.0f); }, "state 35: destroy");
+        },
+    });
+}
+
+const StateScript kState35{35, {{{.enter = Enter35Deck0, .lastLine = LastLine35}, {.enter = Enter35Deck1, .lastLine = LastLine35}}}};
 
 // ---- State 36 ----------------------------------------------------------------------------------
+
+// Deck 0: card 4 will count up to 1500 and go back to the single-card place.
+void Enter36Deck0(Duel& d) {
+    d.Script(32);
+    ScCard& card = d.Of(d.Card(d.game.GetCardList(), 4, "the hand"));
+    card.atk = 1500;
+    card.originPosNum = 0;
+    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+}
+
+// Only card 4 is released; it may be dragged onto slot 1. The attack chain starts from 0.
+void LastLine36Deck0(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.game.SetTempValue(0);
+    d.board.SetPossibleBatchCount(1);
+    d.game.ResProc(36);
+    d.ShowArrow();
+    d.DragSetUp({0}, {1});
+}
 
 // Deck 0: only the hand card 4 is pinned on the board, at the place of a one-card hand.
 void Respond36(Duel& d) {
@@ -42,22 +324,57 @@ void Respond36(Duel& d) {
     card->SetAnchoredPosition(d.board.GetCardPosition(ScConst::PLAYER, 1, 0));
 }
 
+void Enter36Deck1(Duel& d) {
+    d.Script(27);
+    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+}
+
+// Deck 1: the used trap card 27 leaves the field; the end phase follows.
+void LastLine36Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    const int t = d.PositionOf(d.game.GetCardBatchList(), 27, "the player's board");
+    d.Signalled(
+        [&d, t](pf::Observer o) {
+            return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardBatchList(), std::vector<int>{t}, 0.5f);
+        },
+        nullptr, "state 36: trap to the graveyard");
+    d.ShowAt(2000, ScConst::POPUP_PHASE, ScConst::END_PHASE);
+    d.After(4000, [&d] { d.NextState(); }, "state 36: next state");
+}
+
 const StateScript kState36{36,
-                           {{{.respond = Respond36, .placementsDone = NextState},
-                             {.respond = Respond36, .placementsDone = NextState}}}};
+                           {{{.enter = Enter36Deck0, .lastLine = LastLine36Deck0, .respond = Respond36, .placementsDone = NextState},
+                             {.enter = Enter36Deck1, .lastLine = LastLine36Deck1, .respond = Respond36, .placementsDone = NextState}}}};
 
 // ---- State 37 ----------------------------------------------------------------------------------
+
+// Deck 0: the battle phase; its two attacks come with the response.
+void Enter37Deck0(Duel& d) {
+    d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
+    d.After(3000, [&d] { d.game.ResProc(37); }, "state 37: battle");
+}
 
 // Deck 0: the battle's two attacks, chained by the counter: card 0 from slot 2 destroys the slot-7
 // card, then card 4 from slot 1 attacks directly.
 void Respond37(Duel& d) {
     d.After(0, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 37: close popups");
-    const auto& rows = d.tables.State(37, 0).attacks;
-    const AttackRow& row = rows[d.game.GetTempValue() <= 0 ? 0 : 1];
+    const AttackRow& row = pf::At(d.tables.State(37, 0).attacks, d.game.GetTempValue() <= 0 ? 0 : 1, "state 37: attack rows");
     d.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.game.ResProc(37);
         else d.NextState();
     });
+}
+
+// Deck 1: the player's turn 5 opens with five cards drawn.
+void Enter37Deck1(Duel& d) {
+    TurnOpening(d, ScConst::PLAYER, {19, 17, 14, 18, 23});
+    d.After(9000, [&d] { d.NextState(); }, "state 37: next state");
+}
+
+// The last line of a block bound here (none is, in the duel).
+void LastLine37(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.After(1000, [&d] { d.NextState(); }, "state 37: next state");
 }
 
 // The last counted touch enters state 38 a second and a half later.
@@ -66,12 +383,46 @@ void Touches37(Duel& d) {
 }
 
 const StateScript kState37{37,
-                           {{{.respond = Respond37, .touchesDone = Touches37},
-                             {.respond = Respond37, .touchesDone = Touches37}}}};
+                           {{{.enter = Enter37Deck0, .lastLine = LastLine37, .respond = Respond37, .touchesDone = Touches37},
+                             {.enter = Enter37Deck1, .lastLine = LastLine37, .respond = Respond37, .touchesDone = Touches37}}}};
 
 // ---- State 38 ----------------------------------------------------------------------------------
 
-const StateScript kState38{38, {{{}, {}}}};
+// Deck 0: the end phase.
+void Enter38Deck0(Duel& d) {
+    d.Script(33);
+    d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::END_PHASE);
+    d.ShowAt(3000, ScConst::POPUP_SCRIPT);
+}
+
+// Card 0's value falls back to 2100; the next state two seconds later.
+void LastLine38Deck0(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    pf::NodeRef card = d.Card(d.game.GetCardBatchList(), 0, "the player's board");
+    d.Signalled([&d, card](pf::Observer) { return d.anim.ShowAtk(card, 3900, 2100, false, false, false); }, nullptr,
+                "state 38: value down");
+    d.After(2000, [&d] { d.NextState(); }, "state 38: next state");
+}
+
+// Deck 1: the main phase, and card 14 presented from the middle of the five-card hand. The hand
+// cards lose what the draw's turn left on them first.
+void Enter38Deck1(Duel& d) {
+    for (const pf::NodeRef& c : d.game.GetCardList()) {
+        if (!c) continue;
+        c->SetLocalScale({1, 1, 1});
+        pf::Node* img = CardPart(c.get(), "imgCard");
+        img->SetLocalEuler({0, 0, 0});
+        img->SetLocalScale({1, 1, 1});
+    }
+    d.ScaleUp(d.board.GetCardPosition(ScConst::PLAYER, 5, 2), 3.0f);
+    d.Script(28);
+    d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
+    d.ShowAt(3000, ScConst::POPUP_SCALE_UP, 14);
+    d.ShowAt(3100, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
+}
+
+const StateScript kState38{38,
+                           {{{.enter = Enter38Deck0, .lastLine = LastLine38Deck0}, {.enter = Enter38Deck1, .lastLine = HideAndNextState}}}};
 
 }  // namespace
 
