@@ -283,6 +283,9 @@ void ScGameManager::ResetState() {
         if (auto* b = uiManager->GetBatchCard(0, i)->Get<pf::Button>()) b->RemoveAllListeners();
         if (auto* b = uiManager->GetBatchCard(1, i)->Get<pf::Button>()) b->RemoveAllListeners();
     }
+    // The title's board look is computed from state 0, not from the state the duel was left in
+    // (that would deal the deck piles of a duel again under the title).
+    stateNum = 0;
     SetState(0);
     m.engine->clock.timeScale = 1;
 }

@@ -293,3 +293,45 @@ void ReleaseTouchedCard(Duel& d, const pf::NodeRef& card) {
 }
 
 }  // namespace duel
+
+// ---- Steps the endgame's states share ----
+
+namespace duel {
+
+void Duel::ClearSlotListeners() {
+    for (int s = 0; s <= 8; ++s)
+        if (auto* b = board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Button>()) b->RemoveAllListeners();
+}
+
+void Duel::ScriptShownAt(int block, double ms) {
+    Script(block);
+    ShowAt(ms, ScConst::POPUP_SCRIPT);
+}
+
+void Duel::TurnOpening(int side, std::vector<int> cards, double mainMs, double nextMs) {
+    ShowAt(1000, ScConst::POPUP_PLAYER_TURN, side);
+    ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
+    After(5500, [this, side, cards] {
+        Plain(anim.DrawCard(pf::Observer{}, side, cards, 5, 0.25f), "the turn's draw");
+    }, "the turn's draw");
+    ShowAt(mainMs, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
+    After(nextMs, [this] { NextState(); }, "next state");
+}
+
+void Duel::ReleaseTouches(const std::vector<ReleaseChoice>& choices) {
+    std::vector<pf::NodeRef> markers;
+    for (const ReleaseChoice& c : choices) markers.push_back(SlotMarker(ScConst::PLAYER, c.slot, c.dx, c.dy));
+    board.SetMaxTouchCount(int(choices.size()));
+    for (size_t i = 0; i < choices.size(); ++i) {
+        const int slot = choices[i].slot, card = choices[i].card;
+        ArmSlot(ScConst::PLAYER, slot, {
+            [this, slot] { board.SetPossiblePlayerBatchCard(slot, false); },
+            [marker = markers[i]] {
+                if (marker) marker->Destroy();
+            },
+            [this, card] { board.AddTouchCount(Card(game.GetCardBatchList(), card, "the player's board")); },
+        });
+    }
+}
+
+}  // namespace duel

@@ -105,6 +105,26 @@ struct Duel {
     // The attack of a row played at once (a computer attack, or the attack of an armed touch).
     void Attack(const AttackRow& row, int player, std::function<void()> then, const char* what = "attack");
     pf::NodeRef Attacker(const AttackRow& row, int player) const;
+
+    // ---- Steps the endgame's states share ----
+    // Every click listener of the player's slots 0 to 8 removed.
+    void ClearSlotListeners();
+    // Block `block` bound now and the script popup shown `ms` later.
+    void ScriptShownAt(int block, double ms);
+    // A turn opens for `side`: its turn banner after 1 s, the draw phase after 3.5 s, five cards
+    // dealt into its hand after 5.5 s, the main phase at `mainMs` and the next state at `nextMs`.
+    void TurnOpening(int side, std::vector<int> cards, double mainMs, double nextMs);
+    // One choice of a release prompt: the player's slot to touch, its marker's offset from the
+    // slot, and the card index of the board card the touch counts.
+    struct ReleaseChoice {
+        int slot;
+        float dx, dy;
+        int card;
+    };
+    // A marker over each slot, the touch counter set to their number, and each slot armed: its
+    // touch makes it untouchable, removes the marker made for it (not whatever sits at that
+    // position of the temporary list) and counts the touch with its card.
+    void ReleaseTouches(const std::vector<ReleaseChoice>& choices);
 };
 
 }  // namespace duel
