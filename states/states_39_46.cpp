@@ -163,15 +163,18 @@ const StateScript kState42{42,
 
 // ---- State 43 ----------------------------------------------------------------------------------
 
-// Deck 0: the computer's spell: its top card goes from the deck to its graveyard.
+// Deck 0: the computer's spell: its top card goes from the deck to its graveyard. The flight is
+// registered with the state, so that leaving the duel for the title mid-flight stops it (the card
+// then lands at once and goes with the rest of the duel) instead of filing it into the next one.
 void Enter43Deck0(Duel& d) {
     d.Script(37);
     d.ShowAt(0, ScConst::POPUP_CUT_IN, 1);
     d.After(2000, [&d] {
         d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
-        d.Plain(d.anim.DrawCard(pf::Observer{}, ScConst::COMPUTER, 26, d.board.GetBatchCardPosition(ScConst::COMPUTER, 0),
-                                d.board.GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f),
-                "state 43: the computer's mill");
+        d.Signalled([&d](pf::Observer o) {
+            return d.anim.DrawCard(o, ScConst::COMPUTER, 26, d.board.GetBatchCardPosition(ScConst::COMPUTER, 0),
+                                   d.board.GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
+        }, nullptr, "state 43: the computer's mill");
     }, "state 43: the computer's spell");
     d.ShowAt(4000, ScConst::POPUP_SCRIPT);
 }

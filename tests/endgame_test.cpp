@@ -209,35 +209,40 @@ struct Mill : duel_test::Board {};
 
 }  // namespace
 
-// Deck 1's state 50 mills the computer's top card: the card reaches the computer's graveyard
-// whether its glide ends, the state changes first, or the duel is left for the title meanwhile
-// (then nothing of it is left).
+// A milled card reaches its graveyard whether its glide ends, the state changes first, or the duel
+// is left for the title meanwhile (then nothing of it is left, not even in the next duel).
 TEST_F(Mill, TheMilledCardAlwaysEndsInTheGraveyard) {
+    enum Then { Stay, Next, Reset };
     struct Case {
-        int frames;  // frames after the entry
-        enum { Stay, NextState, Reset } then;
+        int deck, state, card;
+        int start;   // frames from the entry until the card flies
+        int frames;  // frames of its flight before `then`
+        Then then;
     };
-    const Case cases[] = {{70, Case::Stay}, {5, Case::NextState}, {20, Case::NextState}, {20, Case::Reset}};
+    const Case cases[] = {{1, 50, 3, 0, 70, Stay}, {1, 50, 3, 0, 5, Next}, {1, 50, 3, 0, 20, Next},
+                          {1, 50, 3, 0, 20, Reset}, {0, 43, 26, 61, 20, Reset}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.frames) + " frames, then " + std::to_string(int(c.then)));
-        Begin(1, 50);
-        OnBoard(1, {0, 4}, {7, 8});
-        States().For(50, 1)->enter(game->Context());
-        // The flying card: the card 3 under the board that no list holds yet.
+        SCOPED_TRACE("deck " + std::to_string(c.deck) + " state " + std::to_string(c.state) + ", " +
+                     std::to_string(c.frames) + " frames, then " + std::to_string(int(c.then)));
+        Begin(c.deck, c.state);
+        States().For(c.state, c.deck)->enter(game->Context());
+        Step(c.start);
+        // The flying card: the card under the board that no list holds yet.
         pf::NodeRef flying;
         for (const auto& child : ui->GetBoard()->Children())
-            if (auto* sc = child->Get<ScCard>(); sc && sc->index == 3) flying = child->GetRef();
+            if (auto* sc = child->Get<ScCard>(); sc && sc->index == c.card) flying = child->GetRef();
         ASSERT_TRUE(flying);
         EXPECT_TRUE(game->GetComputerCardGraveList().empty());
         Step(c.frames);
-        if (c.then == Case::NextState) game->NextState();
-        if (c.then == Case::Reset) {
+        if (c.then == Next) game->NextState();
+        if (c.then == Reset) {
             game->ResetState();
+            Step(60);
             EXPECT_TRUE(game->GetComputerCardGraveList().empty());
             EXPECT_FALSE(flying);  // destroyed with the rest of the duel
             continue;
         }
-        ASSERT_EQ(IndicesOf(game->GetComputerCardGraveList()), std::vector<int>{3});
+        ASSERT_EQ(IndicesOf(game->GetComputerCardGraveList()), std::vector<int>{c.card});
         EXPECT_EQ(game->GetComputerCardGraveList()[0], flying);
         EXPECT_TRUE(Near(flying->LocalPosition().xy(), ui->GetBatchCardPosition(1, 5)));
         EXPECT_EQ(Faults(), 0);
