@@ -37,20 +37,6 @@ std::vector<int> StatesSince(const Session& s, size_t from) {
     return {all.begin() + long(from), all.end()};
 }
 
-int ShownMarkers(const Session& s) {
-    int n = 0;
-    for (const auto& obj : s.game->GetTempObjList())
-        if (obj && obj->Name() == "prefAnimationCard" && obj->ActiveInHierarchy()) ++n;
-    return n;
-}
-
-void TapWhenArmed(Session& s, int slot) {
-    pf::Image* hit = s.ui->GetBatchCard(0, slot)->Get<pf::Image>();
-    for (int i = 0; i < 200 && !hit->raycastTarget; ++i) s.Step(1);
-    ASSERT_TRUE(hit->raycastTarget) << "slot " << slot;
-    TapSlot(s, 0, slot);
-}
-
 }  // namespace
 
 // Every timed step of an entry comes at its frame (1/30 s each), without a touch.
@@ -138,11 +124,19 @@ TEST(Endgame, ADoubleTouchOnTheLastLineRunsTheEndStepOnce) {
         }
         s.Step(c.frames);
         EXPECT_EQ(StatesSince(s, before), c.states);
-        if (c.markers >= 0) EXPECT_EQ(ShownMarkers(s), c.markers);
+        if (c.markers >= 0) {
+            EXPECT_EQ(ShownMarkers(s), c.markers);
+        }
         ExpectCleanLog(s);
-        if (c.deck == 0 && c.state == 45) EXPECT_EQ(s.game->GetComputerCardGraveList().size(), 3u);
-        if (c.deck == 1 && c.state == 59) EXPECT_EQ(IndicesOf(s.game->GetCardList()), (std::vector<int>{27, 26, 14}));
-        if (c.victory) EXPECT_EQ(s.popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
+        if (c.deck == 0 && c.state == 45) {
+            EXPECT_EQ(s.game->GetComputerCardGraveList().size(), 3u);
+        }
+        if (c.deck == 1 && c.state == 59) {
+            EXPECT_EQ(IndicesOf(s.game->GetCardList()), (std::vector<int>{27, 26, 14}));
+        }
+        if (c.victory) {
+            EXPECT_EQ(s.popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
+        }
     }
 }
 
@@ -174,7 +168,9 @@ TEST(Endgame, EachTouchRemovesItsOwnMarker) {
                 if (obj && obj->ActiveInHierarchy() && obj != stale && pf::Distance(ScreenCentre(s, *obj), slot) < 40) ++over;
             EXPECT_EQ(over, 0) << "slot " << c.slots[i];
             EXPECT_TRUE(stale) << "slot " << c.slots[i];
-            if (s.game->GetStateNum() == c.state) EXPECT_EQ(ShownMarkers(s), int(c.slots.size() - i));
+            if (s.game->GetStateNum() == c.state) {
+                EXPECT_EQ(ShownMarkers(s), int(c.slots.size() - i));
+            }
         }
         EXPECT_EQ(s.game->GetStateNum(), c.state + 1);
         ExpectCleanLog(s);

@@ -16,15 +16,6 @@ namespace {
 
 // ---- What a player sees and does ----
 
-bool SlotTouchable(Session& s, int slot) { return s.ui->GetBatchCard(0, slot)->Get<pf::Image>()->raycastTarget; }
-
-// Waits until the player's slot may be touched (an armed prompt), then touches it.
-void TapWhenArmed(Session& s, int slot, int maxFrames = 200) {
-    for (int i = 0; i < maxFrames && !SlotTouchable(s, slot); ++i) s.Step(1);
-    ASSERT_TRUE(SlotTouchable(s, slot)) << "slot " << slot << " never became touchable in state " << s.game->GetStateNum();
-    TapSlot(s, 0, slot);
-}
-
 void WaitState(Session& s, int state, int maxFrames) {
     s.WaitFor({{"state", state}}, maxFrames);
     ASSERT_EQ(s.game->GetStateNum(), state);
@@ -43,14 +34,6 @@ std::vector<std::pair<int, int>> LifeChanges(const Session& s) {
     std::vector<std::pair<int, int>> out;
     for (const auto& ev : EventsOf(s.engine, "lp")) out.emplace_back(ev["player"].get<int>(), ev["lp"].get<int>());
     return out;
-}
-
-// The marker of a touch prompt (an animated marker under the popup layer), if one is shown.
-int ShownMarkers(Session& s) {
-    int n = 0;
-    for (const auto& obj : s.game->GetTempObjList())
-        if (obj && obj->Name() == "prefAnimationCard" && obj->ActiveInHierarchy()) ++n;
-    return n;
 }
 
 // ---- The scene, as a set of what is there and what shows ----
@@ -337,3 +320,44 @@ TEST_P(Endgame, PlaysToTheVictoryRestartsCleanAndPlaysAgain) {
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, Endgame, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& i) { return "Deck" + std::to_string(i.param); });
+
+// Leaving the duel for the title through the menu, in the middle of an effect, a damage text, the
+// six revealed cards or a card in flight, leaves nothing of it behind either.
+TEST(EndgameLeftForTheTitle, NothingOfTheDuelIsLeft) {
+    struct Case {
+        int deck, state;
+        int slot;    // a slot touched once it is armed, or -1
+        int frames;  // frames before the menu is opened
+    };
+    const Case cases[] = {{1, 62, 2, 5}, {1, 56, -1, 40}, {1, 51, -1, 20}, {1, 42, 3, 20}, {0, 45, -1, 0}};
+    Session fresh;
+    ASSERT_TRUE(fresh.started) << fresh.startError;
+    fresh.Step(60);
+    const auto then = SceneOf(fresh);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("deck " + std::to_string(c.deck) + " state " + std::to_string(c.state));
+        Session s(c.state, c.deck);
+        ASSERT_TRUE(s.started) << s.startError;
+        PlayOnFromTheDealtBoard(s);
+        if (c.slot >= 0) TapWhenArmed(s, c.slot);
+        if (c.deck == 0) {  // the trap resolves: hit effects, cards on their way back to the deck
+            s.TouchThrough(39);
+            s.Step(20);
+        }
+        s.Step(c.frames);
+        s.Tap("btnMenu");
+        s.Tap("btnMain");
+        WaitState(s, 0, 5);
+        s.Step(60);
+        const auto now = SceneOf(s);
+        for (const auto& extra : Minus(now, then)) ADD_FAILURE() << "left on the title: " << extra;
+        for (const auto& gone : Minus(then, now)) ADD_FAILURE() << "not as at the start: " << gone;
+        for (const char* side : {"txPlayerDamage_", "txComputerDamage_"})
+            for (int i = 0; i < 3; ++i) {
+                const pf::Node* text = s.host.tutorial.Controller()->Find(side + std::to_string(i));
+                ASSERT_NE(text, nullptr);
+                EXPECT_FALSE(text->ActiveSelf()) << side << i;  // it would show again on the next duel's board
+            }
+        ExpectCleanLog(s);
+    }
+}
