@@ -68,10 +68,51 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std:
     observer.Report(true);
 }
 
+namespace {
+
+// A card flying from a point to a point is filed where it lands: the graveyard, the deck (kept
+// with the temporary objects) or the hand. When the routine is stopped before the card is filed
+// (a state change cancels it mid-flight), the card lands at once, so it never ends up in no list.
+struct Landing {
+    ScGameManager& gm;
+    ScUIManager& ui;
+    pf::NodeRef card;
+    int side;
+    Point destination;
+    bool landed = false;
+
+    void Land() {
+        landed = true;
+        if (Same(destination, ui.GetBatchCardPosition(side, side ? 5 : 4))) gm.AddGraveList(side, card);
+        else if (Same(destination, ui.GetBatchCardPosition(side, side ? 0 : 9))) {
+            gm.GetTempObjList().push_back(card);
+            gm.TraceCardMove(card, "deck", side);
+        } else {
+            gm.HandOf(side).push_back(card);
+            gm.TraceCardMove(card, "hand", side);
+        }
+    }
+    Landing(ScGameManager& g, ScUIManager& u, pf::NodeRef c, int s, Point d)
+        : gm(g), ui(u), card(std::move(c)), side(s), destination(d) {}
+    Landing(const Landing&) = delete;
+    Landing& operator=(const Landing&) = delete;
+    // The card still exists only while the scene does, and with it the managers.
+    ~Landing() {
+        if (landed || !card) return;
+        try {
+            card->SetLocalPosition({destination.x, destination.y, card->LocalPosition().z});
+            Land();
+        } catch (...) {
+        }
+    }
+};
+
+}  // namespace
+
 pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, int spCard, Point startPos,
                                          Point destination, bool isEndDraw, float drawDelay) {
-    ScGameManager& gm = *m.game;
     pf::NodeRef card = m.engine->Instantiate(*m.assets->GetPrefCard(), m.ui->GetBoard());
+    Landing landing(*m.game, *m.ui, card, player != 0 ? 1 : 0, destination);
     card->SetLocalPosition({startPos.x, startPos.y, 0});
     if (spCard != -1) {
         CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = m.assets->GetPrefSpCard(spCard);
@@ -85,15 +126,7 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, int 
     pf::Routine glide = DrawAnimation(player, card, destination, 5.0f);
     if (isEndDraw) co_await std::move(glide);
     else m.engine->scheduler.Start(std::move(glide), "glide");
-    const int side = player != 0 ? 1 : 0;
-    if (Same(destination, m.ui->GetBatchCardPosition(side, side ? 5 : 4))) gm.AddGraveList(side, card);
-    else if (Same(destination, m.ui->GetBatchCardPosition(side, side ? 0 : 9))) {
-        gm.GetTempObjList().push_back(card);
-        gm.TraceCardMove(card, "deck", side);
-    } else {
-        gm.HandOf(side).push_back(card);
-        gm.TraceCardMove(card, "hand", side);
-    }
+    landing.Land();
     observer.Report(true);
 }
 

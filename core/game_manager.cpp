@@ -3,6 +3,7 @@
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
+#include "assets/timed_activators.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
@@ -276,6 +277,7 @@ void ScGameManager::ResetState() {
     ++resetGeneration;  // every WaitSetState still waiting ends without entering its state
     if (!query.Empty()) query.DisposeAll();
     RemoveCards();
+    FinishTimedActivators();
     deckType = -1;
     uiManager->GetImgBG(1)->color = {0, 0, 0, 0};
     if (pf::Button* touch = uiManager->GetBtnTouch()) {
@@ -288,8 +290,30 @@ void ScGameManager::ResetState() {
         if (auto* b = uiManager->GetBatchCard(0, i)->Get<pf::Button>()) b->RemoveAllListeners();
         if (auto* b = uiManager->GetBatchCard(1, i)->Get<pf::Button>()) b->RemoveAllListeners();
     }
+    // The title's board look is computed from state 0, not from the state the duel was left in
+    // (that would deal the deck piles of a duel again under the title).
+    stateNum = 0;
     SetState(0);
     m.engine->clock.timeScale = 1;
+}
+
+void ScGameManager::FinishTimedActivators() {
+    // Hiding the game screen for the title stops their countdowns, so they would come back with the
+    // next duel's board: effects still playing go now, damage texts still shown are hidden.
+    std::vector<pf::NodeRef> effects;
+    std::vector<pf::Node*> stack{m.menu};
+    while (!stack.empty()) {
+        pf::Node* n = stack.back();
+        stack.pop_back();
+        if (n->Get<ScEnable>()) {
+            effects.push_back(n->GetRef());
+            continue;
+        }
+        if (n->Get<ScDisable>()) n->SetActive(false);
+        for (const auto& c : n->Children()) stack.push_back(c.get());
+    }
+    for (auto& e : effects)
+        if (e) e->Destroy();
 }
 
 void ScGameManager::GameRestart() {

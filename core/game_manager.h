@@ -138,6 +138,8 @@ public:
 private:
     void EnterState(int n);  // the common first steps, the rebuild in test mode, then the record's entry
     void ApplyDeckLook(int n);  // background, board halves and phase banner of deck n
+    // A reset ends at once what the timed activators would end later: effects, damage texts.
+    void FinishTimedActivators();
 
     Managers m;
     ScUIManager* uiManager = nullptr;

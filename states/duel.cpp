@@ -304,28 +304,46 @@ void ReleaseTouchedCard(Duel& d, const pf::NodeRef& card) {
 
 }  // namespace duel
 
-// ---- The opening of a turn ----
+// ---- Steps several stretches share ----
 
 namespace duel {
 
-void TurnOpening(Duel& d, int player, std::vector<int> cards) {
-    d.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, player);
-    d.ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.After(5500, [&d, player, cards] {
-        d.Plain(d.anim.DrawCard(pf::Observer{}, player, cards, int(cards.size()), 0.25f), "turn opening: draw");
-    }, "turn opening: draw");
+void Duel::ClearSlotListeners() {
+    for (int s = 0; s <= 8; ++s)
+        if (auto* b = board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Button>()) b->RemoveAllListeners();
 }
 
-void CountedSlotTouches(Duel& d, const std::vector<SlotTouch>& touches) {
-    d.board.SetMaxTouchCount(int(touches.size()));
+void Duel::ScriptShownAt(int block, double ms) {
+    Script(block);
+    ShowAt(ms, ScConst::POPUP_SCRIPT);
+}
+
+void Duel::TurnOpening(int side, std::vector<int> cards, double mainMs, double nextMs) {
+    ShowAt(1000, ScConst::POPUP_PLAYER_TURN, side);
+    ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
+    After(5500, [this, side, cards] {
+        Plain(anim.DrawCard(pf::Observer{}, side, cards, int(cards.size()), 0.25f), "the turn's draw");
+    }, "the turn's draw");
+    if (mainMs >= 0) ShowAt(mainMs, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
+    if (nextMs >= 0) After(nextMs, [this] { NextState(); }, "next state");
+}
+
+void Duel::CountedSlotTouches(const std::vector<SlotTouch>& touches) {
+    board.SetMaxTouchCount(int(touches.size()));
     for (const SlotTouch& t : touches)
-        d.ArmSlot(ScConst::PLAYER, t.slot, {
-            [&d, slot = t.slot] { d.board.SetPossiblePlayerBatchCard(slot, false); },
+        ArmSlot(ScConst::PLAYER, t.slot, {
+            [this, slot = t.slot] { board.SetPossiblePlayerBatchCard(slot, false); },
             [marker = t.marker] {
                 if (marker) marker->Destroy();
             },
-            [&d, card = t.card] { d.board.AddTouchCount(d.Card(d.game.GetCardBatchList(), card, "the player's board")); },
+            [this, card = t.card] { board.AddTouchCount(Card(game.GetCardBatchList(), card, "the player's board")); },
         });
+}
+
+void Duel::ReleaseTouches(const std::vector<ReleaseChoice>& choices) {
+    std::vector<SlotTouch> touches;
+    for (const ReleaseChoice& c : choices) touches.push_back({c.slot, c.card, SlotMarker(ScConst::PLAYER, c.slot, c.dx, c.dy)});
+    CountedSlotTouches(touches);
 }
 
 }  // namespace duel

@@ -112,23 +112,34 @@ struct Duel {
     Point PlaceOf(const pf::NodeRef& card) const;
     // LessonCard on a card of the player's hand, flying in from where that card stands.
     void HandLesson(int card, int block);
-};
 
-// ---- The opening of a turn ----
-// The turn banner of `player` after 1 s, the draw-phase banner after 3.5 s, and after 5.5 s
-// `cards` drawn into that player's hand, 0.25 s apart, as a plain routine (the draw ends even if
-// the state moves on first).
-void TurnOpening(Duel& d, int player, std::vector<int> cards);
-
-// ---- Counted touches on the player's slots ----
-// Each slot is armed for one touch that switches it off, removes the marker made for it (none when
-// empty) and counts the player's board card of its card index; the touches needed are set to
-// their number.
-struct SlotTouch {
-    int slot;
-    int card;
-    pf::NodeRef marker;
+    // ---- Steps several stretches share ----
+    // Every click listener of the player's slots 0 to 8 removed.
+    void ClearSlotListeners();
+    // Block `block` bound now and the script popup shown `ms` later.
+    void ScriptShownAt(int block, double ms);
+    // A turn opens for `side`: its turn banner after 1 s, the draw-phase banner after 3.5 s and
+    // `cards` drawn into its hand after 5.5 s, 0.25 s apart, as a plain routine (the draw ends even
+    // if the state moves on first); then the main-phase banner at `mainMs` and the next state at
+    // `nextMs`, each only when given (>= 0).
+    void TurnOpening(int side, std::vector<int> cards, double mainMs = -1, double nextMs = -1);
+    // Counted touches on the player's slots: each slot is armed for one touch that switches it
+    // off, removes the marker made for it (not whatever sits at that position of the temporary
+    // list; none when empty) and counts the player's board card of its card index; the touches
+    // needed are set to their number.
+    struct SlotTouch {
+        int slot;
+        int card;
+        pf::NodeRef marker;
+    };
+    void CountedSlotTouches(const std::vector<SlotTouch>& touches);
+    // The same with a marker made over each slot at its offset.
+    struct ReleaseChoice {
+        int slot;
+        float dx, dy;
+        int card;
+    };
+    void ReleaseTouches(const std::vector<ReleaseChoice>& choices);
 };
-void CountedSlotTouches(Duel& d, const std::vector<SlotTouch>& touches);
 
 }  // namespace duel

@@ -222,12 +222,12 @@ void Enter27(Duel& d) {
 // each touch counted with the board card 9 or 5. Each touch removes the frame of its own slot.
 void LastLine27(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    std::vector<SlotTouch> touches{{2, 9, {}}, {3, 5, {}}};
-    for (SlotTouch& t : touches) {
+    std::vector<Duel::SlotTouch> touches{{2, 9, {}}, {3, 5, {}}};
+    for (Duel::SlotTouch& t : touches) {
         d.board.CreateBorderCard(ScConst::PLAYER, t.slot);
         t.marker = d.game.GetTempObjList().back();
     }
-    CountedSlotTouches(d, touches);
+    d.CountedSlotTouches(touches);
 }
 
 const StateScript kState27{27, {{{.enter = Enter27, .lastLine = LastLine27}, {.enter = Enter27, .lastLine = LastLine27}}}};
@@ -236,17 +236,14 @@ const StateScript kState27{27, {{{.enter = Enter27, .lastLine = LastLine27}, {.e
 
 // Deck 0: the player's turn 5 opens with five cards drawn.
 void Enter28Deck0(Duel& d) {
-    TurnOpening(d, ScConst::PLAYER, {0, 1, 9, 5, 12});
-    d.After(9000, [&d] { d.NextState(); }, "state 28: next state");
+    d.TurnOpening(ScConst::PLAYER, {0, 1, 9, 5, 12}, -1, 9000);
 }
 
 // Deck 1: the computer's turn 4 opens with three cards drawn (its hand laid out for five first),
 // then its main phase.
 void Enter28Deck1(Duel& d) {
     d.After(5500, [&d] { d.board.SortCardUI(ScConst::COMPUTER, 5); }, "state 28: hand");
-    TurnOpening(d, ScConst::COMPUTER, {7, 9, 4});
-    d.ShowAt(9000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.After(11000, [&d] { d.NextState(); }, "state 28: next state");
+    d.TurnOpening(ScConst::COMPUTER, {7, 9, 4}, 9000, 11000);
 }
 
 const StateScript kState28{28, {{{.enter = Enter28Deck0}, {.enter = Enter28Deck1}}}};

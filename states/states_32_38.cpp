@@ -145,7 +145,7 @@ void LastLine33Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCALE_UP);
     pf::NodeRef slot2 = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
     pf::NodeRef slot3 = d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
-    CountedSlotTouches(d, {{2, 9, slot2}, {3, 5, slot3}});
+    d.CountedSlotTouches({{2, 9, slot2}, {3, 5, slot3}});
     // Slot 3's button was switched off by card 5's effect.
     for (int slot : {2, 3}) SlotButton(d, ScConst::PLAYER, slot).SetEnabled(true);
 }
@@ -367,8 +367,7 @@ void Respond37(Duel& d) {
 
 // Deck 1: the player's turn 5 opens with five cards drawn.
 void Enter37Deck1(Duel& d) {
-    TurnOpening(d, ScConst::PLAYER, {19, 17, 14, 18, 23});
-    d.After(9000, [&d] { d.NextState(); }, "state 37: next state");
+    d.TurnOpening(ScConst::PLAYER, {19, 17, 14, 18, 23}, -1, 9000);
 }
 
 // The last line of a block bound here (none is, in the duel).

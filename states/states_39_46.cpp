@@ -4,8 +4,10 @@
 // slot-1 activation and the five attacks of response 45).
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
+#include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
+#include "core/card_faces.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
@@ -20,15 +22,73 @@ namespace {
 
 // ---- State 39 ----------------------------------------------------------------------------------
 
+// Deck 0: the computer's old hand goes; its turn opens and it draws five.
+void Enter39Deck0(Duel& d) {
+    d.game.DeleteList(d.game.GetComputerCardList());
+    d.TurnOpening(ScConst::COMPUTER, {20, 18, 19, 14, 21}, 9000, 11000);
+}
+
+// Deck 1: a second in, the hand is released and cards 18 and 23 may go onto slots 1 and 3.
+void Enter39Deck1(Duel& d) {
+    d.ClearSlotListeners();
+    d.After(1000, [&d] {
+        d.ShowArrow();
+        d.board.SetPossibleBatchCount(3);
+        d.game.ResProc(39);
+        CardList& hand = d.game.GetCardList();
+        const int f = d.PositionOf(hand, 18, "the hand");
+        const int g = d.PositionOf(hand, 23, "the hand");
+        ScCard& cf = d.Of(hand[size_t(f)]);
+        ScCard& cg = d.Of(hand[size_t(g)]);
+        cf.originPosNum = 3;
+        cg.originPosNum = 4;
+        cf.atk = d.data.GetAtk(cf.index);
+        cg.atk = d.data.GetAtk(cg.index);
+        d.board.SetCardEnabled(true, {f, g},
+                               {d.board.GetCardPosition(ScConst::PLAYER, 5, 3), d.board.GetCardPosition(ScConst::PLAYER, 5, 4)},
+                               {1, 3});
+    }, "state 39: release the hand");
+}
+
 const StateScript kState39{39,
-                           {{{.returns = {.stays = true}},
-                             {.respond = ReleaseHand, .placementsDone = NextState, .returns = {.handSize = 5}}}}};
+                           {{{.enter = Enter39Deck0, .returns = {.stays = true}},
+                             {.enter = Enter39Deck1, .respond = ReleaseHand, .placementsDone = NextState, .returns = {.handSize = 5}}}}};
 
 // ---- State 40 ----------------------------------------------------------------------------------
 
-const StateScript kState40{40, {{{}, {.touched = ReleaseTouchedCard, .touchesDone = NextState}}}};
+void Enter40Deck0(Duel& d) { d.ScriptShownAt(34, 1000); }
+
+// Deck 0: the computer summons its first three hand cards onto slots 8, 7 and 6.
+void LastLine40Deck0(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.ComputerSummonRun(0, 3, 8, 2);
+    d.After(7000, [&d] { d.NextState(); }, "state 40: next state");
+}
+
+void Enter40Deck1(Duel& d) { d.ScriptShownAt(29, 1000); }
+
+// Deck 1: cards 18 and 23 are chosen for the release; each touch sends its card away.
+void LastLine40Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.ReleaseTouches({{1, 17, 13, 18}, {3, -17, 13, 23}});
+}
+
+const StateScript kState40{40,
+                           {{{.enter = Enter40Deck0, .lastLine = LastLine40Deck0},
+                             {.enter = Enter40Deck1, .lastLine = LastLine40Deck1, .touched = ReleaseTouchedCard, .touchesDone = NextState}}}};
 
 // ---- State 41 ----------------------------------------------------------------------------------
+
+void Enter41Deck0(Duel& d) { d.ScriptShownAt(35, 1000); }
+
+// Deck 0: the computer releases two monsters; its special summon follows three seconds later.
+void LastLine41Deck0(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.Signalled([&d](pf::Observer o) {
+        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.5f);
+    }, nullptr, "state 41: release");
+    d.After(3000, [&d] { d.game.ResProc(41); }, "state 41: special summon");
+}
 
 // Deck 0: the computer's special summon of its first hand card to slot 7; the next state 4 s later.
 void Respond41(Duel& d) {
@@ -40,22 +100,205 @@ void Respond41(Duel& d) {
     d.After(4000, [&d] { d.NextState(); }, "state 41: next state");
 }
 
-const StateScript kState41{41, {{{.respond = Respond41}, {.respond = Respond41}}}};
+// Deck 1: card 14 is special summoned to slot 3; its value counts up a second later.
+void Enter41Deck1(Duel& d) {
+    pf::NodeRef card = d.Card(d.game.GetCardList(), 14, "the hand");
+    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0.0f, false); },
+                nullptr, "state 41: special summon");
+    d.SpecialSummonEffect(ScConst::PLAYER, 3);
+    d.Script(30);
+    d.After(1000, [&d] {
+        pf::NodeRef placed = d.Card(d.game.GetCardBatchList(), 14, "the player's board");
+        d.Plain(d.anim.ShowAtk(placed, 0, 2500, false, false, false), "state 41: count-up");
+        d.Of(placed).isBatch = true;
+    }, "state 41: count-up");
+    d.ShowAt(3000, ScConst::POPUP_SCRIPT);
+}
+
+const StateScript kState41{41,
+                           {{{.enter = Enter41Deck0, .lastLine = LastLine41Deck0, .respond = Respond41},
+                             {.enter = Enter41Deck1, .lastLine = HideAndNextState, .respond = Respond41}}}};
 
 // ---- State 42 ----------------------------------------------------------------------------------
 
-const StateScript kState42{42, {{{.touchesDone = NextState}, {.touchesDone = NextState}}}};
+void Enter42Deck0(Duel& d) { d.ScriptShownAt(36, 1000); }
+
+// The computer's strong monster: its first hand card onto slot 8, then state 43 three seconds on.
+void LastLine42(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    pf::NodeRef card = d.At(d.game.GetComputerCardList(), 0, "the computer's hand");
+    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::COMPUTER, 8, 0.0f, false); },
+                [&d] {
+                    d.CountUp(d.At(d.game.GetComputerCardBatchList(), 2, "the computer's board"));
+                    d.WaitSetState(43, 3.0f);
+                },
+                "state 42: summon");
+}
+
+// Deck 1: touching slot 3 activates card 14's effect: the top card of the deck goes to the
+// graveyard, and the next state comes three seconds later.
+void Enter42Deck1(Duel& d) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.Close(ScConst::POPUP_PHASE);
+    d.popups.GetPopup()->SetActive(true);
+    d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
+    d.ArmSlot(ScConst::PLAYER, 3, {
+        [&d] { d.board.SetPossiblePlayerBatchCard(3, false); },
+        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, ScConst::MAGIC); },
+        [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+        [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
+        [&d] {
+            d.Signalled([&d](pf::Observer o) {
+                return d.anim.DrawCard(o, ScConst::PLAYER, 22, d.board.GetBatchCardPosition(ScConst::PLAYER, 9),
+                                       d.board.GetBatchCardPosition(ScConst::PLAYER, 4), true, 0.5f);
+            }, nullptr, "state 42: mill");
+        },
+        [&d] { d.After(3000, [&d] { d.NextState(); }, "state 42: next state"); },
+    });
+}
+
+const StateScript kState42{42,
+                           {{{.enter = Enter42Deck0, .lastLine = LastLine42, .touchesDone = NextState},
+                             {.enter = Enter42Deck1, .lastLine = LastLine42, .touchesDone = NextState}}}};
 
 // ---- State 43 ----------------------------------------------------------------------------------
 
+// Deck 0: the computer's spell: its top card goes from the deck to its graveyard. The flight is
+// registered with the state, so that leaving the duel for the title mid-flight stops it (the card
+// then lands at once and goes with the rest of the duel) instead of filing it into the next one.
+void Enter43Deck0(Duel& d) {
+    d.Script(37);
+    d.ShowAt(0, ScConst::POPUP_CUT_IN, 1);
+    d.After(2000, [&d] {
+        d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+        d.Signalled([&d](pf::Observer o) {
+            return d.anim.DrawCard(o, ScConst::COMPUTER, 26, d.board.GetBatchCardPosition(ScConst::COMPUTER, 0),
+                                   d.board.GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
+        }, nullptr, "state 43: the computer's mill");
+    }, "state 43: the computer's spell");
+    d.ShowAt(4000, ScConst::POPUP_SCRIPT);
+}
+
+// Deck 1: the hand closes up.
+void Enter43Deck1(Duel& d) {
+    d.board.SortCardUI(ScConst::PLAYER, 2);
+    d.ScriptShownAt(31, 1000);
+}
+
+// Deck 1: card 19 may be dragged onto slot 1.
+void LastLine43Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.ShowArrow();
+    d.board.SetPossibleBatchCount(3);
+    const int b = d.PositionOf(d.game.GetCardList(), 19, "the hand");
+    ScCard& card = d.Of(d.game.GetCardList()[size_t(b)]);
+    card.originPosNum = 0;
+    card.atk = d.data.GetAtk(19);
+    d.board.SetCardEnabled(true, {b}, {}, {1});
+}
+
 const StateScript kState43{43,
-                           {{{.returns = {.stays = true}}, {.placementsDone = NextState, .returns = {.handSize = 2}}}}};
+                           {{{.enter = Enter43Deck0, .lastLine = HideAndNextState, .returns = {.stays = true}},
+                             {.enter = Enter43Deck1, .lastLine = LastLine43Deck1, .placementsDone = NextState, .returns = {.handSize = 2}}}}};
 
 // ---- State 44 ----------------------------------------------------------------------------------
 
-const StateScript kState44{44, {{{}, {}}}};
+// Deck 0: the computer's battle phase; its second board card moves in to attack slot 2.
+void Enter44Deck0(Duel& d) {
+    d.Script(38);
+    d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
+    d.After(3000, [&d] {
+        Point p = d.board.GetBatchCardPosition(ScConst::PLAYER, 2);
+        p.y += 80;
+        d.anim.MoveCard(d.At(d.game.GetComputerCardBatchList(), 1, "the computer's board"), p, 0.2f);
+    }, "state 44: the attacker moves in");
+    d.ShowAt(3500, ScConst::POPUP_SCRIPT);
+}
+
+// Deck 0: touching slot 7 opens the set trap (card 12 turns face up).
+void LastLine44Deck0(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
+    d.ArmSlot(ScConst::PLAYER, 7, {
+        [&d] { d.board.SetPossiblePlayerBatchCard(7, false); },
+        [marker] {
+            if (marker) marker->Destroy();
+        },
+        [&d] { SetFaceUp(d.Card(d.game.GetCardBatchList(), 12, "the player's board").get()); },
+        [&d] { d.NextState(); },
+    });
+}
+
+// Deck 1: touching slot 1 activates card 19: the first hand card goes to the graveyard as its
+// cost, and the battle's script comes a second later.
+void Enter44Deck1(Duel& d) {
+    d.Close(ScConst::POPUP_PHASE);
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.popups.GetPopup()->SetActive(true);
+    d.SlotMarker(ScConst::PLAYER, 1, 16, 18);
+    d.ArmSlot(ScConst::PLAYER, 1, {
+        [&d] { d.board.SetPossiblePlayerBatchCard(1, false); },
+        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 1, ScConst::MAGIC); },
+        [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+        [&d] {
+            d.Signalled([&d](pf::Observer o) {
+                return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardList(), std::vector<int>{0}, 0.5f);
+            }, nullptr, "state 44: cost");
+        },
+        [&d] { d.ScriptAt(1000, 32); },
+    });
+}
+
+// Deck 1: the battle-phase banner, then the attacks.
+void LastLine44Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
+    d.After(3000, [&d] { d.NextState(); }, "state 44: next state");
+}
+
+const StateScript kState44{44,
+                           {{{.enter = Enter44Deck0, .lastLine = LastLine44Deck0},
+                             {.enter = Enter44Deck1, .lastLine = LastLine44Deck1}}}};
 
 // ---- State 45 ----------------------------------------------------------------------------------
+
+// Deck 0: the first card of the player's board shows its face as the trap answers.
+void Enter45Deck0(Duel& d) {
+    SetFaceUp(d.At(d.game.GetCardBatchList(), 0, "the player's board").get());
+    d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON);
+    d.ScriptShownAt(39, 2000);
+}
+
+// Deck 0: block 39 resolves the trap (the computer's three monsters destroyed, four graveyard
+// cards back to the deck) and brings block 40; block 40 moves on.
+void LastLine45Deck0(Duel& d, int block) {
+    d.Close(ScConst::POPUP_ROOT);
+    if (block == 40) {
+        d.NextState();
+        return;
+    }
+    if (block != 39) return;
+    for (int slot : {6, 7, 8}) d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, slot, ScConst::ATTACK);
+    d.Signalled([&d](pf::Observer o) {
+        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{0, 0, 0}, 0.5f);
+    }, nullptr, "state 45: the trap destroys");
+    d.game.DeleteList(d.game.GetTempObjList());
+    for (int i = 0; i < 4; ++i)
+        d.Signalled([&d, i](pf::Observer o) {
+            return d.anim.DrawCard(o, ScConst::PLAYER, 1, d.board.GetBatchCardPosition(ScConst::PLAYER, 4),
+                                   d.board.GetBatchCardPosition(ScConst::PLAYER, 9), true, 0.5f + 0.4f * float(i));
+        }, nullptr, "state 45: back to the deck");
+    d.ScriptShownAt(40, 4000);
+}
+
+void Enter45Deck1(Duel& d) { d.ScriptShownAt(33, 1000); }
+
+// Deck 1: the five attacks start a second after the touch.
+void LastLine45Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_ROOT);
+    d.game.SetTempValue(0);
+    d.After(1000, [&d] { d.game.ResProc(45); }, "state 45: attacks");
+}
 
 // Deck 1: the five attacks, one armed after the other by the chain counter 0 to 4.
 void Respond45(Duel& d) {
@@ -69,11 +312,30 @@ void Respond45(Duel& d) {
     });
 }
 
-const StateScript kState45{45, {{{.respond = Respond45}, {.respond = Respond45}}}};
+const StateScript kState45{45,
+                           {{{.enter = Enter45Deck0, .lastLine = LastLine45Deck0, .respond = Respond45},
+                             {.enter = Enter45Deck1, .lastLine = LastLine45Deck1, .respond = Respond45}}}};
 
 // ---- State 46 ----------------------------------------------------------------------------------
 
-const StateScript kState46{46, {{{}, {}}}};
+// Deck 0: the end phase of the computer's turn; the spent trap (card 12) leaves the board.
+void Enter46Deck0(Duel& d) {
+    d.Signalled([&d](pf::Observer o) {
+        return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardBatchList(), 12, 0.7f);
+    }, nullptr, "state 46: the trap leaves");
+    d.ShowAt(1500, ScConst::POPUP_PHASE, ScConst::END_PHASE);
+    d.After(3000, [&d] { d.NextState(); }, "state 46: next state");
+}
+
+void Enter46Deck1(Duel& d) { d.ScriptShownAt(34, 1000); }
+
+// Deck 1: the end-phase banner, then the computer's turn.
+void LastLine46Deck1(Duel& d, int) {
+    d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::END_PHASE);
+    d.After(2000, [&d] { d.NextState(); }, "state 46: next state");
+}
+
+const StateScript kState46{46, {{{.enter = Enter46Deck0}, {.enter = Enter46Deck1, .lastLine = LastLine46Deck1}}}};
 
 }  // namespace
 

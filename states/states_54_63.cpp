@@ -4,10 +4,13 @@
 // these states only show the game screen.
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
+#include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/game_manager.h"
+#include "platform/arrow.h"
 #include "platform/engine.h"
+#include "platform/tween.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
 #include "states/common_steps.h"
@@ -18,17 +21,114 @@ namespace duel {
 
 namespace {
 
-// ---- States 54 to 56 ---------------------------------------------------------------------------
+Point HandPlace(Duel& d, int count, int n) { return d.board.GetCardPosition(ScConst::PLAYER, count, n); }
+Point PlayerSlot(Duel& d, int slot) { return d.board.GetBatchCardPosition(ScConst::PLAYER, slot); }
 
-const StateScript kState54{54, {{{}, {}}}};
-const StateScript kState55{55, {{{}, {}}}};
-const StateScript kState56{56, {{{}, {}}}};
+// ---- State 54 ----------------------------------------------------------------------------------
+
+// Deck 1: the player's last turn opens; five cards are drawn.
+void Enter54Deck1(Duel& d) {
+    d.TurnOpening(ScConst::PLAYER, {27, 26, 25, 24, 22}, 8000, 10000);
+}
+
+const StateScript kState54{54, {{{}, {.enter = Enter54Deck1}}}};
+
+// ---- State 55 ----------------------------------------------------------------------------------
+
+void Enter55Deck1(Duel& d) {
+    d.ClearSlotListeners();
+    d.ScriptShownAt(37, 1000);
+}
+
+// Line 3 names the spell: card 25 comes up enlarged, the script over it.
+void Line55(Duel& d, int line) {
+    if (line != 3) return;
+    d.ShowAt(0, ScConst::POPUP_SCALE_UP, 25);
+    d.ShowAt(1, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
+    d.ScaleUp(HandPlace(d, 5, 2), 0.0f);
+}
+
+// Deck 1: the hand card 25 is armed; its touch plays it.
+void LastLine55Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCALE_UP);
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.Marker(HandPlace(d, 5, 2), 0, 62);
+    const int t = d.PositionOf(d.game.GetCardList(), 25, "the hand");
+    pf::NodeRef card = d.game.GetCardList()[size_t(t)];
+    d.HandCardTouch(t, {
+                           [card] {
+                               if (pf::Button* b = card ? card->Get<pf::Button>() : nullptr) b->SetEnabled(false);
+                           },
+                           // The touched card itself takes no further touch or drag.
+                           [&d, t] { d.board.SetTouchableCard(t, false); },
+                           [&d] { d.NextState(); },
+                       });
+}
+
+const StateScript kState55{55, {{{.line = Line55}, {.enter = Enter55Deck1, .lastLine = LastLine55Deck1, .line = Line55}}}};
+
+// ---- State 56 ----------------------------------------------------------------------------------
+
+// Deck 1: card 25 slides onto slot 7 and destroys the computer's set card on slot 2; both go to
+// their graveyards.
+void Enter56Deck1(Duel& d) {
+    d.game.DeleteList(d.game.GetTempObjList());
+    d.After(0, [&d] { d.anim.MoveCard(d.Card(d.game.GetCardList(), 25, "the hand"), PlayerSlot(d, 7), 0.5f); },
+            "state 56: the spell moves");
+    for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
+        d.Close(t);
+    d.popups.GetPopup()->SetActive(true);
+    d.After(1000, [&d] {
+        d.SlotMarker(ScConst::COMPUTER, 2, 0, -22);
+        d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
+    }, "state 56: the spell");
+    d.After(3000, [&d] {
+        d.game.DeleteList(d.game.GetTempObjList());
+        d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 2, ScConst::ATTACK);
+        CardList& board = d.game.GetComputerCardBatchList();
+        const int q = d.PositionOf(board, 12, "the computer's board");
+        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &board, std::vector<int>{q}, 0.2f),
+                "state 56: the set card is destroyed");
+    }, "state 56: the set card is destroyed");
+    d.After(4500, [&d] {
+        CardList& hand = d.game.GetCardList();
+        const int r = d.PositionOf(hand, 25, "the hand");
+        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &hand, std::vector<int>{r}, 0.2f), "state 56: the spell is spent");
+    }, "state 56: the spell is spent");
+    d.ShowAt(5500, ScConst::POPUP_SCRIPT);
+    d.Script(38);
+}
+
+const StateScript kState56{56, {{{}, {.enter = Enter56Deck1, .lastLine = HideAndNextState}}}};
 
 // ---- State 57 ----------------------------------------------------------------------------------
 
-const StateScript kState57{57, {{{.respond = ReleaseHand}, {.respond = ReleaseHand}}}};
+// Deck 1: the hand closes up to four and is released; card 22 is presented.
+void Enter57Deck1(Duel& d) {
+    d.board.SortCardUI(ScConst::PLAYER, 4);
+    d.game.ResProc(57);
+    d.LessonCard(22, HandPlace(d, 4, 3), 39, 1000, 1100);
+}
+
+const StateScript kState57{57,
+                           {{{.respond = ReleaseHand},
+                             {.enter = Enter57Deck1, .lastLine = HideAndNextState, .respond = ReleaseHand}}}};
 
 // ---- State 58 ----------------------------------------------------------------------------------
+
+// Deck 1: card 22 may be dragged onto slot 2; its arrow points there.
+void Enter58Deck1(Duel& d) {
+    d.ClearSlotListeners();
+    const int p = d.PositionOf(d.game.GetCardList(), 22, "the hand");
+    pf::NodeRef card = d.game.GetCardList()[size_t(p)];
+    d.SetArrow(card, {-215.99f, 449.63f});
+    d.ShowCardArrow(card, true);
+    d.board.SetPossibleBatchCount(1);
+    ScCard& sc = d.Of(card);
+    sc.originPosNum = 3;
+    sc.atk = d.data.GetAtk(22);
+    d.board.SetCardEnabled(true, {p}, {}, {2});
+}
 
 // Deck 1, once card 22 is on slot 2: only it may be touched; the touch pays card 24 from the hand
 // as its cost and moves on a second later.
@@ -60,21 +160,95 @@ void Placed58Deck1(Duel& d) {
 }
 
 const StateScript kState58{58,
-                           {{{.returns = {.stays = true}}, {.placementsDone = Placed58Deck1, .returns = {.handSize = 4}}}}};
+                           {{{.returns = {.stays = true}},
+                             {.enter = Enter58Deck1, .placementsDone = Placed58Deck1, .returns = {.handSize = 4}}}}};
 
 // ---- State 59 ----------------------------------------------------------------------------------
 
-const StateScript kState59{59, {{{}, {}}}};
+// Deck 1: card 14 comes back from the graveyard, presented enlarged.
+void Enter59Deck1(Duel& d) {
+    d.game.DeleteList(d.game.GetTempObjList());
+    d.LessonCard(14, PlayerSlot(d, 9), 40, 1000, 1100);
+}
+
+// Deck 1: the enlarged card shrinks into the hand, where the real card 14 takes its place.
+void LastLine59Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.board.SortCardUI(ScConst::PLAYER, 3);
+    pf::Node* image = d.popups.GetImgScaleUpCard();
+    if (!image) throw pf::ScriptFault("state 59: the scale-up popup has no card image");
+    const Point to = HandPlace(d, 3, 2) + Point{-16, 65};
+    d.engine.tweens.MoveLocal(image, {to.x, to.y, 0}, 0.5, pf::Ease::OutQuad);
+    d.engine.tweens.ScaleLocal(image, {0.9f, 0.9f, 0.9f}, 0.5, pf::Ease::OutQuad);
+    d.After(1000, [&d] {
+        d.game.CreateNewCard(ScConst::PLAYER, 1, d.board.GetCardLayout(ScConst::PLAYER), {14});
+        d.Close(ScConst::POPUP_ROOT);
+    }, "state 59: card 14 in the hand");
+    d.After(1200, [&d] { d.board.SortCardUI(ScConst::PLAYER, 3); }, "state 59: the hand closes up");
+    d.After(2000, [&d] { d.NextState(); }, "state 59: next state");
+}
+
+const StateScript kState59{59, {{{}, {.enter = Enter59Deck1, .lastLine = LastLine59Deck1}}}};
 
 // ---- State 60 ----------------------------------------------------------------------------------
 
-const StateScript kState60{60, {{{.touchesDone = NextState}, {.touched = ReleaseTouchedCard, .touchesDone = NextState}}}};
+void Enter60Deck1(Duel& d) {
+    d.ScriptShownAt(41, 1000);
+}
+
+// Deck 1: cards 19 and 22 are chosen for the release; each touch sends its card away.
+void LastLine60Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.ReleaseTouches({{1, 17, 13, 19}, {2, 0, 13, 22}});
+}
+
+const StateScript kState60{60,
+                           {{{.touchesDone = NextState},
+                             {.enter = Enter60Deck1, .lastLine = LastLine60Deck1, .touched = ReleaseTouchedCard, .touchesDone = NextState}}}};
 
 // ---- State 61 ----------------------------------------------------------------------------------
 
-const StateScript kState61{61, {{{}, {}}}};
+// Deck 1: card 14 is special summoned to slot 2; its value counts up as it lands.
+void Enter61Deck1(Duel& d) {
+    d.board.SortCardUI(ScConst::PLAYER, 2);
+    pf::NodeRef card = d.Card(d.game.GetCardList(), 14, "the hand");
+    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
+                [&d] {
+                    pf::NodeRef placed = d.Card(d.game.GetCardBatchList(), 14, "the player's board");
+                    d.Plain(d.anim.ShowAtk(placed, 0, 2500, false, false, false), "state 61: count-up");
+                },
+                "state 61: special summon");
+    d.SpecialSummonEffect(ScConst::PLAYER, 2);
+    d.ScriptShownAt(42, 2000);
+}
+
+// Deck 1: touching slot 2 activates card 14's effect again; the battle follows three seconds
+// after the milled card lands.
+void LastLine61Deck1(Duel& d, int) {
+    d.Close(ScConst::POPUP_SCRIPT);
+    d.SlotMarker(ScConst::PLAYER, 2, 0, 13);
+    d.ArmSlot(ScConst::PLAYER, 2, {
+        [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
+        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
+        [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+        [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
+        [&d] {
+            d.Signalled([&d](pf::Observer o) {
+                return d.anim.DrawCard(o, ScConst::PLAYER, 17, PlayerSlot(d, 9), PlayerSlot(d, 4), true, 0.5f);
+            }, [&d] { d.WaitSetState(62, 3.0f); }, "state 61: mill");
+        },
+    });
+}
+
+const StateScript kState61{61, {{{}, {.enter = Enter61Deck1, .lastLine = LastLine61Deck1}}}};
 
 // ---- State 62 ----------------------------------------------------------------------------------
+
+void Enter62Deck1(Duel& d) {
+    d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
+    d.game.SetTempValue(0);
+    d.After(3000, [&d] { d.game.ResProc(62); }, "state 62: attacks");
+}
 
 // Deck 1: card 14 on slot 2 destroys the slot-7 card, then attacks again directly.
 void Respond62(Duel& d) {
@@ -87,11 +261,19 @@ void Respond62(Duel& d) {
     });
 }
 
-const StateScript kState62{62, {{{.respond = Respond62}, {.respond = Respond62}}}};
+const StateScript kState62{62, {{{.respond = Respond62}, {.enter = Enter62Deck1, .respond = Respond62}}}};
 
 // ---- State 63 ----------------------------------------------------------------------------------
 
-const StateScript kState63{63, {{{}, {}}}};
+// Deck 1: the victory; its last line brings the restart popup.
+void Enter63Deck1(Duel& d) {
+    d.sound.OneShotSFX(ScConst::VICTORY);
+    d.ScriptShownAt(43, 1000);
+}
+
+void Victory63(Duel& d, int) { d.Show(ScConst::POPUP_RESTART); }
+
+const StateScript kState63{63, {{{}, {.enter = Enter63Deck1, .lastLine = Victory63}}}};
 
 }  // namespace
 

@@ -211,6 +211,21 @@ inline void ExpectCleanLog(const Session& s) {
     for (const auto& line : s.engine.log.Lines()) ADD_FAILURE() << "log: " << line;
 }
 
+// Waits until the player's slot may be touched (an armed prompt), then touches it.
+inline void TapWhenArmed(Session& s, int slot, int maxFrames = 200) {
+    const pf::Image* hit = s.ui->GetBatchCard(0, slot)->Get<pf::Image>();
+    for (int i = 0; i < maxFrames && !hit->raycastTarget; ++i) s.Step(1);
+    ASSERT_TRUE(hit->raycastTarget) << "slot " << slot << " never became touchable in state " << s.game->GetStateNum();
+    TapSlot(s, 0, slot);
+}
+// The touch markers on screen (the animated markers kept with the temporary objects).
+inline int ShownMarkers(const Session& s) {
+    int n = 0;
+    for (const auto& obj : s.game->GetTempObjList())
+        if (obj && obj->Name() == "prefAnimationCard" && obj->ActiveInHierarchy()) ++n;
+    return n;
+}
+
 // A session started with a state (test mode) enters it with its board dealt; from then on the
 // duel plays on normally from that board, without rebuilding at each later state.
 inline void PlayOnFromTheDealtBoard(Session& s) {

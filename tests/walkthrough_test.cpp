@@ -37,6 +37,7 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     ScGameManager& gm = *s.game;
     ScUIManager& ui = *s.ui;
     ScPopupManager& pm = *s.popup;
+    const size_t statesBefore = StatesEntered(s.engine).size();  // a second duel follows a first
 
     // Title, fade, welcome text, deck choice.
     s.Step(30);
@@ -133,9 +134,10 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     }
     EXPECT_EQ(gm.GetStateNum(), 9);
 
-    std::vector<int> states;
-    for (const auto& ev : EventsOf(s.engine, "state")) states.push_back(ev["state"].get<int>());
-    EXPECT_EQ(states, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    std::vector<int> states = StatesEntered(s.engine);
+    states.erase(states.begin(), states.begin() + long(statesBefore));
+    EXPECT_EQ(states, statesBefore == 0 ? (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})
+                                        : (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
 
     // The timed steps came at their times (frames of 1/30 s after the state's entry).
     EXPECT_EQ(ShowFramesInState(s.engine, 5, ScConst::POPUP_PLAYER_TURN), std::vector<long>{1});

@@ -1,0 +1,269 @@
+// The endgame's states on their own: the timed steps at their frames, a double touch on the last
+// line running its end step once, each touch removing its own marker, the five hits of deck 1's
+// state 45, the milled card that always reaches the graveyard, and the debug key T on the last
+// states of both decks.
+#include <algorithm>
+
+#include "states/state_script.h"
+#include "tests/duel_board.h"
+#include "tests/walkthrough.h"
+
+using namespace duel;
+using namespace walk;
+using duel_test::IndicesOf;
+using duel_test::Near;
+using nlohmann::json;
+
+namespace {
+
+// Touches the script popup until the last line of the bound block is on screen.
+void ToLastLine(Session& s) {
+    s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 400);
+    const auto& lines = s.data->Block(s.popup->GetNowScript());
+    while (s.popup->ScriptText() != lines.back()) s.Tap("Script");
+}
+
+// A touch on the last line, and a second one right after it, as if it reached the popup before
+// the end step hid it: it goes to the same binding, unless the end step has bound another block.
+void DoubleTouch(Session& s) {
+    pf::Button* script = s.popup->GetPopupType(ScConst::POPUP_SCRIPT)->Get<pf::Button>();
+    const int block = s.popup->GetNowScript();
+    s.Tap("Script");
+    if (s.popup->GetNowScript() == block) pf::Guard(s.engine.log, "second touch", [script] { script->Click(); });
+}
+
+std::vector<int> StatesSince(const Session& s, size_t from) {
+    std::vector<int> all = StatesEntered(s.engine);
+    return {all.begin() + long(from), all.end()};
+}
+
+}  // namespace
+
+// Every timed step of an entry comes at its frame (1/30 s each), without a touch.
+TEST(Endgame, TimedStepsComeAtTheirFrames) {
+    struct Case {
+        int deck, state;
+        std::vector<std::pair<int, long>> shows;  // popup type and frame from the entry
+        long next;                                // frame of the next state's entry, or -1
+    };
+    const int T = ScConst::POPUP_PLAYER_TURN, P = ScConst::POPUP_PHASE, S = ScConst::POPUP_SCRIPT,
+              U = ScConst::POPUP_SCALE_UP, C = ScConst::POPUP_CUT_IN;
+    const Case cases[] = {
+        {0, 39, {{T, 30}, {P, 105}, {P, 270}}, 330},
+        {0, 43, {{C, 1}, {S, 120}}, -1},
+        {0, 44, {{P, 30}, {S, 105}}, -1},
+        {0, 46, {{P, 45}}, 90},
+        {0, 47, {{T, 30}, {P, 105}, {P, 240}}, 300},
+        {0, 49, {{S, 30}}, -1},
+        {1, 41, {{S, 90}}, -1},
+        {1, 47, {{T, 30}, {P, 105}, {P, 240}}, 300},
+        {1, 48, {}, 150},
+        {1, 49, {{U, 90}, {S, 105}}, -1},
+        {1, 50, {{C, 1}}, 60},
+        {1, 51, {{U, 1}, {P, 165}}, 225},
+        {1, 52, {}, 210},
+        {1, 53, {{S, 60}}, -1},
+        {1, 54, {{T, 30}, {P, 105}, {P, 240}}, 300},
+        {1, 56, {{S, 165}}, -1},
+        {1, 57, {{U, 30}, {S, 33}}, -1},
+        {1, 59, {{U, 30}, {S, 33}}, -1},
+        {1, 61, {{S, 60}}, -1},
+        {1, 62, {{P, 30}}, -1},
+        {1, 63, {{S, 30}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("deck " + std::to_string(c.deck) + " state " + std::to_string(c.state));
+        Session s(c.state, c.deck);
+        ASSERT_TRUE(s.started) << s.startError;
+        s.Step(2 + (c.next > 0 ? int(c.next) + 5 : 200));
+        std::vector<std::pair<int, long>> shows;
+        for (int type : {S, P, U, T, C})
+            for (long f : ShowFramesInState(s.engine, c.state, type)) shows.emplace_back(type, f);
+        std::sort(shows.begin(), shows.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        EXPECT_EQ(shows, c.shows);
+        if (c.next > 0) {
+            const std::vector<json> states = EventsOf(s.engine, "state");  // the title, this state, the next
+            ASSERT_EQ(states.size(), 3u);
+            EXPECT_EQ(states[2]["state"], c.state + 1);
+            EXPECT_EQ(states[2]["frame"].get<long>() - states[1]["frame"].get<long>(), c.next);
+        }
+        ExpectCleanLog(s);
+    }
+}
+
+// A second touch on the last line of a block, before the popup is gone, runs nothing again.
+TEST(Endgame, ADoubleTouchOnTheLastLineRunsTheEndStepOnce) {
+    struct Case {
+        int deck, state;
+        int slotFirst;            // a slot to touch before the script comes, or -1
+        int blocks;               // blocks touched through (state 45 of deck 0 has two)
+        int frames;               // frames to wait afterwards
+        std::vector<int> states;  // the states entered meanwhile
+        int markers;              // touch markers shown afterwards, or -1
+        bool victory = false;     // the restart popup is up afterwards
+    };
+    const Case cases[] = {
+        {0, 40, -1, 1, 240, {41}, -1}, {0, 41, -1, 1, 240, {42}, -1}, {0, 42, -1, 1, 120, {43}, -1},
+        {0, 43, -1, 1, 5, {44}, -1},   {0, 44, -1, 1, 5, {}, 1},      {0, 45, -1, 2, 5, {46}, -1},
+        {0, 49, -1, 1, 5, {}, 0, true}, {1, 40, -1, 1, 5, {}, 2},     {1, 41, -1, 1, 5, {42}, -1},
+        {1, 44, 1, 1, 100, {45}, -1},  {1, 46, -1, 1, 70, {47}, -1},  {1, 49, -1, 1, 5, {50}, -1},
+        {1, 53, -1, 1, 100, {54}, -1}, {1, 55, -1, 1, 5, {}, 1},      {1, 56, -1, 1, 5, {57}, -1},
+        {1, 57, -1, 1, 5, {58}, -1},   {1, 59, -1, 1, 70, {60}, -1},  {1, 60, -1, 1, 5, {}, 2},
+        {1, 61, -1, 1, 5, {}, 1},      {1, 63, -1, 1, 5, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("deck " + std::to_string(c.deck) + " state " + std::to_string(c.state));
+        Session s(c.state, c.deck);
+        ASSERT_TRUE(s.started) << s.startError;
+        PlayOnFromTheDealtBoard(s);
+        if (c.slotFirst >= 0) TapWhenArmed(s, c.slotFirst);
+        const size_t before = StatesEntered(s.engine).size();
+        for (int b = 0; b < c.blocks; ++b) {
+            ToLastLine(s);
+            DoubleTouch(s);
+        }
+        s.Step(c.frames);
+        EXPECT_EQ(StatesSince(s, before), c.states);
+        if (c.markers >= 0) {
+            EXPECT_EQ(ShownMarkers(s), c.markers);
+        }
+        ExpectCleanLog(s);
+        if (c.deck == 0 && c.state == 45) {
+            EXPECT_EQ(s.game->GetComputerCardGraveList().size(), 3u);
+        }
+        if (c.deck == 1 && c.state == 59) {
+            EXPECT_EQ(IndicesOf(s.game->GetCardList()), (std::vector<int>{27, 26, 14}));
+        }
+        if (c.victory) {
+            EXPECT_EQ(s.popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
+        }
+    }
+}
+
+// Each touch of a release prompt removes the marker made for it, even when the temporary list
+// holds something else before the prompt's markers.
+TEST(Endgame, EachTouchRemovesItsOwnMarker) {
+    struct Case {
+        int deck, state;
+        std::vector<int> slots;  // touched in this order
+    };
+    const Case cases[] = {{1, 40, {3, 1}}, {1, 40, {1, 3}}, {1, 60, {2, 1}}, {0, 44, {7}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("deck " + std::to_string(c.deck) + " state " + std::to_string(c.state));
+        Session s(c.state, c.deck);
+        ASSERT_TRUE(s.started) << s.startError;
+        PlayOnFromTheDealtBoard(s);
+        // Something an earlier step left in the temporary list, ahead of the prompt's markers.
+        pf::NodeRef stale = s.engine.Instantiate(*s.host.tutorial.M().assets->GetPrefAnimationCard(), s.ui->GetBoard());
+        s.game->GetTempObjList().insert(s.game->GetTempObjList().begin(), stale);
+        ToLastLine(s);
+        s.Tap("Script");
+        ASSERT_EQ(ShownMarkers(s), int(c.slots.size()) + 1);
+        for (size_t i = 0; i < c.slots.size(); ++i) {
+            const pf::Vec2 slot = ScreenCentre(s, *s.ui->GetBatchCard(0, c.slots[i]));
+            TapSlot(s, 0, c.slots[i]);
+            // No marker is left over the touched slot; the stale object and the others stay.
+            int over = 0;
+            for (const auto& obj : s.game->GetTempObjList())
+                if (obj && obj->ActiveInHierarchy() && obj != stale && pf::Distance(ScreenCentre(s, *obj), slot) < 40) ++over;
+            EXPECT_EQ(over, 0) << "slot " << c.slots[i];
+            EXPECT_TRUE(stale) << "slot " << c.slots[i];
+            if (s.game->GetStateNum() == c.state) {
+                EXPECT_EQ(ShownMarkers(s), int(c.slots.size() - i));
+            }
+        }
+        EXPECT_EQ(s.game->GetStateNum(), c.state + 1);
+        ExpectCleanLog(s);
+    }
+}
+
+// Deck 1's five attacks of state 45, each touched as soon as it is armed, take all five hits off
+// the computer's life points.
+TEST(Endgame, TheFiveAttacksOfState45TakeAllFiveHits) {
+    Session s(45, 1);
+    ASSERT_TRUE(s.started) << s.startError;
+    PlayOnFromTheDealtBoard(s);
+    s.TouchThrough(33);
+    const int slots[] = {3, 3, 2, 1, 1};
+    const int hits[] = {1500, 900, 1500, 1000, 1000};
+    int lp = 8000;
+    for (int i = 0; i < 5; ++i) {
+        TapWhenArmed(s, slots[i]);
+        s.Step(4);  // the attacker reaches its target
+        lp -= hits[i];
+        EXPECT_EQ(s.ui->GetHaveLP(1), lp) << "attack " << i;
+    }
+    s.WaitFor({{"state", 46}}, 60);
+    EXPECT_EQ(s.ui->GetHaveLP(1), 2100);
+    EXPECT_EQ(s.ui->GetTxHaveLP(1)->text, "2100");
+    ExpectCleanLog(s);
+}
+
+namespace {
+
+struct Mill : duel_test::Board {};
+
+}  // namespace
+
+// A milled card reaches its graveyard whether its glide ends, the state changes first, or the duel
+// is left for the title meanwhile (then nothing of it is left, not even in the next duel).
+TEST_F(Mill, TheMilledCardAlwaysEndsInTheGraveyard) {
+    enum Then { Stay, Next, Reset };
+    struct Case {
+        int deck, state, card;
+        int start;   // frames from the entry until the card flies
+        int frames;  // frames of its flight before `then`
+        Then then;
+    };
+    const Case cases[] = {{1, 50, 3, 0, 70, Stay}, {1, 50, 3, 0, 5, Next}, {1, 50, 3, 0, 20, Next},
+                          {1, 50, 3, 0, 20, Reset}, {0, 43, 26, 61, 20, Reset}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("deck " + std::to_string(c.deck) + " state " + std::to_string(c.state) + ", " +
+                     std::to_string(c.frames) + " frames, then " + std::to_string(int(c.then)));
+        Begin(c.deck, c.state);
+        States().For(c.state, c.deck)->enter(game->Context());
+        Step(c.start);
+        // The flying card: the card under the board that no list holds yet.
+        pf::NodeRef flying;
+        for (const auto& child : ui->GetBoard()->Children())
+            if (auto* sc = child->Get<ScCard>(); sc && sc->index == c.card) flying = child->GetRef();
+        ASSERT_TRUE(flying);
+        EXPECT_TRUE(game->GetComputerCardGraveList().empty());
+        Step(c.frames);
+        if (c.then == Next) game->NextState();
+        if (c.then == Reset) {
+            game->ResetState();
+            Step(60);
+            EXPECT_TRUE(game->GetComputerCardGraveList().empty());
+            EXPECT_FALSE(flying);  // destroyed with the rest of the duel
+            continue;
+        }
+        ASSERT_EQ(IndicesOf(game->GetComputerCardGraveList()), std::vector<int>{c.card});
+        EXPECT_EQ(game->GetComputerCardGraveList()[0], flying);
+        EXPECT_TRUE(Near(flying->LocalPosition().xy(), ui->GetBatchCardPosition(1, 5)));
+        EXPECT_EQ(Faults(), 0);
+    }
+}
+
+// The debug key T after deck 0's victory goes on into states 50 to 63, which only show the game
+// screen: the restart popup goes, the board stays as it is, nothing faults.
+TEST(Endgame, TheKeyTAfterDeck0sVictoryOnlyShowsTheGameScreen) {
+    {
+        Session s(49, 0);
+        ASSERT_TRUE(s.started) << s.startError;
+        PlayOnFromTheDealtBoard(s);
+        s.TouchThrough(42);
+        ASSERT_EQ(s.popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
+        const auto board = IndicesOf(s.game->GetCardBatchList()), hand = IndicesOf(s.game->GetCardList());
+        for (int n = 50; n <= ScConst::LAST_STATE; ++n) {
+            EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "T"}})["ok"], true);
+            s.Step(40);
+            EXPECT_EQ(s.game->GetStateNum(), n);
+            EXPECT_FALSE(s.popup->IsPopupActive()) << n;
+            EXPECT_TRUE(s.ui->GetCanvas()->ActiveInHierarchy()) << n;
+            EXPECT_EQ(IndicesOf(s.game->GetCardBatchList()), board) << n;
+            EXPECT_EQ(IndicesOf(s.game->GetCardList()), hand) << n;
+        }
+        ExpectCleanLog(s);
+    }
+}
