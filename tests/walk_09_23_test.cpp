@@ -28,15 +28,6 @@ long FramesBetween(const pf::Engine& e, int from, int to) {
 }
 
 // The states entered from state 9 on.
-std::vector<int> StatesFrom9(const pf::Engine& e) {
-    std::vector<int> all = StatesEntered(e), out;
-    bool on = false;
-    for (int n : all) {
-        on = on || n == 9;
-        if (on) out.push_back(n);
-    }
-    return out;
-}
 
 // The marker last added to the temporary objects (the one a prompt just made).
 pf::NodeRef LastMarker(Session& s) {
@@ -339,12 +330,14 @@ class Walk09To23 : public ::testing::TestWithParam<int> {};
 // From the entry of state 9 to the entry of state 24, by input only.
 void walk::PlayStates09To23(Session& s, int deck) {
     ASSERT_EQ(s.game->GetStateNum(), 9);
+    const size_t before = StatesEntered(s.engine).size();
     if (deck == 0) PlayDeck0(s);
     else PlayDeck1(s);
     EXPECT_EQ(s.game->GetStateNum(), 24);
-    std::vector<int> expected;
-    for (int n = 9; n <= 24; ++n) expected.push_back(n);
-    EXPECT_EQ(StatesFrom9(s.engine), expected);
+    std::vector<int> states = StatesEntered(s.engine), expected;
+    states.erase(states.begin(), states.begin() + long(before));
+    for (int n = 10; n <= 24; ++n) expected.push_back(n);
+    EXPECT_EQ(states, expected);
 }
 
 TEST_P(Walk09To23, PlayedFromTheDealtBoardOfState9) {

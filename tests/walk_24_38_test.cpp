@@ -59,6 +59,8 @@ void PlayDeck0(Session& s) {
     ScPopupManager& pm = *s.popup;
     const int lp0 = ui.GetHaveLP(0), lp1 = ui.GetHaveLP(1);
     const std::vector<int> grave = IndicesOf(gm.GetCardGraveList());
+    const std::vector<int> computerGraveBefore = IndicesOf(gm.GetComputerCardGraveList());
+    const long eighteens = std::count(computerGraveBefore.begin(), computerGraveBefore.end(), 18);
 
     // State 24: card 18 comes back from the computer's graveyard onto slot 7, in defence position.
     s.TouchThrough(21);
@@ -68,7 +70,8 @@ void PlayDeck0(Session& s) {
     EXPECT_EQ(SlotsOf(gm.GetComputerCardBatchList()), std::vector<int>{7});
     EXPECT_TRUE(CardOf(gm.GetComputerCardBatchList()[0], "walk").isDef);
     const std::vector<int> computerGrave = IndicesOf(gm.GetComputerCardGraveList());
-    EXPECT_EQ(std::count(computerGrave.begin(), computerGrave.end(), 18), 0) << "the revived card left the graveyard";
+    EXPECT_EQ(std::count(computerGrave.begin(), computerGrave.end(), 18), std::max(0L, eighteens - 1))
+        << "the revived card left the graveyard";
     s.WaitFor({{"state", 25}}, 120);
     EXPECT_EQ(FramesAfterEndStep(s.engine, 24), 150);
 
@@ -126,19 +129,20 @@ void PlayDeck0(Session& s) {
 
     // State 32: card 5's effect from slot 3: hand card 1 discarded, card 4 drawn.
     s.TouchThrough(28);
-    ASSERT_EQ(gm.GetTempObjList().size(), 1u);
+    ASSERT_EQ(ShownMarkers(s), 1);
     TapSlot(s, 0, 3);
-    EXPECT_FALSE(gm.GetTempObjList()[0]);  // the marker went with the touch
+    EXPECT_EQ(ShownMarkers(s), 0);  // the marker went with the touch
     s.WaitFor({{"state", 33}}, 150);
     EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{0, 4}));
     EXPECT_EQ(Gained(gm.GetCardGraveList(), grave), std::vector<int>{1});
 
     // State 33: card 0 enlarged; slots 3 then 2 released, each taking its own marker.
     s.TouchThrough(29);
-    ASSERT_EQ(gm.GetTempObjList().size(), 2u);
+    ASSERT_EQ(ShownMarkers(s), 2);
+    const pf::NodeRef overSlot2 = gm.GetTempObjList()[gm.GetTempObjList().size() - 2];
     TapSlot(s, 0, 3);
-    EXPECT_TRUE(gm.GetTempObjList()[0]);
-    EXPECT_FALSE(gm.GetTempObjList()[1]);
+    EXPECT_EQ(ShownMarkers(s), 1);
+    EXPECT_TRUE(overSlot2);  // only slot 3's own marker went
     EXPECT_EQ(gm.GetStateNum(), 33);
     TapSlot(s, 0, 2);
     EXPECT_EQ(gm.GetStateNum(), 34);
@@ -271,8 +275,7 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(Gained(gm.GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2, 9, 10}));
 
     // State 32: card 16 framed on screen, then turned to defence position.
-    ASSERT_EQ(gm.GetTempObjList().size(), 1u);
-    EXPECT_TRUE(gm.GetTempObjList()[0]->ActiveInHierarchy());
+    ASSERT_EQ(ShownMarkers(s), 1);
     s.WaitFor({{"state", 33}}, 120);
     EXPECT_EQ(FramesIn(s.engine, 32), 105);
     EXPECT_TRUE(CardOf(card16, "walk").isDef);
@@ -285,11 +288,10 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(gm.GetStateNum(), 34);
 
     // State 34: the face-down trap is opened; hand card 25 pays for it.
-    ASSERT_EQ(gm.GetTempObjList().size(), 1u);
-    EXPECT_TRUE(gm.GetTempObjList()[0]->ActiveInHierarchy());
+    ASSERT_EQ(ShownMarkers(s), 1);
     TapSlot(s, 0, 7);
     EXPECT_TRUE(IsFaceUp(trap.get()));
-    EXPECT_TRUE(gm.GetTempObjList().empty());
+    EXPECT_EQ(ShownMarkers(s), 0);
     s.TouchThrough(26);
     EXPECT_EQ(Gained(gm.GetCardGraveList(), grave), (std::vector<int>{16, 25}));
     EXPECT_EQ(gm.GetStateNum(), 35);

@@ -36,6 +36,13 @@ std::vector<std::pair<int, int>> LifeChanges(const Session& s) {
     return out;
 }
 
+// The cards a list holds past its first `from` entries: what it gained since the stretch began
+// (a whole duel comes here with graveyards already full).
+std::vector<int> Since(const CardList& l, size_t from) {
+    std::vector<int> all = IndicesOf(l);
+    return std::vector<int>(all.begin() + long(std::min(from, all.size())), all.end());
+}
+
 // ---- The scene, as a set of what is there and what shows ----
 
 // Every node below the engine root as "path" plus, for those on screen, "*", their text and their
@@ -65,6 +72,8 @@ std::vector<std::string> Minus(const std::multiset<std::string>& a, const std::m
 // ---- Deck 0: the computer's sixth turn, the player's seventh, the victory ----
 
 void PlayDeck0(Session& s) {
+    const size_t graveAt = s.game->GetCardGraveList().size();
+    const size_t computerGraveAt = s.game->GetComputerCardGraveList().size();
     ScGameManager& gm = *s.game;
     ScPopupManager& pm = *s.popup;
 
@@ -84,7 +93,7 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(35);
     WaitState(s, 42, 240);
     EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{19, 6}, {14, 7}}));
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardGraveList()), (std::vector<int>{20, 18}));
+    EXPECT_EQ(Since(gm.GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{20, 18}));
 
     // 42: card 21 onto slot 8, then the spell of 43 mills card 26.
     s.TouchThrough(36);
@@ -92,7 +101,7 @@ void PlayDeck0(Session& s) {
     EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{19, 6}, {14, 7}, {21, 8}}));
     s.TouchThrough(37);
     EXPECT_EQ(gm.GetStateNum(), 44);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardGraveList()), (std::vector<int>{20, 18, 26}));
+    EXPECT_EQ(Since(gm.GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{20, 18, 26}));
 
     // 44: the battle phase; the player answers by touching the set trap on slot 7.
     s.TouchThrough(38);
@@ -107,12 +116,12 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(40);
     EXPECT_EQ(gm.GetStateNum(), 46);
     EXPECT_TRUE(gm.GetComputerCardBatchList().empty());
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardGraveList()), (std::vector<int>{20, 18, 26, 19, 14, 21}));
+    EXPECT_EQ(Since(gm.GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{20, 18, 26, 19, 14, 21}));
 
     // 46: the spent trap leaves; 47: the player's last turn, five cards drawn.
     WaitState(s, 47, 120);
     EXPECT_EQ(Placed(gm.GetCardBatchList()), (Board{{0, 2}, {4, 1}}));
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), std::vector<int>{12});
+    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), std::vector<int>{12});
     WaitState(s, 48, 330);
     EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{5, 6, 7, 8, 9}));
 
@@ -132,6 +141,9 @@ void PlayDeck0(Session& s) {
 // ---- Deck 1: the player's fifth turn, the computer's sixth, the player's seventh, the victory ----
 
 void PlayDeck1(Session& s) {
+    const size_t graveAt = s.game->GetCardGraveList().size();
+    const size_t computerGraveAt = s.game->GetComputerCardGraveList().size();
+    const int computerLp = s.ui->GetHaveLP(1);
     ScGameManager& gm = *s.game;
     ScPopupManager& pm = *s.popup;
 
@@ -150,7 +162,7 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(ShownMarkers(s), 1);
     TapWhenArmed(s, 1);
     EXPECT_EQ(gm.GetStateNum(), 41);
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (std::vector<int>{23, 18}));
+    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), (std::vector<int>{23, 18}));
 
     // 41: card 14 special summoned onto slot 3; 42: its effect mills card 22.
     s.TouchThrough(30);
@@ -158,7 +170,7 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(Placed(gm.GetCardBatchList()), (Board{{15, 2}, {14, 3}}));
     TapWhenArmed(s, 3);
     WaitState(s, 43, 100);
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (std::vector<int>{23, 18, 22}));
+    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), (std::vector<int>{23, 18, 22}));
 
     // 43: card 19 dragged onto slot 1; 44: its effect discards card 17.
     s.TouchThrough(31);
@@ -168,13 +180,13 @@ void PlayDeck1(Session& s) {
     s.TouchThrough(32);
     WaitState(s, 45, 100);
     EXPECT_TRUE(gm.GetCardList().empty());
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (std::vector<int>{23, 18, 22, 17}));
+    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), (std::vector<int>{23, 18, 22, 17}));
 
     // 45: five attacks, each armed when the one before has ended; touched as soon as armed.
     s.TouchThrough(33);
     for (int slot : {3, 3, 2, 1, 1}) TapWhenArmed(s, slot, 100);
     WaitState(s, 46, 60);
-    EXPECT_EQ(s.ui->GetHaveLP(1), 8000 - 1500 - 900 - 1500 - 1000 - 1000);
+    EXPECT_EQ(s.ui->GetHaveLP(1), computerLp - 1500 - 900 - 1500 - 1000 - 1000);
     EXPECT_TRUE(gm.GetComputerCardBatchList().empty());
 
     // 46 to 53: the computer's sixth turn.
@@ -189,7 +201,7 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(gm.GetStateNum(), 50);
     EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{4, 8}, {0, 7}}));
     WaitState(s, 51, 90);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardGraveList()), (std::vector<int>{7, 1, 7, 9, 3}));
+    EXPECT_EQ(Since(gm.GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{7, 1, 7, 9, 3}));
     WaitState(s, 52, 260);
     EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{4, 8}, {0, 7}, {12, 2}}));
     WaitState(s, 53, 240);
@@ -227,7 +239,7 @@ void PlayDeck1(Session& s) {
     s.TouchThrough(42);
     TapWhenArmed(s, 2);
     WaitState(s, 62, 200);
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (std::vector<int>{23, 18, 22, 17, 14, 15, 25, 24, 19, 22, 17}));
+    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), (std::vector<int>{23, 18, 22, 17, 14, 15, 25, 24, 19, 22, 17}));
     TapWhenArmed(s, 2, 100);
     TapWhenArmed(s, 2, 100);
     WaitState(s, 63, 60);

@@ -1,0 +1,87 @@
+// Both whole duels played from the title by input only, stretch after stretch, then the restart
+// and the whole duel again: the states in order, every life point as the duel has it, and nothing
+// of the first duel left for the second.
+#include "tests/walkthrough.h"
+
+using namespace duel;
+using namespace walk;
+
+namespace {
+
+class WholeDuel : public ::testing::TestWithParam<int> {};
+
+// Every state of a deck's duel, in order, from the title to its victory.
+std::vector<int> DuelStates(int deck) {
+    std::vector<int> out;
+    for (int n = 0; n <= (deck == 0 ? 49 : 63); ++n) out.push_back(n);
+    return out;
+}
+
+void PlayWholeDuel(Session& s, int deck) {
+    PlayFirstTurn(s, deck);
+    if (::testing::Test::HasFatalFailure()) return;
+    PlayStates09To23(s, deck);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(s.game->GetStateNum(), 24);
+    PlayStates24To38(s, deck);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(s.game->GetStateNum(), 39);
+    // The life points as the whole duel has them when its last turn comes.
+    if (deck == 0) {
+        EXPECT_EQ(s.ui->GetHaveLP(0), 4900);
+        EXPECT_EQ(s.ui->GetHaveLP(1), 2800);
+    } else {
+        EXPECT_EQ(s.ui->GetHaveLP(0), 7500);
+        EXPECT_EQ(s.ui->GetHaveLP(1), 6500);
+    }
+    PlayStates39ToVictory(s, deck);
+}
+
+}  // namespace
+
+TEST_P(WholeDuel, PlaysFromTheTitleToTheVictoryAndAgainAfterTheRestart) {
+    const int deck = GetParam();
+    Session s;
+    ASSERT_TRUE(s.started) << s.startError;
+    s.Step(30);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("duel " + std::to_string(round + 1));
+        const size_t before = StatesEntered(s.engine).size();
+        const long startFrame = long(s.engine.clock.frame);
+        PlayWholeDuel(s, deck);
+        if (HasFatalFailure()) {
+            ExpectCleanLog(s);
+            return;
+        }
+        // Every state once, in order, then the title again through the restart.
+        std::vector<int> states = StatesEntered(s.engine);
+        states.erase(states.begin(), states.begin() + long(before));
+        std::vector<int> expected = DuelStates(deck);
+        expected.erase(expected.begin());  // the title was on screen when the duel began
+        expected.push_back(0);
+        EXPECT_EQ(states, expected);
+        // The life points the duel ended with, as the trace has them before the restart resets
+        // both to 8000 on its way to the title.
+        std::vector<std::pair<int, int>> changes;
+        bool counting = false;
+        for (const auto& ev : s.engine.trace.Kept()) {
+            if (ev["event"] == "state") {
+                if (ev["state"] == 1) counting = ev["frame"].get<long>() >= startFrame;
+                if (counting && ev["state"] == 0) break;
+            }
+            if (counting && ev["event"] == "lp") changes.emplace_back(ev["player"].get<int>(), ev["lp"].get<int>());
+        }
+        ASSERT_GE(changes.size(), 2u);
+        EXPECT_EQ(changes[changes.size() - 2], std::make_pair(0, 8000));
+        EXPECT_EQ(changes.back(), std::make_pair(1, 8000));
+        changes.resize(changes.size() - 2);
+        int last[2] = {8000, 8000};
+        for (auto [player, lp] : changes) last[player] = lp;
+        EXPECT_EQ(last[0], deck == 0 ? 4900 : 6100);
+        EXPECT_EQ(last[1], deck == 0 ? -800 : -2300);
+    }
+    ExpectCleanLog(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDecks, WholeDuel, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Deck" + std::to_string(i.param); });
