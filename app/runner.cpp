@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "app/game_host.h"
 #include "platform/engine.h"
 #include "platform/font.h"
+#include "platform/frame_canvas.h"
 #include "platform/png.h"
 #include "platform/window.h"
 
@@ -62,14 +64,32 @@ private:
     bool closed_ = false;
 };
 
+// Wall-clock marks of the start, reported once the first frame is in the window.
+struct StartMarks {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point begin = Clock::now();
+    nlohmann::json phases = nlohmann::json::object();
+    Clock::time_point last = begin;
+    void Mark(const char* phase) {
+        const auto now = Clock::now();
+        phases[phase] = std::round(std::chrono::duration<double, std::milli>(now - last).count() * 10) / 10;
+        last = now;
+    }
+    double TotalMs() const {
+        return std::round(std::chrono::duration<double, std::milli>(Clock::now() - begin).count() * 10) / 10;
+    }
+};
+
 struct Session {
     const Options& o;
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
     pf::Engine& engine;
+    StartMarks& start;
     std::unique_ptr<Automation> automation;
     long frames = 0;
+    long drawn = -1, presented = -1;  // window frames drawn and presented; -1 headless
 };
 
 bool FrameCapReached(const Session& s) { return s.o.frames && s.frames >= *s.o.frames; }
@@ -109,6 +129,7 @@ int RunWindow(Session& s, std::istream* script) {
               << " (run with --headless on a machine without a display)\n";
         return 1;
     }
+    s.start.Mark("window");
     auto queue = std::make_shared<LineQueue>();
     if (s.o.automation) {
         // getline blocks, so standard input is read on its own thread; the frame loop takes the lines.
@@ -122,7 +143,9 @@ int RunWindow(Session& s, std::istream* script) {
         std::string line;
         while (std::getline(*script, line)) s.automation->Push(line);
     }
-    pf::Texture frame(int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y));
+    // The frame is kept between frames and only what changed is drawn again and uploaded; a
+    // frame where nothing visible changed is not presented at all.
+    pf::FrameCanvas canvas(int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y));
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool first = true;
@@ -154,13 +177,19 @@ int RunWindow(Session& s, std::istream* script) {
         s.engine.Frame(dt, in);
         ++s.frames;
         if (s.automation) s.automation->EndFrame();
-        s.engine.Render(frame);
-        window.Present(frame);
+        const std::vector<pf::PixelRect>& changed = canvas.Update(s.engine);
+        if (!changed.empty() || window.NeedsPresent()) window.Present(canvas.Pixels(), &changed);
+        if (s.frames == 1) {
+            s.start.Mark("first_frame");
+            s.engine.trace.Emit("startup", {{"ms", s.start.TotalMs()}, {"phases", s.start.phases}});
+        }
         if (FrameCapReached(s) || s.engine.QuitRequested()) break;
+        // Idle until the next frame is due, or at once for a touch, a key or a window change.
         const int fps = std::max(1, s.engine.clock.targetFrameRate);
-        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        std::this_thread::sleep_until(due);
+        window.Wait(1.0 / fps - std::chrono::duration<double>(Clock::now() - frameStart).count());
     }
+    s.drawn = canvas.Draws();
+    s.presented = window.Presents();
     window.Close();
     return 0;
 }
@@ -185,6 +214,7 @@ std::string FindDataDir(std::string* error) {
 }
 
 static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    StartMarks start;
     pf::Engine engine({{720, 1280}, o.seed});
     engine.clock.timeScale = o.speed;
     std::string error;
@@ -211,10 +241,12 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
         return 1;
     }
     engine.fonts = &fonts;
+    start.Mark("font");
 
     std::string note;
     engine.mixer.Open(o.mute || o.headless, &note);
     if (!note.empty() && !o.headless && !o.mute) engine.log.Write(note);
+    start.Mark("audio");
 
     std::string dataDir = FindDataDir(&error);
     if (dataDir.empty()) {
@@ -228,7 +260,9 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
         return 1;
     }
 
-    Session s{o, in, out, err, engine, nullptr};
+    start.Mark("game");
+
+    Session s{o, in, out, err, engine, start, nullptr};
     std::ifstream script;
     if (!o.script.empty()) {
         script.open(o.script);
@@ -248,7 +282,9 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
     }
     std::istream* commands = !o.script.empty() ? static_cast<std::istream*>(&script) : (o.automation ? &in : nullptr);
     int status = o.headless ? RunHeadless(s, commands) : RunWindow(s, o.script.empty() ? nullptr : &script);
-    engine.trace.Emit("stop", {{"frames", s.frames}});
+    nlohmann::json stop{{"frames", s.frames}};
+    if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
+    engine.trace.Emit("stop", stop);
     return status;
 }
 
