@@ -19,6 +19,7 @@
 #include "platform/font.h"
 #include "platform/frame_canvas.h"
 #include "platform/png.h"
+#include "platform/sprite_library.h"
 #include "platform/window.h"
 
 #ifndef TUTORIAL_DATA_DIR
@@ -253,6 +254,9 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
         err << "tutorial: " << error << "\n";
         return 1;
     }
+    // In the window, pictures are decoded on a thread of their own from the start, so that no
+    // frame waits for one; headless runs draw only for screenshots and decode on first use.
+    pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::Background);
     std::unique_ptr<GameHost> game = MakeGame();
     GameContext ctx{o, dataDir};
     if (!game->Start(engine, ctx, &error)) {

@@ -146,4 +146,13 @@ std::vector<const Graphic*> BuildDrawOrder(const Node* root) {
     return out;
 }
 
+std::vector<SpriteRef> ShownSprites(const Node* root) {
+    std::vector<SpriteRef> out;
+    for (const Graphic* g : BuildDrawOrder(root))
+        if (auto* img = dynamic_cast<const Image*>(g); img && img->sprite &&
+            std::find(out.begin(), out.end(), img->sprite) == out.end())
+            out.push_back(img->sprite);
+    return out;
+}
+
 }  // namespace pf
