@@ -65,20 +65,20 @@ private:
     bool closed_ = false;
 };
 
-// Wall-clock marks of the start, reported once the first frame is in the window.
+// How long each part of the start took, reported once the first frame is in the window. The
+// font and the game load while the window opens, so the parts overlap.
 struct StartMarks {
     using Clock = std::chrono::steady_clock;
     Clock::time_point begin = Clock::now();
+    std::mutex m;
     nlohmann::json phases = nlohmann::json::object();
-    Clock::time_point last = begin;
-    void Mark(const char* phase) {
+    static double Ms(Clock::duration d) { return std::round(std::chrono::duration<double, std::milli>(d).count() * 10) / 10; }
+    void Add(const char* phase, Clock::time_point from) {
         const auto now = Clock::now();
-        phases[phase] = std::round(std::chrono::duration<double, std::milli>(now - last).count() * 10) / 10;
-        last = now;
+        std::lock_guard lock(m);
+        phases[phase] = Ms(now - from);
     }
-    double TotalMs() const {
-        return std::round(std::chrono::duration<double, std::milli>(Clock::now() - begin).count() * 10) / 10;
-    }
+    double TotalMs() const { return Ms(Clock::now() - begin); }
 };
 
 struct Session {
@@ -122,15 +122,8 @@ int RunHeadless(Session& s, std::istream* commands) {
     return 0;
 }
 
-int RunWindow(Session& s, std::istream* script) {
-    pf::Window window;
-    std::string error;
-    if (!window.Open("카드 듀얼 튜토리얼", int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y), &error)) {
-        s.err << "tutorial: cannot open the window: " << error
-              << " (run with --headless on a machine without a display)\n";
-        return 1;
-    }
-    s.start.Mark("window");
+int RunWindow(Session& s, pf::Window& window, std::istream* script) {
+    const auto firstFrame = StartMarks::Clock::now();
     auto queue = std::make_shared<LineQueue>();
     if (s.o.automation) {
         // getline blocks, so standard input is read on its own thread; the frame loop takes the lines.
@@ -178,10 +171,11 @@ int RunWindow(Session& s, std::istream* script) {
         s.engine.Frame(dt, in);
         ++s.frames;
         if (s.automation) s.automation->EndFrame();
+        if (std::string note; s.engine.mixer.TakeNote(note) && !s.o.mute) s.engine.log.Write(note);
         const std::vector<pf::PixelRect>& changed = canvas.Update(s.engine);
         if (!changed.empty() || window.NeedsPresent()) window.Present(canvas.Pixels(), &changed);
         if (s.frames == 1) {
-            s.start.Mark("first_frame");
+            s.start.Add("first_frame", firstFrame);
             s.engine.trace.Emit("startup", {{"ms", s.start.TotalMs()}, {"phases", s.start.phases}});
         }
         if (FrameCapReached(s) || s.engine.QuitRequested()) break;
@@ -191,6 +185,7 @@ int RunWindow(Session& s, std::istream* script) {
     }
     s.drawn = canvas.Draws();
     s.presented = window.Presents();
+    s.engine.mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
     window.Close();
     return 0;
 }
@@ -225,46 +220,57 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
     }
     engine.trace.Emit("start", {{"seed", o.seed}, {"headless", o.headless}, {"speed", o.speed}});
 
+    // The font, the data and the game: everything the first frame needs but the window.
     pf::FontLibrary fonts;
-    std::string regular = o.font, bold;
-    if (regular.empty()) {
-        auto found = pf::FindHangulFont(false, &error);
-        if (!found) {
-            err << "tutorial: " << error << "\n";
-            return 1;
-        }
-        regular = *found;
-        std::string ignored;
-        if (auto b = pf::FindHangulFont(true, &ignored)) bold = *b;
-    }
-    if (!fonts.Open(regular, bold, &error)) {
-        err << "tutorial: " << error << "\n";
-        return 1;
-    }
-    engine.fonts = &fonts;
-    start.Mark("font");
-
-    std::string note;
-    engine.mixer.Open(o.mute || o.headless, &note);
-    if (!note.empty() && !o.headless && !o.mute) engine.log.Write(note);
-    start.Mark("audio");
-
-    std::string dataDir = FindDataDir(&error);
-    if (dataDir.empty()) {
-        err << "tutorial: " << error << "\n";
-        return 1;
-    }
+    std::unique_ptr<GameHost> game = MakeGame();
+    std::string dataDir;
+    auto load = [&](std::string* e) {
+        const auto t0 = StartMarks::Clock::now();
+        std::string regular = o.font, bold;
+        if (regular.empty() && !pf::FindHangulFonts(regular, bold, e)) return false;
+        if (!fonts.Open(regular, bold, e)) return false;
+        engine.fonts = &fonts;
+        start.Add("font", t0);
+        const auto t1 = StartMarks::Clock::now();
+        dataDir = FindDataDir(e);
+        if (dataDir.empty()) return false;
+        GameContext ctx{o, dataDir};
+        if (!game->Start(engine, ctx, e)) return false;
+        start.Add("game", t1);
+        return true;
+    };
     // In the window, pictures are decoded on a thread of their own from the start, so that no
     // frame waits for one; headless runs draw only for screenshots and decode on first use.
     pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::Background);
-    std::unique_ptr<GameHost> game = MakeGame();
-    GameContext ctx{o, dataDir};
-    if (!game->Start(engine, ctx, &error)) {
-        err << "tutorial: " << error << "\n";
-        return 1;
+    pf::Window window;
+    if (o.headless) {
+        engine.mixer.Open(true, nullptr);
+        if (!load(&error)) {
+            err << "tutorial: " << error << "\n";
+            return 1;
+        }
+    } else {
+        // The game loads while the window opens (the engine is the loader's until it is done);
+        // the sound device opens after, in the background.
+        bool loaded = false;
+        std::thread loader([&] { loaded = load(&error); });
+        const auto t0 = StartMarks::Clock::now();
+        std::string windowError;
+        const bool opened =
+            window.Open("카드 듀얼 튜토리얼", int(engine.CanvasSize().x), int(engine.CanvasSize().y), &windowError);
+        start.Add("window", t0);
+        loader.join();
+        if (!loaded) {
+            err << "tutorial: " << error << "\n";
+            return 1;
+        }
+        if (!opened) {
+            err << "tutorial: cannot open the window: " << windowError
+                << " (run with --headless on a machine without a display)\n";
+            return 1;
+        }
+        engine.mixer.OpenInBackground(o.mute);
     }
-
-    start.Mark("game");
 
     Session s{o, in, out, err, engine, start, nullptr};
     std::ifstream script;
@@ -285,7 +291,7 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
             engine, *game, [&out](const std::string& line) { out << line << '\n' << std::flush; }, shot);
     }
     std::istream* commands = !o.script.empty() ? static_cast<std::istream*>(&script) : (o.automation ? &in : nullptr);
-    int status = o.headless ? RunHeadless(s, commands) : RunWindow(s, o.script.empty() ? nullptr : &script);
+    int status = o.headless ? RunHeadless(s, commands) : RunWindow(s, window, o.script.empty() ? nullptr : &script);
     nlohmann::json stop{{"frames", s.frames}};
     if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
     engine.trace.Emit("stop", stop);
