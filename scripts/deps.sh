@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
 fonts-nanum nlohmann-json3-dev libgtest-dev libbenchmark-dev
-libwebp-dev libvorbis-dev"
+libwebp-dev libvorbis-dev libpng-dev"
 
 missing=""
 for p in $PACKAGES; do
