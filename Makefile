@@ -41,8 +41,11 @@ sanitize: build
 
 test: test-fast sanitize
 
+# In-process figures (dummy video), then whole-process ones in a real window under X or Xvfb,
+# side by side with a bare SDL2 program (skipped, with a note, where there is neither).
 bench: build
 	./$(BUILD)/benchmarks
+	env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ./$(BUILD)/window_figures --tutorial $(BUILD)/tutorial --bare $(BUILD)/bare_window
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

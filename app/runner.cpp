@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,9 @@
 #include "app/game_host.h"
 #include "platform/engine.h"
 #include "platform/font.h"
+#include "platform/frame_canvas.h"
 #include "platform/png.h"
+#include "platform/sprite_library.h"
 #include "platform/window.h"
 
 #ifndef TUTORIAL_DATA_DIR
@@ -62,14 +65,32 @@ private:
     bool closed_ = false;
 };
 
+// How long each part of the start took, reported once the first frame is in the window. The
+// font and the game load while the window opens, so the parts overlap.
+struct StartMarks {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point begin = Clock::now();
+    std::mutex m;
+    nlohmann::json phases = nlohmann::json::object();
+    static double Ms(Clock::duration d) { return std::round(std::chrono::duration<double, std::milli>(d).count() * 10) / 10; }
+    void Add(const char* phase, Clock::time_point from) {
+        const auto now = Clock::now();
+        std::lock_guard lock(m);
+        phases[phase] = Ms(now - from);
+    }
+    double TotalMs() const { return Ms(Clock::now() - begin); }
+};
+
 struct Session {
     const Options& o;
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
     pf::Engine& engine;
+    StartMarks& start;
     std::unique_ptr<Automation> automation;
     long frames = 0;
+    long drawn = -1, presented = -1;  // window frames drawn and presented; -1 headless
 };
 
 bool FrameCapReached(const Session& s) { return s.o.frames && s.frames >= *s.o.frames; }
@@ -101,14 +122,8 @@ int RunHeadless(Session& s, std::istream* commands) {
     return 0;
 }
 
-int RunWindow(Session& s, std::istream* script) {
-    pf::Window window;
-    std::string error;
-    if (!window.Open("카드 듀얼 튜토리얼", int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y), &error)) {
-        s.err << "tutorial: cannot open the window: " << error
-              << " (run with --headless on a machine without a display)\n";
-        return 1;
-    }
+int RunWindow(Session& s, pf::Window& window, std::istream* script) {
+    const auto firstFrame = StartMarks::Clock::now();
     auto queue = std::make_shared<LineQueue>();
     if (s.o.automation) {
         // getline blocks, so standard input is read on its own thread; the frame loop takes the lines.
@@ -122,7 +137,9 @@ int RunWindow(Session& s, std::istream* script) {
         std::string line;
         while (std::getline(*script, line)) s.automation->Push(line);
     }
-    pf::Texture frame(int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y));
+    // The frame is kept between frames and only what changed is drawn again and uploaded; a
+    // frame where nothing visible changed is not presented at all.
+    pf::FrameCanvas canvas(int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y));
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool first = true;
@@ -154,13 +171,21 @@ int RunWindow(Session& s, std::istream* script) {
         s.engine.Frame(dt, in);
         ++s.frames;
         if (s.automation) s.automation->EndFrame();
-        s.engine.Render(frame);
-        window.Present(frame);
+        if (std::string note; s.engine.mixer.TakeNote(note) && !s.o.mute) s.engine.log.Write(note);
+        const std::vector<pf::PixelRect>& changed = canvas.Update(s.engine);
+        if (!changed.empty() || window.NeedsPresent()) window.Present(canvas.Pixels(), &changed);
+        if (s.frames == 1) {
+            s.start.Add("first_frame", firstFrame);
+            s.engine.trace.Emit("startup", {{"ms", s.start.TotalMs()}, {"phases", s.start.phases}});
+        }
         if (FrameCapReached(s) || s.engine.QuitRequested()) break;
+        // Idle until the next frame is due, or at once for a touch, a key or a window change.
         const int fps = std::max(1, s.engine.clock.targetFrameRate);
-        const auto due = frameStart + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        std::this_thread::sleep_until(due);
+        window.Wait(1.0 / fps - std::chrono::duration<double>(Clock::now() - frameStart).count());
     }
+    s.drawn = canvas.Draws();
+    s.presented = window.Presents();
+    s.engine.mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
     window.Close();
     return 0;
 }
@@ -185,6 +210,7 @@ std::string FindDataDir(std::string* error) {
 }
 
 static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    StartMarks start;
     pf::Engine engine({{720, 1280}, o.seed});
     engine.clock.timeScale = o.speed;
     std::string error;
@@ -194,41 +220,59 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
     }
     engine.trace.Emit("start", {{"seed", o.seed}, {"headless", o.headless}, {"speed", o.speed}});
 
+    // The font, the data and the game: everything the first frame needs but the window.
     pf::FontLibrary fonts;
-    std::string regular = o.font, bold;
-    if (regular.empty()) {
-        auto found = pf::FindHangulFont(false, &error);
-        if (!found) {
+    std::unique_ptr<GameHost> game = MakeGame();
+    std::string dataDir;
+    auto load = [&](std::string* e) {
+        const auto t0 = StartMarks::Clock::now();
+        std::string regular = o.font, bold;
+        if (regular.empty() && !pf::FindHangulFonts(regular, bold, e)) return false;
+        if (!fonts.Open(regular, bold, e)) return false;
+        engine.fonts = &fonts;
+        start.Add("font", t0);
+        const auto t1 = StartMarks::Clock::now();
+        dataDir = FindDataDir(e);
+        if (dataDir.empty()) return false;
+        GameContext ctx{o, dataDir};
+        if (!game->Start(engine, ctx, e)) return false;
+        start.Add("game", t1);
+        return true;
+    };
+    // In the window, pictures are decoded on a thread of their own from the start, so that no
+    // frame waits for one; headless runs draw only for screenshots and decode on first use.
+    pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::Background);
+    pf::Window window;
+    if (o.headless) {
+        engine.mixer.Open(true, nullptr);
+        if (!load(&error)) {
             err << "tutorial: " << error << "\n";
             return 1;
         }
-        regular = *found;
-        std::string ignored;
-        if (auto b = pf::FindHangulFont(true, &ignored)) bold = *b;
-    }
-    if (!fonts.Open(regular, bold, &error)) {
-        err << "tutorial: " << error << "\n";
-        return 1;
-    }
-    engine.fonts = &fonts;
-
-    std::string note;
-    engine.mixer.Open(o.mute || o.headless, &note);
-    if (!note.empty() && !o.headless && !o.mute) engine.log.Write(note);
-
-    std::string dataDir = FindDataDir(&error);
-    if (dataDir.empty()) {
-        err << "tutorial: " << error << "\n";
-        return 1;
-    }
-    std::unique_ptr<GameHost> game = MakeGame();
-    GameContext ctx{o, dataDir};
-    if (!game->Start(engine, ctx, &error)) {
-        err << "tutorial: " << error << "\n";
-        return 1;
+    } else {
+        // The game loads while the window opens (the engine is the loader's until it is done);
+        // the sound device opens after, in the background.
+        bool loaded = false;
+        std::thread loader([&] { loaded = load(&error); });
+        const auto t0 = StartMarks::Clock::now();
+        std::string windowError;
+        const bool opened =
+            window.Open("카드 듀얼 튜토리얼", int(engine.CanvasSize().x), int(engine.CanvasSize().y), &windowError);
+        start.Add("window", t0);
+        loader.join();
+        if (!loaded) {
+            err << "tutorial: " << error << "\n";
+            return 1;
+        }
+        if (!opened) {
+            err << "tutorial: cannot open the window: " << windowError
+                << " (run with --headless on a machine without a display)\n";
+            return 1;
+        }
+        engine.mixer.OpenInBackground(o.mute);
     }
 
-    Session s{o, in, out, err, engine, nullptr};
+    Session s{o, in, out, err, engine, start, nullptr};
     std::ifstream script;
     if (!o.script.empty()) {
         script.open(o.script);
@@ -247,8 +291,10 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
             engine, *game, [&out](const std::string& line) { out << line << '\n' << std::flush; }, shot);
     }
     std::istream* commands = !o.script.empty() ? static_cast<std::istream*>(&script) : (o.automation ? &in : nullptr);
-    int status = o.headless ? RunHeadless(s, commands) : RunWindow(s, o.script.empty() ? nullptr : &script);
-    engine.trace.Emit("stop", {{"frames", s.frames}});
+    int status = o.headless ? RunHeadless(s, commands) : RunWindow(s, window, o.script.empty() ? nullptr : &script);
+    nlohmann::json stop{{"frames", s.frames}};
+    if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
+    engine.trace.Emit("stop", stop);
     return status;
 }
 

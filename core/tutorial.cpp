@@ -17,7 +17,8 @@
 #include "platform/engine.h"
 #include "platform/scene_loader.h"
 #include "platform/sprite_library.h"
-#include "platform/wav.h"
+#include "platform/ui.h"
+#include "platform/ogg.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
 #include "script/script_data.h"
@@ -130,12 +131,12 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     const std::string scenePath = sceneDir + "/scene.json";
     p.sprites = std::make_unique<pf::SpriteLibrary>(o.dataDir + "/art");
 
-    // The sounds were synthesised by the build into sound/*.wav.
+    // The sounds were synthesised by the build into sound/*.ogg.
     for (int k = 0; k < assets::kSoundKindCount; ++k) {
         const std::string name = assets::SoundName(assets::SoundKind(k));
-        const std::string path = o.dataDir + "/sound/" + name + ".wav";
+        const std::string path = o.dataDir + "/sound/" + name + ".ogg";
         std::string why;
-        pf::ClipRef clip = pf::LoadWav(path, name, &why);
+        pf::ClipRef clip = pf::LoadOgg(path, name, &why);
         if (!clip) {
             *error = why + " (the sounds are made by the build: run make)";
             return false;
@@ -267,6 +268,8 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         return false;
     }
     if (o.state) p.game.StartInTestMode(*o.state, o.deck.value_or(-1));
+    // The pictures on screen first, then all the others, decoded before they are first drawn.
+    p.sprites->DecodeAhead(pf::ShownSprites(engine.Root()));
     engine.AddUpdater("game manager", [&p] { p.game.Update(); });
     return true;
 }

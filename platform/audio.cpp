@@ -25,17 +25,40 @@ Mixer::~Mixer() { Close(); }
 
 bool Mixer::Open(bool mute, std::string* message) {
     Close();
+    OpenDevice(mute, message);
+    return true;
+}
+
+void Mixer::OpenInBackground(bool mute) {
+    Close();
+    opener_ = std::thread([this, mute] {
+        OpenDevice(mute, &openNote_);
+        noteReady_ = true;
+    });
+}
+
+bool Mixer::TakeNote(std::string& message) {
+    if (!noteReady_.exchange(false)) return false;
+    message = openNote_;
+    return true;
+}
+
+void Mixer::WaitOpen() {
+    if (opener_.joinable()) opener_.join();
+}
+
+void Mixer::OpenDevice(bool mute, std::string* message) {
     auto note = [message](const std::string& text) {
         if (message) *message = text;
     };
     if (mute) {
         note("no audio device: running silent (muted)");
-        return true;
+        return;
     }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             note(std::string("no audio device: running silent (") + SDL_GetError() + ")");
-            return true;
+            return;
         }
         ownsAudioSubsystem_ = true;
     }
@@ -54,16 +77,16 @@ bool Mixer::Open(bool mute, std::string* message) {
         note(std::string("no audio device: running silent (") + SDL_GetError() + ")");
         if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsAudioSubsystem_ = false;
-        return true;
+        return;
     }
     device_ = id;
     const char* driver = SDL_GetCurrentAudioDriver();
     note(std::string("audio device open (") + (driver ? driver : "?") + ", 44100 Hz stereo)");
     SDL_PauseAudioDevice(device_, 0);
-    return true;
 }
 
 void Mixer::Close() {
+    WaitOpen();
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);  // waits for a running callback
         device_ = 0;

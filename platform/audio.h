@@ -6,11 +6,13 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pf {
@@ -38,6 +40,12 @@ public:
     // Opens the default device unless `mute`. Without one it notes why in `message` and runs
     // silent; never fails.
     bool Open(bool mute, std::string* message);
+    // Opens the device as Open does, on a thread of its own, so that the caller goes on at once
+    // (opening a device can take a tenth of a second). Until it is open the mixer runs as without
+    // a device. Close waits for it.
+    void OpenInBackground(bool mute);
+    // The message of a background open, once it is done; true once.
+    bool TakeNote(std::string& message);
     void Close();
     bool HasDevice() const { return device_ != 0; }
 
@@ -93,11 +101,17 @@ private:
     // Moves finished voices' clips into `out` so they are freed after the lock is let go.
     void ReapLocked(std::array<ClipRef, kMaxVoices>& out);
 
+    void OpenDevice(bool mute, std::string* message);
+    void WaitOpen();
+
+    std::thread opener_;
+    std::string openNote_;
+    std::atomic<bool> noteReady_{false};
     mutable std::mutex mutex_;  // guards sources_ and voices_ against the device thread
     std::vector<Source> sources_;
     std::array<Voice, kMaxVoices> voices_;
     uint64_t nextSerial_ = 1;
-    uint32_t device_ = 0;
+    std::atomic<uint32_t> device_{0};
     bool ownsAudioSubsystem_ = false;
 };
 

@@ -57,11 +57,23 @@ NodeRef Engine::Instantiate(const Node& tmpl, Node* parent) {
     return ref;
 }
 
-void Engine::Render(Texture& target) const {
-    Raster raster(target);
+void Engine::Record(DrawList& out) const {
+    out.clear();
+    Texture size;  // the size alone: a recording draws nothing
+    size.width = int(cfg_.canvasSize.x);
+    size.height = int(cfg_.canvasSize.y);
+    Raster raster(size);
+    raster.RecordInto(&out);
     raster.Clear(Color::Black());
     DrawContext ctx{raster, fonts, cfg_.canvasSize, clock.time};
     for (const Graphic* g : BuildDrawOrder(root_.get())) g->Draw(ctx, g->GetNode()->WorldMatrix());
+}
+
+void Engine::Render(Texture& target) const {
+    DrawList list;
+    Record(list);
+    Raster raster(target);
+    raster.Replay(list);
 }
 
 void Engine::RegisterAnimator(Animator* a) {

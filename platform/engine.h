@@ -81,7 +81,10 @@ public:
     // A copy of `tmpl` appended under `parent` (local values kept); its components wake up.
     NodeRef Instantiate(const Node& tmpl, Node* parent);
 
+    // Draws the scene into `target` (canvas size), all of it.
     void Render(Texture& target) const;
+    // Records the draws of the scene as it is now, for a canvas-sized target, without drawing.
+    void Record(std::vector<struct DrawCommand>& out) const;
 
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }

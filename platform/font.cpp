@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <list>
 #include <map>
@@ -145,28 +148,77 @@ void Composite(Texture& t, SDL_Surface* line, int x, int y) {
 
 }  // namespace
 
-std::optional<std::string> FindHangulFont(bool bold, std::string* error) {
-    // A configuration of our own, released again: the process-wide one is never freed.
+bool FindHangulFonts(std::string& regular, std::string& bold, std::string* error) {
+    // A configuration of our own, released again: the process-wide one is never freed. Loading
+    // it is most of the cost, so both faces are looked up in it.
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
         SetError(error, std::string("fontconfig could not be initialised; ") + kFix);
-        return std::nullopt;
+        return false;
     }
     // NanumGothic first, then any font fontconfig knows for Korean.
-    std::optional<std::string> found;
-    for (const char* pattern : {"NanumGothic", ":lang=ko"}) {
-        found = MatchHangul(config, pattern, bold);
-        if (found) break;
-    }
+    auto find = [config](bool boldFace) {
+        std::optional<std::string> found;
+        for (const char* pattern : {"NanumGothic", ":lang=ko"})
+            if ((found = MatchHangul(config, pattern, boldFace))) break;
+        return found;
+    };
+    const std::optional<std::string> r = find(false), b = r ? find(true) : std::nullopt;
     FcConfigDestroy(config);
-    if (found) return found;
-    SetError(error, std::string("no font with Hangul glyphs found through fontconfig; ") + kFix);
-    return std::nullopt;
+    if (!r) {
+        SetError(error, std::string("no font with Hangul glyphs found through fontconfig; ") + kFix);
+        return false;
+    }
+    regular = *r;
+    bold = b && *b != *r ? *b : std::string();
+    return true;
 }
+
+std::optional<std::string> FindHangulFont(bool bold, std::string* error) {
+    std::string regular, boldFace;
+    if (!FindHangulFonts(regular, boldFace, error)) return std::nullopt;
+    return bold ? (boldFace.empty() ? regular : boldFace) : regular;
+}
+
+// A font file mapped into memory: every size opens from it, and only the pages the glyphs in
+// use live in memory, instead of the whole file.
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() { Unmap(); }
+    bool Map(const std::string& path) {
+        Unmap();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data_ = p;
+                size_ = size_t(st.st_size);
+            }
+        }
+        ::close(fd);
+        return data_ != nullptr;
+    }
+    void Unmap() {
+        if (data_) ::munmap(data_, size_);
+        data_ = nullptr;
+        size_ = 0;
+    }
+    bool Empty() const { return data_ == nullptr; }
+    SDL_RWops* Open() const { return SDL_RWFromConstMem(data_, int(size_)); }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
 
 struct FontLibrary::Impl {
     std::string regularPath, boldPath;  // boldPath empty: embolden the regular face
-    std::vector<uint8_t> regularData, boldData;  // the font files, read once; every size opens from memory
+    MappedFile regularData, boldData;
     bool open = false;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;  // (size, bold, outline)
 
@@ -196,9 +248,8 @@ struct FontLibrary::Impl {
                 if (font) TTF_CloseFont(font);
             fonts.clear();
         }
-        const bool ownBold = bold && !boldData.empty();
-        const std::vector<uint8_t>& data = ownBold ? boldData : regularData;
-        TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), int(data.size())), 1, size);
+        const bool ownBold = bold && !boldData.Empty();
+        TTF_Font* f = TTF_OpenFontRW((ownBold ? boldData : regularData).Open(), 1, size);
         if (f) {
             if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
             TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
@@ -321,34 +372,29 @@ bool FontLibrary::Open(const std::string& regularPath, const std::string& boldPa
         SetError(error, std::string("cannot start SDL_ttf: ") + TTF_GetError());
         return false;
     }
-    for (const std::string* path : {&regularPath, &boldPath}) {
+    for (auto [path, data] : {std::pair{&regularPath, &impl_->regularData}, {&boldPath, &impl_->boldData}}) {
+        data->Unmap();
         if (path == &boldPath && boldPath.empty()) continue;
         std::error_code ec;
         if (path->empty() || !std::filesystem::is_regular_file(*path, ec)) {
             SetError(error, "font file '" + *path + "' not found; " + kFix);
             return false;
         }
-        TTF_Font* f = TTF_OpenFont(path->c_str(), 24);
+        if (!data->Map(*path)) {
+            SetError(error, "cannot read font file '" + *path + "'; " + kFix);
+            return false;
+        }
+        TTF_Font* f = TTF_OpenFontRW(data->Open(), 1, 24);
         if (!f) {
             SetError(error, "'" + *path + "' is not a usable font (" + TTF_GetError() + "); " + kFix);
+            data->Unmap();
             return false;
         }
         const bool hangul = TTF_GlyphIsProvided32(f, kHangulGa) != 0;
         TTF_CloseFont(f);
         if (!hangul) {
             SetError(error, "font '" + *path + "' has no Hangul glyphs (U+AC00 is missing); " + kFix);
-            return false;
-        }
-    }
-    for (auto [path, data] : {std::pair{&regularPath, &impl_->regularData}, {&boldPath, &impl_->boldData}}) {
-        data->clear();
-        if (path->empty()) continue;
-        std::ifstream in(*path, std::ios::binary | std::ios::ate);
-        const std::streamsize size = in ? std::streamsize(in.tellg()) : 0;
-        data->resize(size_t(std::max<std::streamsize>(size, 0)));
-        in.seekg(0);
-        if (!in || !in.read(reinterpret_cast<char*>(data->data()), size)) {
-            SetError(error, "cannot read font file '" + *path + "'; " + kFix);
+            data->Unmap();
             return false;
         }
     }

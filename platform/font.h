@@ -15,6 +15,9 @@ enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCen
 // The system's Hangul font through fontconfig (Debian's fonts-nanum: NanumGothic, its bold face
 // when `bold`), or nullopt with a message that says what to install or to pass --font PATH.
 std::optional<std::string> FindHangulFont(bool bold, std::string* error);
+// Both faces in one look-up (fontconfig's set-up is most of the cost): false with the same
+// message if there is no Hangul font; `bold` is left empty when the font has no bold face.
+bool FindHangulFonts(std::string& regular, std::string& bold, std::string* error);
 
 // Rendered text: white glyphs with premultiplied alpha; the caller tints them.
 struct TextPicture {

@@ -2,6 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <algorithm>
 #include <mutex>
@@ -26,20 +33,39 @@ bool SavePng(const Texture& t, const std::string& path, std::string* error) {
                             std::to_string(t.height) + ")");
         return false;
     }
-    EnsureImageLibrary();
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.width, t.height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        SetError(error, "cannot write " + path + ": " + SDL_GetError());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        SetError(error, "cannot write " + path + ": " + std::strerror(errno));
         return false;
     }
-    // PNG stores straight alpha: divide the colour by alpha, rounded.
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<uint8_t> row(size_t(t.width) * 4);
+    // libpng reports errors by jumping back here; nothing below owns memory the jump would leak.
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        SetError(error, "cannot write " + path + ": the disk refused the file");
+        return false;
+    }
+    png_init_io(png, f);
+    // Quick rather than small: zlib's fastest level and one cheap filter for every row.
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_IHDR(png, info, png_uint_32(t.width), png_uint_32(t.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
     for (int y = 0; y < t.height; ++y) {
+        // PNG stores straight alpha: divide the colour by alpha, rounded.
         const uint32_t* src = t.Row(y);
-        uint8_t* dst = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
         for (int x = 0; x < t.width; ++x) {
             const uint32_t p = src[x];
             const uint32_t a = ChannelA(p);
-            uint8_t* o = dst + 4 * x;
+            uint8_t* o = &row[size_t(x) * 4];
+            if (a == 255) {
+                o[0] = ChannelR(p), o[1] = ChannelG(p), o[2] = ChannelB(p), o[3] = 255;
+                continue;
+            }
             if (a == 0) {
                 o[0] = o[1] = o[2] = o[3] = 0;
                 continue;
@@ -48,11 +74,12 @@ bool SavePng(const Texture& t, const std::string& path, std::string* error) {
             for (int k = 0; k < 3; ++k) o[k] = uint8_t(std::min<uint32_t>(255, (c[k] * 255u + a / 2) / a));
             o[3] = uint8_t(a);
         }
+        png_write_row(png, row.data());
     }
-    const int rc = IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    if (rc != 0) {
-        SetError(error, "cannot write " + path + ": " + IMG_GetError());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fclose(f) != 0) {
+        SetError(error, "cannot write " + path + ": the disk refused the file");
         return false;
     }
     return true;

@@ -8,7 +8,8 @@
 
 namespace pf {
 
-// Writes `t` as a straight-alpha RGBA PNG. false and a message naming the file on failure.
+// Writes `t` as a straight-alpha RGBA PNG, quickly (fast compression: screenshots are written
+// while a script waits). false and a message naming the file on failure.
 bool SavePng(const Texture& t, const std::string& path, std::string* error);
 
 // Reads a PNG (or any format SDL2_image knows) into a premultiplied texture; null and a message

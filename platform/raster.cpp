@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -463,6 +465,56 @@ uint32_t PremultipliedPixel(Color c) {
     return PackRGBA(uint8_t(t.f[0]), uint8_t(t.f[1]), uint8_t(t.f[2]), uint8_t(t.f[3]));
 }
 
+PixelRect PixelRect::Union(const PixelRect& o) const {
+    if (Empty()) return o;
+    if (o.Empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+static bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool DrawCommand::Same(const DrawCommand& o) const {
+    const float a[10] = {quad.origin.x, quad.origin.y, quad.axisU.x, quad.axisU.y, quad.axisV.x, quad.axisV.y,
+                         color.r, color.g, color.b, color.a};
+    const float b[10] = {o.quad.origin.x, o.quad.origin.y, o.quad.axisU.x, o.quad.axisU.y, o.quad.axisV.x,
+                         o.quad.axisV.y, o.color.r, o.color.g, o.color.b, o.color.a};
+    for (int i = 0; i < 10; ++i)
+        if (!SameBits(a[i], b[i])) return false;
+    return kind == o.kind && tex == o.tex && texSerial == o.texSerial && x == o.x && y == o.y && w == o.w && h == o.h;
+}
+
+// The pixels a quad may touch: its corners snapped as DrawQuad snaps them, with the margin of the
+// anti-aliased fringe that DrawQuad visits.
+PixelRect Raster::QuadBounds(const Quad& quad) const {
+    const float in[6] = {quad.origin.x, quad.origin.y, quad.axisU.x, quad.axisU.y, quad.axisV.x, quad.axisV.y};
+    int64_t v[6];
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isfinite(in[i]) || std::fabs(in[i]) > kMaxCoord) return {};
+        v[i] = std::llround(double(in[i]) * double(kSub));
+    }
+    const int64_t xs[4] = {v[0], v[0] + v[2], v[0] + v[4], v[0] + v[2] + v[4]};
+    const int64_t ys[4] = {v[1], v[1] + v[3], v[1] + v[5], v[1] + v[3] + v[5]};
+    const PixelRect t = TargetRect();
+    return {int(std::max<int64_t>(t.x0, (*std::min_element(xs, xs + 4) >> 8) - 1)),
+            int(std::max<int64_t>(t.y0, (*std::min_element(ys, ys + 4) >> 8) - 1)),
+            int(std::min<int64_t>(t.x1, (*std::max_element(xs, xs + 4) >> 8) + 2)),
+            int(std::min<int64_t>(t.y1, (*std::max_element(ys, ys + 4) >> 8) + 2))};
+}
+
+void Raster::Replay(const DrawList& list) {
+    DrawList* recording = std::exchange(record_, nullptr);
+    const PixelRect clip{clipX0_, clipY0_, clipX1_, clipY1_};
+    for (const DrawCommand& c : list) {
+        if (!c.bounds.Intersects(clip)) continue;
+        switch (c.kind) {
+            case DrawCommand::kClear: Clear(c.color); break;
+            case DrawCommand::kFill: FillRect(c.x, c.y, c.w, c.h, c.color); break;
+            case DrawCommand::kQuad: DrawQuad(c.tex, c.quad, c.color, c.x, c.y, c.w, c.h); break;
+        }
+    }
+    record_ = recording;
+}
+
 int Raster::BestSimdLevel() { return PF_RASTER_SSE2 ? 1 : 0; }
 
 Raster::Raster(Texture& target) : target_(target), simdLevel_(BestSimdLevel()) { ResetClip(); }
@@ -490,11 +542,29 @@ void Raster::SetClip(int x, int y, int w, int h) {
 }
 
 void Raster::Clear(Color c) {
+    if (record_) {
+        DrawCommand& d = record_->emplace_back();
+        d.kind = DrawCommand::kClear;
+        d.color = c;
+        d.bounds = TargetRect();
+        return;
+    }
     const uint32_t p = PremultipliedPixel(c);
     for (int y = clipY0_; y < clipY1_; ++y) std::fill(target_.Row(y) + clipX0_, target_.Row(y) + clipX1_, p);
 }
 
 void Raster::FillRect(int x, int y, int w, int h, Color c) {
+    if (record_) {
+        DrawCommand& d = record_->emplace_back();
+        d.kind = DrawCommand::kFill;
+        d.color = c;
+        d.x = x, d.y = y, d.w = w, d.h = h;
+        const PixelRect t = TargetRect();
+        d.bounds = {std::clamp(x, t.x0, t.x1), std::clamp(y, t.y0, t.y1),
+                    int(std::clamp<int64_t>(int64_t(x) + std::max(w, 0), t.x0, t.x1)),
+                    int(std::clamp<int64_t>(int64_t(y) + std::max(h, 0), t.y0, t.y1))};
+        return;
+    }
     const int x0 = std::max(x, clipX0_), y0 = std::max(y, clipY0_);
     const int x1 = int(std::min<int64_t>(int64_t(x) + w, clipX1_));
     const int y1 = int(std::min<int64_t>(int64_t(y) + h, clipY1_));
@@ -507,7 +577,23 @@ void Raster::DrawQuad(const Texture* tex, const Quad& q, Color tint) {
     DrawQuad(tex, q, tint, 0, 0, tex ? tex->width : 1, tex ? tex->height : 1);
 }
 
+void Raster::DrawQuad(const std::shared_ptr<const Texture>& tex, const Quad& q, Color tint) {
+    DrawQuad(tex.get(), q, tint);
+    if (record_ && !record_->empty() && tex) record_->back().hold = tex;
+}
+
 void Raster::DrawQuad(const Texture* tex, const Quad& quad, Color tint, int srcX, int srcY, int srcW, int srcH) {
+    if (record_) {
+        DrawCommand& d = record_->emplace_back();
+        d.kind = DrawCommand::kQuad;
+        d.tex = tex;
+        d.texSerial = tex ? tex->serial : 0;
+        d.quad = quad;
+        d.color = tint;
+        d.x = srcX, d.y = srcY, d.w = srcW, d.h = srcH;
+        d.bounds = QuadBounds(quad);
+        return;
+    }
     const bool simd = simdLevel_ >= 1;
     QuadSetup q{};
     q.tex = tex;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/texture.h"
@@ -21,6 +23,31 @@ struct Quad {
 
 // Straight-alpha colour to a packed premultiplied pixel (channels rounded to 8 bits).
 uint32_t PremultipliedPixel(Color c);
+
+// A half-open rectangle of target pixels: [x0, x1) x [y0, y1).
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+    long long Area() const { return Empty() ? 0 : (long long)(x1 - x0) * (y1 - y0); }
+    bool Intersects(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelRect Union(const PixelRect& o) const;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// One recorded draw: everything the rasteriser's output depends on, and the pixels it may touch.
+struct DrawCommand {
+    enum Kind : uint8_t { kClear, kFill, kQuad };
+    Kind kind = kQuad;
+    const Texture* tex = nullptr;  // kQuad: the picture (null: solid); compared with its serial
+    uint64_t texSerial = 0;
+    Quad quad{};
+    Color color;
+    int x = 0, y = 0, w = 0, h = 0;  // kQuad: the source rectangle; kFill: the target rectangle
+    PixelRect bounds;                // every pixel the draw may change, inside the target
+    std::shared_ptr<const Texture> hold;  // keeps a shared picture alive until the list is drawn
+    bool Same(const DrawCommand& o) const;
+};
+using DrawList = std::vector<DrawCommand>;
 
 class Raster {
 public:
@@ -44,9 +71,18 @@ public:
     // in pixels (clamped to the texture).
     void DrawQuad(const Texture* tex, const Quad& q, Color tint);
     void DrawQuad(const Texture* tex, const Quad& q, Color tint, int srcX, int srcY, int srcW, int srcH);
+    // Same, for a picture that may be freed before a recording is drawn (a cached text).
+    void DrawQuad(const std::shared_ptr<const Texture>& tex, const Quad& q, Color tint);
 
     // Axis-aligned solid fill, blended source-over.
     void FillRect(int x, int y, int w, int h, Color c);
+
+    // From now on, draws are appended to `list` (null: drawn again) instead of drawn; the
+    // target's size alone is used then, for the draws' bounds.
+    void RecordInto(DrawList* list) { record_ = list; }
+    // Draws a recorded list inside the clip, skipping commands whose bounds lie outside it.
+    // Gives the same pixels as drawing the commands directly.
+    void Replay(const DrawList& list);
 
     // Test hooks, so tests can check that every way of drawing gives the very same pixels:
     // route every draw through the general per-pixel sampling path, skipping the blit, fill and
@@ -57,7 +93,11 @@ public:
     static int BestSimdLevel();
 
 private:
+    PixelRect TargetRect() const { return {0, 0, target_.width, target_.height}; }
+    PixelRect QuadBounds(const Quad& q) const;
+
     Texture& target_;
+    DrawList* record_ = nullptr;
     int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // half-open
     bool generalOnly_ = false;
     int simdLevel_ = 0;

@@ -1,28 +1,66 @@
 #include "platform/sprite_library.h"
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <future>
+#include <set>
 
-#include "platform/png.h"
+#include "platform/webp.h"
 
 namespace pf {
 
 namespace {
 
+std::atomic<SpriteLibrary::Ahead> aheadMode{SpriteLibrary::Ahead::Off};
+std::atomic<long> countAhead{0}, countOnUse{0}, countWaited{0};
+
+using Decoded = std::shared_future<std::shared_ptr<const Texture>>;
+
 // Decoded pictures are shared by every library in the process (they never change), so a
-// second scene, or a test that starts the game again, does not decode them again.
-std::shared_ptr<const Texture> Decode(const std::string& path) {
-    static std::map<std::string, std::shared_ptr<const Texture>> decoded;
-    if (auto it = decoded.find(path); it != decoded.end()) return it->second;
+// second scene, or a test that starts the game again, does not decode them again. A picture
+// being decoded on one thread is waited for, not decoded twice.
+std::shared_ptr<const Texture> Decode(const std::string& path, bool onUse) {
+    static std::mutex m;
+    static std::map<std::string, Decoded> decoded;
+    std::promise<std::shared_ptr<const Texture>> promise;
+    Decoded result;
+    {
+        std::lock_guard lock(m);
+        if (auto it = decoded.find(path); it != decoded.end()) {
+            result = it->second;
+        } else {
+            decoded[path] = promise.get_future().share();
+        }
+    }
+    if (result.valid()) {
+        if (onUse && result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) ++countWaited;
+        return result.get();
+    }
     std::string err;
-    std::shared_ptr<const Texture> t = LoadPng(path, &err);
+    std::shared_ptr<const Texture> t = LoadWebp(path, &err);
     if (!t) std::fprintf(stderr, "%s\n", err.c_str());
-    decoded[path] = t;
+    ++(onUse ? countOnUse : countAhead);
+    promise.set_value(t);
     return t;
 }
 
 }  // namespace
+
+void SpriteLibrary::SetAhead(Ahead mode) { aheadMode = mode; }
+SpriteLibrary::Ahead SpriteLibrary::GetAhead() { return aheadMode; }
+SpriteLibrary::Counts SpriteLibrary::GetCounts() { return {countAhead.load(), countOnUse.load(), countWaited.load()}; }
+
+SpriteLibrary::~SpriteLibrary() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
 
 SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
@@ -33,16 +71,18 @@ SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
     }
     const std::string base = dir_ + "/" + name;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(base + ".png", ec)) {
-        if (error) *error = base + ".png is missing (the pictures are drawn by the build: run make)";
+    if (!std::filesystem::is_regular_file(base + ".webp", ec)) {
+        if (error) *error = base + ".webp is missing (the pictures are drawn by the build: run make)";
         return nullptr;
     }
+    if (!CheckWebp(base + ".webp", error)) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->name = name;
-    // Decoding waits until the picture is first drawn: most pictures are not needed at start.
-    s->loadTexture = [path = base + ".png"] { return Decode(path); };
-    if (std::filesystem::is_regular_file(base + "@3x.png", ec))
-        s->loadDetail = [path = base + "@3x.png"] { return Decode(path); };
+    s->loadTexture = [path = base + ".webp"] { return Decode(path, true); };
+    if (std::filesystem::is_regular_file(base + "@3x.webp", ec)) {
+        if (!CheckWebp(base + "@3x.webp", error)) return nullptr;
+        s->loadDetail = [path = base + "@3x.webp"] { return Decode(path, true); };
+    }
     if (std::ifstream slice(base + ".slice"); slice) {
         if (!(slice >> s->sliceLeft >> s->sliceTop >> s->sliceRight >> s->sliceBottom)) {
             if (error) *error = base + ".slice: needs four whole numbers: left top right bottom";
@@ -50,7 +90,50 @@ SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
         }
     }
     cache_[name] = s;
+    order_.push_back(name);
     return s;
+}
+
+void SpriteLibrary::DecodeAhead(const std::vector<SpriteRef>& first) {
+    const Ahead mode = aheadMode;
+    if (mode == Ahead::Off) return;
+    // The files, in order: the pictures asked for first, the others, then the detail copies.
+    std::vector<std::string> files, details;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& name) {
+        if (!cache_.count(name) || !seen.insert(name).second) return;
+        const Sprite& s = *cache_.at(name);
+        if (s.loadTexture) files.push_back(dir_ + "/" + name + ".webp");
+        if (s.loadDetail) details.push_back(dir_ + "/" + name + "@3x.webp");
+    };
+    for (const SpriteRef& s : first)
+        if (s) add(s->name);
+    for (const std::string& name : order_) add(name);
+    files.insert(files.end(), details.begin(), details.end());
+    if (mode == Ahead::AtOnce) {
+        for (const std::string& f : files) Decode(f, false);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        queue_.insert(queue_.end(), files.begin(), files.end());
+        if (!worker_.joinable()) worker_ = std::thread([this] { Worker(); });
+    }
+    wake_.notify_one();
+}
+
+void SpriteLibrary::Worker() {
+    for (;;) {
+        std::string file;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            file = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        Decode(file, false);
+    }
 }
 
 }  // namespace pf

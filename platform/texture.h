@@ -1,6 +1,7 @@
 // Pixel buffers and named sprites.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -10,15 +11,42 @@
 
 namespace pf {
 
+// A number no other texture of this process had: every texture made, copied, moved or
+// assigned takes a new one, so the frame's change tracking can tell pictures apart even when
+// a freed picture's memory is reused.
+inline uint64_t NewTextureSerial() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 // An RGBA image with premultiplied alpha. Each pixel is packed little-endian as bytes R, G, B, A
-// (so 0xAABBGGRR as a uint32_t), row-major, top row first.
+// (so 0xAABBGGRR as a uint32_t), row-major, top row first. A picture that has been drawn is
+// not changed in place afterwards (make or assign a new one): the change tracking compares
+// pictures by identity, not by their pixels.
 struct Texture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
+    uint64_t serial = NewTextureSerial();
 
     Texture() = default;
     Texture(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    Texture(const Texture& o) : width(o.width), height(o.height), pixels(o.pixels) {}
+    Texture(Texture&& o) noexcept : width(o.width), height(o.height), pixels(std::move(o.pixels)) {}
+    Texture& operator=(const Texture& o) {
+        width = o.width;
+        height = o.height;
+        pixels = o.pixels;
+        serial = NewTextureSerial();
+        return *this;
+    }
+    Texture& operator=(Texture&& o) noexcept {
+        width = o.width;
+        height = o.height;
+        pixels = std::move(o.pixels);
+        serial = NewTextureSerial();
+        return *this;
+    }
 
     uint32_t* Row(int y) { return pixels.data() + size_t(y) * size_t(width); }
     const uint32_t* Row(int y) const { return pixels.data() + size_t(y) * size_t(width); }

@@ -92,17 +92,17 @@ void Text::Draw(DrawContext& ctx, const Mat34& world) const {
     int outline = outlineWidth > 0 ? std::max(1, int(std::lround(float(outlineWidth) * s))) : 0;
     TextPicture pic = ctx.fonts->Render(text, px, bold, outline, TextAlign(alignment), wrap ? boxW : 0, boxH, lineSpacing);
     if (!pic.fill) return;
-    auto place = [&](const Texture& t, int ox, int oy, Color tint) {
-        Quad q = LocalBoxToScreen(ctx, world, min.x + float(ox) / s, max.y - float(oy) / s, float(t.width) / s,
-                                  float(t.height) / s);
-        ctx.raster.DrawQuad(&t, SnapToPixels(q, t), tint);
+    auto place = [&](const std::shared_ptr<Texture>& t, int ox, int oy, Color tint) {
+        Quad q = LocalBoxToScreen(ctx, world, min.x + float(ox) / s, max.y - float(oy) / s, float(t->width) / s,
+                                  float(t->height) / s);
+        ctx.raster.DrawQuad(std::shared_ptr<const Texture>(t), SnapToPixels(q, *t), tint);
     };
     if (pic.outline && outlineColor.a > 0) {
         Color oc = outlineColor;
         oc.a *= color.a;
-        place(*pic.outline, pic.originX - outline, pic.originY - outline, oc);
+        place(pic.outline, pic.originX - outline, pic.originY - outline, oc);
     }
-    place(*pic.fill, pic.originX, pic.originY, color);
+    place(pic.fill, pic.originX, pic.originY, color);
 }
 
 void Button::Click() {
@@ -143,6 +143,15 @@ std::vector<const Graphic*> BuildDrawOrder(const Node* root) {
     std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
     std::vector<const Graphic*> out;
     for (auto& l : layers) out.insert(out.end(), l.items.begin(), l.items.end());
+    return out;
+}
+
+std::vector<SpriteRef> ShownSprites(const Node* root) {
+    std::vector<SpriteRef> out;
+    for (const Graphic* g : BuildDrawOrder(root))
+        if (auto* img = dynamic_cast<const Image*>(g); img && img->sprite &&
+            std::find(out.begin(), out.end(), img->sprite) == out.end())
+            out.push_back(img->sprite);
     return out;
 }
 

@@ -126,4 +126,7 @@ public:
 // hierarchy order; inside a canvas, hierarchy order.
 std::vector<const Graphic*> BuildDrawOrder(const Node* root);
 
+// The pictures of the images shown below `root`, in drawing order, each once.
+std::vector<SpriteRef> ShownSprites(const Node* root);
+
 }  // namespace pf

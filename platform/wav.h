@@ -1,4 +1,4 @@
-// Sound files: mono 32-bit float WAV, the format our generated sounds are stored in.
+// WAV sound files (32-bit float or 16-bit PCM): what soundcheck writes for a look at the sounds.
 #pragma once
 
 #include <string>

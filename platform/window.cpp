@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 
@@ -58,6 +59,10 @@ void Window::Close() {
     window_ = nullptr;
     texW_ = texH_ = 0;
     mouseDown_ = fingerDown_ = false;
+    needsPresent_ = textureStale_ = true;
+    pointer_.clear();
+    keys_.clear();
+    quit_ = false;
 }
 
 void Window::Letterbox(int w, int h, float& x, float& y, float& scale) const {
@@ -77,58 +82,100 @@ Vec2 Window::WindowToCanvas(float wx, float wy) const {
 
 void Window::Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown, bool& quit) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: quit = true; break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit = true;
-                break;
-            case SDL_KEYDOWN:
-                if (!e.key.repeat) {
-                    int k = e.key.keysym.sym;
-                    if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
-                    keysDown.push_back(k);
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
-                if ((e.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;  // no double down or stray up
-                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-                pointer.push_back({mouseDown_ ? PointerEvent::Down : PointerEvent::Up,
-                                   WindowToCanvas(float(e.button.x), float(e.button.y))});
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-                pointer.push_back({PointerEvent::Move, WindowToCanvas(float(e.motion.x), float(e.motion.y))});
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || mouseDown_) break;
-                int w = canvasW_, h = canvasH_;
-                SDL_GetWindowSize(window_, &w, &h);
-                const Vec2 pos = WindowToCanvas(e.tfinger.x * float(w), e.tfinger.y * float(h));
-                const long long id = (long long)e.tfinger.fingerId;
-                if (e.type == SDL_FINGERDOWN) {
-                    if (fingerDown_) break;  // a second finger is ignored
-                    fingerDown_ = true;
-                    finger_ = id;
-                    pointer.push_back({PointerEvent::Down, pos});
-                } else if (fingerDown_ && id == finger_) {
-                    if (e.type == SDL_FINGERUP) fingerDown_ = false;
-                    pointer.push_back({e.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move, pos});
-                }
-                break;
-            }
-            default: break;
-        }
+    while (SDL_PollEvent(&e)) Take(e);
+    pointer.insert(pointer.end(), pointer_.begin(), pointer_.end());
+    keysDown.insert(keysDown.end(), keys_.begin(), keys_.end());
+    quit = quit || quit_;
+    pointer_.clear();
+    keys_.clear();
+    quit_ = false;
+}
+
+void Window::Wait(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (;;) {
+        const double left = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
+        if (left <= 0) return;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, std::max(1, int(std::ceil(left)))) && Take(e)) return;
     }
 }
 
-void Window::Present(const Texture& frame) {
+bool Window::Take(const SDL_Event& e) {
+    std::vector<PointerEvent>& pointer = pointer_;
+    const size_t pointerBefore = pointer.size();
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: quit_ = true; return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    needsPresent_ = true;
+                    return true;
+                default: return false;
+            }
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            needsPresent_ = textureStale_ = true;
+            return true;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) {
+                int k = e.key.keysym.sym;
+                if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+                keys_.push_back(k);
+                return true;
+            }
+            return false;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
+            if ((e.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;  // no double down or stray up
+            mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+            pointer.push_back({mouseDown_ ? PointerEvent::Down : PointerEvent::Up,
+                               WindowToCanvas(float(e.button.x), float(e.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            pointer.push_back({PointerEvent::Move, WindowToCanvas(float(e.motion.x), float(e.motion.y))});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || mouseDown_) break;
+            int w = canvasW_, h = canvasH_;
+            SDL_GetWindowSize(window_, &w, &h);
+            const Vec2 pos = WindowToCanvas(e.tfinger.x * float(w), e.tfinger.y * float(h));
+            const long long id = (long long)e.tfinger.fingerId;
+            if (e.type == SDL_FINGERDOWN) {
+                if (fingerDown_) break;  // a second finger is ignored
+                fingerDown_ = true;
+                finger_ = id;
+                pointer.push_back({PointerEvent::Down, pos});
+            } else if (fingerDown_ && id == finger_) {
+                if (e.type == SDL_FINGERUP) fingerDown_ = false;
+                pointer.push_back({e.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move, pos});
+            }
+            break;
+        }
+        default: break;
+    }
+    // A press or a release is taken at once; moves wait for the next frame.
+    for (size_t i = pointerBefore; i < pointer.size(); ++i)
+        if (pointer[i].kind != PointerEvent::Move) return true;
+    return false;
+}
+
+void Window::Present(const Texture& frame, const std::vector<PixelRect>* changed) {
     if (!renderer_ || frame.width <= 0 || frame.height <= 0) return;
     if (!texture_ || texW_ != frame.width || texH_ != frame.height) {
+        textureStale_ = true;
         if (texture_) SDL_DestroyTexture(texture_);
         // Bytes R, G, B, A in memory, as in Texture.
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width,
@@ -138,7 +185,18 @@ void Window::Present(const Texture& frame) {
         texW_ = frame.width;
         texH_ = frame.height;
     }
-    SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
+    if (textureStale_ || !changed) {
+        SDL_UpdateTexture(texture_, nullptr, frame.pixels.data(), frame.width * 4);
+    } else {
+        for (const PixelRect& r : *changed) {
+            if (r.Empty()) continue;
+            const SDL_Rect area{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+            SDL_UpdateTexture(texture_, &area, frame.Row(r.y0) + r.x0, frame.width * 4);
+        }
+    }
+    textureStale_ = false;
+    needsPresent_ = false;
+    ++presents_;
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     float x, y, scale;

@@ -7,11 +7,13 @@
 
 #include "platform/events.h"  // PointerEvent
 #include "platform/math.h"
+#include "platform/raster.h"      // PixelRect
 #include "platform/texture.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
 
 namespace pf {
 
@@ -26,6 +28,7 @@ public:
     // the display's usable height, titled `title`. false and a message if there is no display.
     bool Open(const std::string& title, int canvasW, int canvasH, std::string* error);
     bool IsOpen() const { return window_ != nullptr; }
+    SDL_Window* Handle() const { return window_; }
 
     // Drains the OS events: pointer events (the left mouse button and the first touch finger
     // both act as the pointer; the mouse events SDL synthesises from touches are ignored), keys
@@ -33,8 +36,20 @@ public:
     // the window. Moves are reported only while the pointer is down, as with a finger.
     void Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown, bool& quit);
 
+    // Sleeps until `seconds` have passed or an event that wants a frame at once arrives (a press
+    // or release, a key, closing, the window shown again or resized); other events are kept for
+    // the next Poll. Returns early as soon as such an event is waiting.
+    void Wait(double seconds);
+
+    // Whether the window needs a frame even if the picture did not change: it was resized,
+    // uncovered or its renderer lost its textures. Present clears it.
+    bool NeedsPresent() const { return needsPresent_; }
+
     // Shows a frame scaled to fit the window, keeping the aspect ratio, with black bars.
-    void Present(const Texture& frame);
+    // `changed` lists the regions that differ from the last frame shown (null: all of it);
+    // only those are uploaded.
+    void Present(const Texture& frame, const std::vector<PixelRect>* changed = nullptr);
+    long Presents() const { return presents_; }
 
     void Close();
 
@@ -44,6 +59,8 @@ public:
 private:
     // The frame's rectangle inside an area of w x h (window points or renderer pixels).
     void Letterbox(int w, int h, float& x, float& y, float& scale) const;
+    // Takes one event into the pending input; true if it wants a frame at once.
+    bool Take(const SDL_Event& e);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -53,6 +70,12 @@ private:
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     long long finger_ = 0;  // the finger acting as the pointer
+    bool needsPresent_ = true;
+    bool textureStale_ = true;  // the texture does not hold the last frame: upload all of it
+    long presents_ = 0;
+    std::vector<PointerEvent> pointer_;  // taken by Poll
+    std::vector<int> keys_;
+    bool quit_ = false;
 };
 
 }  // namespace pf

@@ -3,7 +3,8 @@
 # As root it installs them; with password-less sudo it uses sudo; otherwise it prints the command.
 set -e
 PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
-fonts-nanum nlohmann-json3-dev libgtest-dev libbenchmark-dev"
+fonts-nanum nlohmann-json3-dev libgtest-dev libbenchmark-dev
+libwebp-dev libvorbis-dev libpng-dev"
 
 missing=""
 for p in $PACKAGES; do

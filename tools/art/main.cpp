@@ -1,5 +1,5 @@
 // artgen: draws the game's pictures.
-//   artgen --out DIR --cards FILE --duel FILE          every picture, as DIR/NAME.png (+ @3x, .slice)
+//   artgen --out DIR --cards FILE --duel FILE          every picture, as DIR/NAME.webp (+ @3x, .slice)
 //   artgen --cards FILE --duel FILE --preview-marks PNG  the highlight-frame check sheet
 //   artgen --cards FILE --duel FILE --preview-cards PNG  a contact sheet of the card pictures
 #include <cstdio>

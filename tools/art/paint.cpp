@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/png.h"
+#include "tools/art/webp_writer.h"
 
 namespace art {
 namespace {
@@ -1014,7 +1014,7 @@ bool ArtContext::Save(const std::string& name, const pf::Texture& tex) {
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(outDir, ec);
-    if (!pf::SavePng(tex, outDir + "/" + name + ".png", &error)) {
+    if (!SaveWebp(tex, outDir + "/" + name + ".webp", kPictureQuality, &error)) {
         errors.push_back(error);
         return false;
     }

@@ -282,13 +282,16 @@ struct ArtContext {
     int written = 0;
     std::vector<std::string> errors;
 
-    // DIR/NAME.png
+    // WebP quality of the pictures: the enlarged card (its detail copy at 4.5 times) shows no loss.
+    static constexpr float kPictureQuality = 80;
+
+    // DIR/NAME.webp
     bool Save(const std::string& name, const pf::Texture& tex);
     bool Save(const std::string& name, const Canvas& c);
-    // DIR/NAME.png and DIR/NAME@3x.png
+    // DIR/NAME.webp and DIR/NAME@3x.webp
     bool SaveWithDetail(const std::string& name, const pf::Texture& tex1x, const pf::Texture& tex3x);
     bool SaveWithDetail(const std::string& name, const Canvas& tex1x, const Canvas& tex3x);
-    // DIR/NAME.png and DIR/NAME.slice ("l t r b" in pixels of the picture)
+    // DIR/NAME.webp and DIR/NAME.slice ("l t r b" in pixels of the picture)
     bool SaveSliced(const std::string& name, const pf::Texture& tex, int l, int t, int r, int b);
     bool SaveSliced(const std::string& name, const Canvas& c, int l, int t, int r, int b);
 };

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/png.h"
+#include "platform/webp.h"
 #include "tools/art/world.h"
 #include "tools/art/world_extra.h"
 
@@ -57,7 +58,7 @@ private:
         if (it != cache_.end()) return it->second;
         Picture p;
         std::string err;
-        if (auto tex = pf::LoadPng(dir_ + "/" + name + ".png", &err)) {
+        if (auto tex = pf::LoadWebp(dir_ + "/" + name + ".webp", &err)) {
             p.canvas = Canvas::FromTexture(*tex);
             p.ok = true;
             std::ifstream slice(dir_ + "/" + name + ".slice");

@@ -1,11 +1,14 @@
-// soundgen: synthesises the game's sounds into a folder of WAV files, at build time.
+// soundgen: synthesises the game's sounds into a folder of Ogg Vorbis files, at build time.
 //   soundgen --out DIR
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tools/sound/sound_synth.h"
-#include "platform/wav.h"
+#include "tools/sound/ogg_writer.h"
+
+// Vorbis quality: transparent for these synthesised sounds, at about 70 kbit/s mono.
+constexpr float kQuality = 0.4f;
 
 int main(int argc, char** argv) {
     if (argc != 3 || std::string(argv[1]) != "--out") {
@@ -23,7 +26,7 @@ int main(int argc, char** argv) {
         const auto kind = assets::SoundKind(k);
         pf::ClipRef clip = assets::SynthesizeSound(kind);
         std::string error;
-        if (!pf::SaveWav(*clip, dir + "/" + assets::SoundName(kind) + ".wav", &error)) {
+        if (!sound::SaveOgg(*clip, dir + "/" + assets::SoundName(kind) + ".ogg", kQuality, &error)) {
             std::fprintf(stderr, "soundgen: %s\n", error.c_str());
             return 1;
         }
