@@ -15,6 +15,7 @@
 #include "core/game_manager.h"
 #include "core/scene_contract.h"
 #include "platform/engine.h"
+#include "platform/json_file.h"
 #include "platform/scene_loader.h"
 #include "platform/sprite_library.h"
 #include "platform/wav.h"
@@ -227,7 +228,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
             return false;
         if (!CheckCardTemplate(*a.prefCard, scenePath, error)) return false;
         if (!sprite(cat.value("prefSpCardB", std::string()), "prefSpCardB", a.prefSpCardB)) return false;
-        a.prefSpCard.assign(30, nullptr);
+        a.prefSpCard.assign(script::kCatalogueSize, nullptr);  // the loader guarantees indices 0-29
         for (const auto& c : p.cards)
             if (!sprite(c.face, "card faces", a.prefSpCard[size_t(c.index)])) return false;
         if (!sprites("prefSpBackground", a.prefSpBackground) || !sprites("prefSpBoard", a.prefSpBoard) ||
@@ -330,21 +331,23 @@ json Tutorial::Facts() const {
 
 bool Tutorial::Condition(const std::string& key, const json& value, bool& met, std::string* error) const {
     const Parts& p = *parts_;
+    long long n = 0;
+    auto whole = [&](long long hi) { return pf::JsonWhole(value, 0, hi, n); };
     if (key == "state") {
-        if (!value.is_number_integer()) {
-            *error = "\"state\" must be a state number";
+        if (!whole(ScConst::LAST_STATE)) {
+            *error = "\"state\" must be a state number from 0 to 63";
             return true;
         }
-        met = p.game.GetStateNum() == value.get<int>() && p.game.GetPrevStateNum() == value.get<int>();
+        met = p.game.GetStateNum() == int(n) && p.game.GetPrevStateNum() == int(n);
         return true;
     }
     if (key == "popup") {
-        if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() >= ScConst::POPUP_COUNT) {
+        if (!whole(ScConst::POPUP_COUNT - 1)) {
             *error = "\"popup\" must be a popup type from 0 to 8";
             return true;
         }
-        pf::Node* t = value.get<int>() == ScConst::POPUP_BG ? nullptr : p.popup.GetPopupType(value.get<int>());
-        met = p.popup.IsPopupActive() && t && t->ActiveInHierarchy();
+        pf::Node* t = n == ScConst::POPUP_BG ? nullptr : p.popup.GetPopupType(int(n));
+        met = t && t->ActiveInHierarchy();  // the menu lies outside the root, the others inside
         return true;
     }
     return false;

@@ -38,7 +38,10 @@ void ScPopupManager::Awake(const Managers& mgrs) {
     tx[0] = Need(script, "txScript")->GetComponentRef<pf::Text>();
     tx[2] = Need(popupType[ScConst::POPUP_PHASE].get(), "txPhase")->GetComponentRef<pf::Text>();
     pf::Node* menuPopup = popupType[ScConst::POPUP_MENU].get();
-    Need(menuPopup, "btnMain")->Get<pf::Button>()->AddListener([this] { m.game->ResetState_Action(); });
+    Need(menuPopup, "btnMain")->Get<pf::Button>()->AddListener([this] {
+        ClosePopup(ScConst::POPUP_MENU);
+        m.game->ResetState_Action();
+    });
     Need(menuPopup, "btnBack")->Get<pf::Button>()->AddListener([this] { ClosePopup(ScConst::POPUP_MENU); });
     Need(menuPopup, "btnQuit")->Get<pf::Button>()->AddListener([this] { m.engine->RequestQuit(); });
     Need(popupType[ScConst::POPUP_RESTART].get(), "btnRestart")->Get<pf::Button>()->AddListener([this] {
@@ -62,11 +65,30 @@ pf::Node* ScPopupManager::GetMark() const {
 
 bool ScPopupManager::IsPopupActive() const { return popup && popup->ActiveInHierarchy(); }
 
+bool ScPopupManager::IsMenuOpen() const {
+    const pf::Node* menu = popupType[ScConst::POPUP_MENU].get();
+    return menu && menu->ActiveSelf();
+}
+
+void ScPopupManager::HidePopupTypes() {
+    for (int t = 0; t < ScConst::POPUP_COUNT; ++t)
+        if (t != ScConst::POPUP_MENU && popupType[size_t(t)]) popupType[size_t(t)]->SetActive(false);
+}
+
 void ScPopupManager::ShowPopup(int n, int state) {
+    // The pause menu lies over whatever is on screen and changes none of it, so that closing it
+    // shows exactly that again; it freezes time while it is open.
+    if (n == ScConst::POPUP_MENU) {
+        if (IsMenuOpen()) return;
+        m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
+        GetPopupType(n)->SetActive(true);
+        m.engine->clock.timeScale = 0;
+        return;
+    }
+    // Other popups go on beneath an open menu; they never hide it.
     if (state != 99) {
         ClosePopup(-1);
-        for (auto& t : popupType)
-            if (t) t->SetActive(false);
+        HidePopupTypes();
     }
     m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
     pf::Node* type = GetPopupType(n);
@@ -88,7 +110,6 @@ void ScPopupManager::ShowPopup(int n, int state) {
                 imgScaleUpCard->GetNode()->SetActive(false);
             }
             break;
-        case ScConst::POPUP_MENU: m.engine->clock.timeScale = 0; break;
         case ScConst::POPUP_PLAYER_TURN: {
             pf::Node* bg = type->Find("imgTurnBackground");
             pf::Node* txt = bg ? bg->FindPath("txPlayerTurn") : nullptr;
@@ -124,8 +145,11 @@ void ScPopupManager::ClosePopup(int n) {
 pf::Routine ScPopupManager::DelayShowPopup(int n, float f) {
     co_await pf::Wait(f);
     m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", "delayed"}});
-    for (auto& t : popupType)
-        if (t) t->SetActive(false);
+    if (n == ScConst::POPUP_MENU) {
+        ShowPopup(n, -1);
+        co_return;
+    }
+    HidePopupTypes();
     if (pf::Node* type = GetPopupType(n)) type->SetActive(true);
     popup->SetActive(true);
 }
