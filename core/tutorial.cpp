@@ -1,7 +1,6 @@
 #include "core/tutorial.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
@@ -51,28 +50,27 @@ Tutorial::~Tutorial() = default;
 namespace {
 
 void RegisterGameComponents(pf::SceneLoader& loader) {
-    loader.Register("scCard", [](const json& j, pf::Node& n, pf::LoadContext&) {
+    loader.Register("scCard", [](const json& j, pf::Node& n, pf::LoadContext& ctx) {
         ScCard* c = n.Get<ScCard>() ? n.Get<ScCard>() : n.Add<ScCard>();
-        if (j.contains("enabled")) c->SetEnabled(j.at("enabled").get<bool>());
+        if (j.contains("enabled")) c->SetEnabled(pf::JsonBool(j, ctx, "enabled"));
     });
-    loader.Register("scEnable", [](const json& j, pf::Node& n, pf::LoadContext&) {
+    // The timed activators wait up to an hour.
+    loader.Register("scEnable", [](const json& j, pf::Node& n, pf::LoadContext& ctx) {
         ScEnable* c = n.Get<ScEnable>() ? n.Get<ScEnable>() : n.Add<ScEnable>();
-        c->Delay = j.value("delay", 1.0f);
+        c->Delay = j.contains("delay") ? pf::JsonFloat(j, ctx, "delay", 0, 3600) : 1.0f;
     });
-    loader.Register("scDisable", [](const json& j, pf::Node& n, pf::LoadContext&) {
+    loader.Register("scDisable", [](const json& j, pf::Node& n, pf::LoadContext& ctx) {
         ScDisable* c = n.Get<ScDisable>() ? n.Get<ScDisable>() : n.Add<ScDisable>();
-        c->Delay = j.value("delay", 1.0f);
+        c->Delay = j.contains("delay") ? pf::JsonFloat(j, ctx, "delay", 0, 3600) : 1.0f;
     });
 }
 
 // Reads one object section of the scene file (the part the node loader does not read).
 bool ReadSection(const std::string& path, const char* key, json& out, std::string* error) {
-    std::ifstream in(path);
     json doc;
-    try {
-        doc = json::parse(in, nullptr, true, true);
-    } catch (const json::exception& e) {
-        *error = path + ": malformed JSON: " + e.what();
+    std::string why;
+    if (!pf::ReadJsonFile(path, doc, &why, true)) {
+        *error = path + ": " + why;
         return false;
     }
     if (!doc.contains(key) || !doc.at(key).is_object()) {
@@ -92,11 +90,13 @@ bool ReadSlots(const json& slots, const char* side, std::array<Point, ScConst::B
     }
     for (size_t i = 0; i < out.size(); ++i) {
         const json& p = v->at(i);
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-            *error = file + ": boardSlots." + side + "[" + std::to_string(i) + "] must be [x, y]";
+        double x = 0, y = 0;
+        if (!p.is_array() || p.size() != 2 || !pf::JsonNumber(p[0], -10000, 10000, x) ||
+            !pf::JsonNumber(p[1], -10000, 10000, y)) {
+            *error = file + ": boardSlots." + side + "[" + std::to_string(i) + "] must be [x, y] (each from -10000 to 10000)";
             return false;
         }
-        out[i] = {p[0].get<float>(), p[1].get<float>()};
+        out[i] = {float(x), float(y)};
     }
     return true;
 }

@@ -37,16 +37,22 @@ bool ParseJsonText(const std::string& text, json& out, std::string* error, bool 
         // Past the limit nothing more is kept; the parse still ends normally.
         return !tooDeep;
     };
+    std::string malformed;
     try {
         out = json::parse(text, track, true, comments);
     } catch (const json::exception& e) {
-        std::string msg = e.what();
-        const size_t cut = msg.find("] ");  // drop the library's "[json.exception...]" tag
-        if (error) *error = "malformed JSON: " + (cut == std::string::npos ? msg : msg.substr(cut + 2));
-        return false;
+        malformed = e.what();
+        const size_t cut = malformed.find("] ");  // drop the library's "[json.exception...]" tag
+        if (cut != std::string::npos) malformed = malformed.substr(cut + 2);
+        if (malformed.empty()) malformed = "unreadable";
     }
+    // Past the depth limit, what follows the cut-off (even a parse error) matters no more.
     if (tooDeep) {
         if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+        return false;
+    }
+    if (!malformed.empty()) {
+        if (error) *error = "malformed JSON: " + malformed;
         return false;
     }
     if (!repeated.empty()) {
