@@ -103,6 +103,15 @@ fs::path DamagedData(const Case& c, int n) {
     return dir;
 }
 
+bool StartFrom(const fs::path& dir, std::string* error) {
+    pf::Engine engine;
+    engine.log.SetEcho(false);
+    duel::Tutorial tutorial;
+    duel::TutorialOptions o;
+    o.dataDir = dir.string();
+    return tutorial.Start(engine, o, error);
+}
+
 }  // namespace
 
 TEST(BadData, EachDamagedFileStopsTheStartWithOneLineNamingIt) {
@@ -110,13 +119,8 @@ TEST(BadData, EachDamagedFileStopsTheStartWithOneLineNamingIt) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const fs::path dir = DamagedData(c, n++);
-        pf::Engine engine;
-        engine.log.SetEcho(false);
-        duel::Tutorial tutorial;
-        duel::TutorialOptions o;
-        o.dataDir = dir.string();
         std::string error;
-        EXPECT_FALSE(tutorial.Start(engine, o, &error));
+        EXPECT_FALSE(StartFrom(dir, &error));
         EXPECT_NE(error.find(c.file), std::string::npos) << error;
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -128,12 +132,7 @@ TEST(BadData, EachDamagedFileStopsTheStartWithOneLineNamingIt) {
 TEST(BadData, TheCopiedFolderStartsAsItIs) {
     const Case same{"unchanged", "none", nullptr, ""};
     const fs::path dir = DamagedData(same, 999);
-    pf::Engine engine;
-    engine.log.SetEcho(false);
-    duel::Tutorial tutorial;
-    duel::TutorialOptions o;
-    o.dataDir = dir.string();
     std::string error;
-    EXPECT_TRUE(tutorial.Start(engine, o, &error)) << error;
+    EXPECT_TRUE(StartFrom(dir, &error)) << error;
     fs::remove_all(dir);
 }
