@@ -14,6 +14,7 @@
 #include "core/game_manager.h"
 #include "core/scene_contract.h"
 #include "platform/engine.h"
+#include "platform/font.h"
 #include "platform/json_file.h"
 #include "platform/scene_loader.h"
 #include "platform/sprite_library.h"
@@ -122,6 +123,24 @@ void ApplyMarkFrame(const DuelTables& t, pf::Node& menu, const pf::SceneLoader& 
         if (pf::Node* mark = tmpl->Find("imgMark")) apply(mark);
 }
 
+// Every text the game can put on screen: the script, the scene's and templates' texts, the
+// popups' own labels, the turn number and the digits of life points and damage.
+std::string ShownTexts(const script::ScriptTables& script, const pf::Node& root, const pf::SceneLoader& loader) {
+    std::string out = ScPopupManager::FixedLabels() + "TURN 0123456789-";
+    for (const auto* deck : {&script.deck0, &script.deck1})
+        for (const auto& [key, lines] : *deck)
+            for (const auto& l : lines) out += l;
+    std::vector<const pf::Node*> open{&root};
+    for (const auto& [name, tmpl] : loader.Templates()) open.push_back(tmpl.get());
+    while (!open.empty()) {
+        const pf::Node* n = open.back();
+        open.pop_back();
+        if (const auto* t = n->Get<pf::Text>()) out += t->text;
+        for (const auto& c : n->Children()) open.push_back(c.get());
+    }
+    return out;
+}
+
 }  // namespace
 
 bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* error) {
@@ -167,6 +186,8 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         return false;
     }
     if (!CheckSceneContract(*p.root, scenePath, error)) return false;
+    // A damaged font opens but draws nothing: every character the game shows must have ink.
+    if (engine.fonts && !engine.fonts->DrawsAll(ShownTexts(p.tables, *p.root, p.loader), error)) return false;
     ApplyMarkFrame(p.duel, *p.root, p.loader);
 
     // The asset catalogue.

@@ -19,6 +19,8 @@ pf::Node* Need(pf::Node* root, const std::string& name) {
 }
 
 const char* const kPhaseNames[] = {"드로우 페이즈", "메인 페이즈", "배틀 페이즈", "엔드 페이즈"};
+const char* const kPlayerTurn = "플레이어 턴";
+const char* const kComputerTurn = "상대의 턴";
 const char* const kTypeNames[ScConst::POPUP_COUNT] = {"Script", "SelectDeck", "Phase",  "ScaleUp", nullptr,
                                                       "Menu",   "PlayerTurn", "Restart", "CutIn"};
 
@@ -51,6 +53,12 @@ void ScPopupManager::Awake(const Managers& mgrs) {
     pf::Node* card = scaleUp->FindPath("imgCard");
     if (!card || !card->Get<pf::Image>()) throw pf::ScriptFault("the scale-up popup has no image child \"imgCard\"");
     imgScaleUpCard = card->GetComponentRef<pf::Image>();
+}
+
+std::string ScPopupManager::FixedLabels() {
+    std::string out = std::string(kPlayerTurn) + " " + kComputerTurn;
+    for (const char* p : kPhaseNames) out += std::string(" ") + p;
+    return out;
 }
 
 pf::Node* ScPopupManager::GetPopupType(int n) const {
@@ -118,7 +126,7 @@ void ScPopupManager::ShowPopup(int n, int state) {
             bg->Get<pf::Image>()->color = c;
             auto* t = txt->Get<pf::Text>();
             t->outlineColor = c;
-            t->text = state == 0 ? "플레이어 턴" : "상대의 턴";
+            t->text = state == 0 ? kPlayerTurn : kComputerTurn;
             break;
         }
         case ScConst::POPUP_CUT_IN: {

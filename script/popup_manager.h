@@ -20,6 +20,8 @@ class ScPopupManager {
 public:
     // Finds the popup root and the popup types, wires the deck choice, menu and restart buttons.
     void Awake(const Managers& m);
+    // The texts the popups write themselves (phase names, turn banners), for the font check.
+    static std::string FixedLabels();
 
     // Shows popup type n (state: its content argument; 99 shows it over the popups already open).
     // The pause menu (5) is shown over everything, hides nothing and sets the time scale to 0;
