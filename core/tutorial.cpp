@@ -13,6 +13,7 @@
 #include "core/duel_tables.h"
 #include "core/game_manager.h"
 #include "core/scene_contract.h"
+#include "platform/arrow.h"
 #include "platform/engine.h"
 #include "platform/font.h"
 #include "platform/json_file.h"
@@ -307,10 +308,10 @@ json Tutorial::Facts() const {
     f["popups"] = p.popup.ShownTypes();
     f["script"] = p.popup.ScriptText();
     // The cards of each list in list order, and the board slots, with their screen centres.
-    auto centre = [](const pf::Node* n) {
-        const pf::Vec3 w = n->WorldPosition();
+    auto screen = [](pf::Vec3 w) {
         return json::array({std::round((w.x + 360.0f) * 100) / 100, std::round((640.0f - w.y) * 100) / 100});
     };
+    auto centre = [&screen](const pf::Node* n) { return screen(n->WorldPosition()); };
     auto list = [&](const CardList& l) {
         json out = json::array();
         for (const auto& c : l) {
@@ -321,12 +322,19 @@ json Tutorial::Facts() const {
                 continue;
             }
             const auto* img = n->Get<pf::Image>();
-            out.push_back({{"card", sc->index},
-                           {"slot", sc->dropPosNum},
-                           {"face_up", IsFaceUp(n)},
-                           {"def", sc->isDef},
-                           {"hit", img && img->raycastTarget},
-                           {"center", centre(n)}});
+            json card = {{"card", sc->index},
+                         {"id", sc->serial},
+                         {"slot", sc->dropPosNum},
+                         {"face_up", IsFaceUp(n)},
+                         {"def", sc->isDef},
+                         {"hit", img && img->raycastTarget},
+                         {"center", centre(n)}};
+            // The tip of the card's hint arrow while it is shown: where the guide points.
+            const pf::Node* a = sc->arrow.get();
+            if (const auto* arrow = a && a->ActiveInHierarchy() ? a->Get<pf::CurvedArrow>() : nullptr) {
+                card["arrow"] = screen(a->WorldMatrix().Apply(arrow->end));
+            }
+            out.push_back(std::move(card));
         }
         return out;
     };

@@ -35,8 +35,8 @@ public:
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    // Opens the default device unless `mute`. Without one it notes why in `message` and runs
-    // silent; never fails.
+    // Opens the default device unless `mute`. Without one it notes so in `message` (one calm
+    // line) and runs silent; never fails. With a device `message` is left empty.
     bool Open(bool mute, std::string* message);
     void Close();
     bool HasDevice() const { return device_ != 0; }
