@@ -152,11 +152,11 @@ void ScPopupManager::ClosePopup(int n) {
 
 pf::Routine ScPopupManager::DelayShowPopup(int n, float f) {
     co_await pf::Wait(f);
-    m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", "delayed"}});
-    if (n == ScConst::POPUP_MENU) {
+    if (n == ScConst::POPUP_MENU) {  // the menu always comes with time standing still
         ShowPopup(n, -1);
         co_return;
     }
+    m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", "delayed"}});
     HidePopupTypes();
     if (pf::Node* type = GetPopupType(n)) type->SetActive(true);
     popup->SetActive(true);

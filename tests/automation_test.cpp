@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "platform/ui.h"
+#include "tests/walkthrough.h"
 
 using namespace pf;
 using nlohmann::json;
@@ -255,3 +256,20 @@ TEST(CommandLine, HeadlessAutomationSessionFromStandardInput) {
     EXPECT_EQ(json::parse(l1)["frame"], 2);
     EXPECT_EQ(json::parse(l2)["cmd"], "query");
 }
+
+// The tutorial's own wait conditions take a state 0-63 and a popup type 0-8; a number beyond int
+// range is not read as a small one (4294967296 once met state 0 at once).
+TEST(TutorialConditions, NumbersOutsideTheirRangeAreErrors) {
+    walk::Session s;
+    ASSERT_TRUE(s.started) << s.startError;
+    s.Step(1);
+    for (const char* until : {R"({"state":4294967296})", R"({"state":64})", R"({"state":-1})", R"({"popup":4294967296})",
+                              R"({"popup":9})", R"({"state":2.5})"}) {
+        const json a = s.Run({{"cmd", "wait"}, {"until", json::parse(until)}, {"max_frames", 5}});
+        EXPECT_EQ(a["ok"], false) << until;
+        EXPECT_NE(a["error"].get<std::string>().find("must be a"), std::string::npos) << until << " -> " << a.dump();
+    }
+    EXPECT_EQ(s.engine.clock.frame, 1u);
+    EXPECT_EQ(s.Run({{"cmd", "wait"}, {"until", {{"state", 0}}}, {"max_frames", 5}})["frames"], 0);
+}
+
