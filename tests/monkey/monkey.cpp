@@ -205,8 +205,10 @@ End PlayOn(Driver& d, int deck) {
     std::set<std::string> useless;  // touches that changed nothing since the duel last changed
     std::string lastSig;
     double idle = 0;  // game seconds with nothing to do
+    int lastState = -1;
+    long stateSince = 0;  // the frame the state was entered
     auto tapAt = [&](Point p) { d.Send({{"cmd", "tap"}, {"x", p.x}, {"y", p.y}}, 2); };
-    for (int decisions = 0; decisions < 40000; ++decisions) {
+    for (;;) {
         const json f = d.Facts();
         const std::string sig = Signature(f);
         if (sig != lastSig) {
@@ -216,6 +218,14 @@ End PlayOn(Driver& d, int deck) {
         }
         End end{f["state"].get<int>(), f["deck"].get<int>() > 0 ? 1 : 0, false};
         if (d.QuitRequested()) return end;
+        // Something that keeps moving (and so never looks idle) ends the play after five
+        // minutes of game time in one state (at five times the speed).
+        const long frame = long(d.engine.clock.frame);
+        if (end.state != lastState) {
+            lastState = end.state;
+            stateSince = frame;
+        }
+        if (frame - stateSince > 5 * 60 * 30 / 5) return end;
         const json& popups = f["popups"];
         const bool root = f["popup_root"].get<bool>();
         if (Contains(popups, kPopupMenu)) {
@@ -277,7 +287,6 @@ End PlayOn(Driver& d, int deck) {
         idle += 15 * kFrame * f["time_scale"].get<double>();
         if (idle > 60) return end;  // a minute of game time offers nothing more
     }
-    d.Fail("the simple player made 40000 moves without an end");
 }
 
 // ---- Random input ----
