@@ -1,45 +1,83 @@
-# make run   - installs what is missing, builds, and opens the tutorial window
-# make test  - installs what is missing, builds, runs every test headless, then again under
-#              AddressSanitizer and UndefinedBehaviorSanitizer
+# make run     - installs what is missing, builds the program, and opens the tutorial window
+# make test    - installs what is missing, builds, runs every test headless, then again under
+#                AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzzer
+# make monkey EVENTS=N SEED=S - a long random-input run in the sanitized build; a failing run is
+#                written out as an automation script that replays it
+# make bench   - the benchmarks
+# On a machine without make, `sh run.sh` and `sh test.sh` install it first.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+EVENTS ?= 100000
+SEED ?= 1
+FUZZ_RUNS ?= 3000
+
+MAKEFLAGS += --no-print-directory
 
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
-.PHONY: all deps build run test test-fast sanitize bench clean
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench clean
 
 all: build
 
 deps:
 	@./scripts/deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j$(JOBS)
 
-run: build
-	env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ./$(BUILD)/tutorial $(ARGS)
+# Only the program and its data: no tests, no benchmarks.
+program: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target tutorial
+
+run: program
+	@env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ./$(BUILD)/tutorial $(ARGS)
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-# The sanitized build reuses the pictures and sounds of the plain build instead of making them again.
-sanitize: build
+# The sanitized and the fuzzing builds reuse the pictures and sounds of the plain build instead
+# of making them again.
+sanitize-configure: build
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTUTORIAL_SANITIZE=ON -DTUTORIAL_BENCH=OFF \
 	  -DTUTORIAL_BUILD_ART=OFF >/dev/null
 	@mkdir -p $(SANITIZE_BUILD)/data && rm -rf $(SANITIZE_BUILD)/data/art $(SANITIZE_BUILD)/data/sound && \
 	  cp -r $(BUILD)/data/art $(BUILD)/data/sound $(SANITIZE_BUILD)/data/
-	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
-	cd $(SANITIZE_BUILD) && \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -j$(JOBS)
 
-test: test-fast sanitize
+sanitize: sanitize-configure
+	@cmake --build $(SANITIZE_BUILD) -j$(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
+
+# libFuzzer targets (clang): the automation line parser and the data loaders, a bounded run
+# each from the seeds and the shipped data files.
+fuzz: build
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTUTORIAL_FUZZ=ON \
+	  -DTUTORIAL_TESTS=OFF -DTUTORIAL_BENCH=OFF -DTUTORIAL_BUILD_ART=OFF >/dev/null
+	@mkdir -p $(FUZZ_BUILD)/data && rm -rf $(FUZZ_BUILD)/data/art $(FUZZ_BUILD)/data/sound && \
+	  cp -r $(BUILD)/data/art $(BUILD)/data/sound $(FUZZ_BUILD)/data/
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_automation fuzz_data
+	@mkdir -p $(FUZZ_BUILD)/corpus/automation $(FUZZ_BUILD)/corpus/data && cp scene/*.json $(FUZZ_BUILD)/corpus/data/
+	cd $(FUZZ_BUILD) && $(SANITIZER_ENV) ./fuzz_automation -runs=$(FUZZ_RUNS) -seed=1 \
+	  -dict=$(CURDIR)/fuzz/automation.dict corpus/automation $(CURDIR)/fuzz/seeds/automation >fuzz_automation.log 2>&1 \
+	  || { cat fuzz_automation.log; exit 1; }; tail -1 fuzz_automation.log
+	cd $(FUZZ_BUILD) && $(SANITIZER_ENV) ./fuzz_data -runs=$(FUZZ_RUNS) -seed=1 corpus/data >fuzz_data.log 2>&1 \
+	  || { cat fuzz_data.log; exit 1; }; tail -1 fuzz_data.log
+
+test: test-fast sanitize fuzz
+
+monkey: sanitize-configure
+	@cmake --build $(SANITIZE_BUILD) -j$(JOBS) --target monkey
+	$(SANITIZER_ENV) ./$(SANITIZE_BUILD)/monkey --events $(EVENTS) --seed $(SEED) --replay $(CURDIR)/monkey-replay-$(SEED).txt
 
 # In-process figures (dummy video), then whole-process ones in a real window under X or Xvfb,
 # side by side with a bare SDL2 program (skipped, with a note, where there is neither).
@@ -48,4 +86,4 @@ bench: build
 	env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ./$(BUILD)/window_figures --tutorial $(BUILD)/tutorial --bare $(BUILD)/bare_window
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

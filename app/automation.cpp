@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 
+#include "platform/json_file.h"
 #include "platform/ui.h"
 
 namespace app {
@@ -26,13 +28,22 @@ bool GetInt(const json& cmd, const char* key, long lo, long hi, long& out, std::
         error = std::string("missing \"") + key + "\"";
         return false;
     }
-    const json& v = cmd.at(key);
-    if (!v.is_number_integer() || v.get<long>() < lo || v.get<long>() > hi) {
+    long long v = 0;
+    if (!pf::JsonWhole(cmd.at(key), lo, hi, v)) {
         error = std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " +
                 std::to_string(hi);
         return false;
     }
-    out = v.get<long>();
+    out = long(v);
+    return true;
+}
+
+// A coordinate in canvas pixels: a finite number, off the canvas by at most its own size or so.
+constexpr double kMaxCoordinate = 10000;
+bool Coordinate(const json& v, float& out) {
+    double d = 0;
+    if (!pf::JsonNumber(v, -kMaxCoordinate, kMaxCoordinate, d)) return false;
+    out = float(d);
     return true;
 }
 
@@ -133,18 +144,20 @@ bool Automation::PointFrom(const json& cmd, const char* xyKey, const char* nodeK
             return false;
         }
         const json& v = cmd.at(xyKey);
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            error = std::string("\"") + xyKey + "\" must be [x, y] in canvas pixels";
+        if (!v.is_array() || v.size() != 2 || !Coordinate(v[0], p.x) || !Coordinate(v[1], p.y)) {
+            error = std::string("\"") + xyKey + "\" must be [x, y] in canvas pixels (each from -10000 to 10000)";
             return false;
         }
-        p = {v[0].get<float>(), v[1].get<float>()};
         return true;
     }
     if (!cmd.contains("x") || !cmd.contains("y") || !cmd.at("x").is_number() || !cmd.at("y").is_number()) {
         error = std::string("needs numbers \"x\" and \"y\" (canvas pixels) or \"") + nodeKey + "\"";
         return false;
     }
-    p = {cmd.at("x").get<float>(), cmd.at("y").get<float>()};
+    if (!Coordinate(cmd.at("x"), p.x) || !Coordinate(cmd.at("y"), p.y)) {
+        error = "\"x\" and \"y\" must be canvas pixels from -10000 to 10000";
+        return false;
+    }
     return true;
 }
 
@@ -172,11 +185,11 @@ bool Automation::Condition(const json& until, bool& met, std::string& error) con
 
 void Automation::Execute(const std::string& line, long lineNo) {
     json cmd;
-    try {
-        cmd = json::parse(line);
-    } catch (const json::parse_error&) {
-        Fail({{"line", lineNo}}, "line " + std::to_string(lineNo) +
-                                     ": malformed JSON; each line must be one object such as {\"cmd\":\"step\",\"frames\":1}");
+    std::string why;
+    // The checked parse: numbers beyond the double range, deep nesting and repeated keys are errors.
+    if (!pf::ParseJsonText(line, cmd, &why)) {
+        Fail({{"line", lineNo}}, "line " + std::to_string(lineNo) + ": " + why +
+                                     "; each line must be one object such as {\"cmd\":\"step\",\"frames\":1}");
         return;
     }
     json a = json::object();
@@ -204,7 +217,12 @@ void Automation::Execute(const std::string& line, long lineNo) {
             a["time"] = Round(engine_.clock.time, 1e-6);
             return Answer(a);
         }
-        return frameAnswer(std::vector<pf::InputFrame>(size_t(n)));
+        // Frames without input are counted, not planned one by one: a long step costs no memory.
+        Active act;
+        act.answer = a;
+        act.idle = n;
+        active_ = std::move(act);
+        return;
     }
     if (name == "wait") {
         long maxFrames = 0;
@@ -308,6 +326,11 @@ void Automation::Execute(const std::string& line, long lineNo) {
         std::string path = cmd.at("path").get<std::string>();
         if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
             return Fail(a, "\"path\" must end in .png");
+        if (path.find('\0') != std::string::npos) return Fail(a, "\"path\" must not hold a NUL character");
+        std::error_code ec;
+        const auto status = std::filesystem::status(path, ec);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+            return Fail(a, "\"path\" " + path + " exists and is not a file; name a .png file to write");
         if (!shot_ || !shot_(path, &error)) return Fail(a, error.empty() ? "screenshots are not available" : error);
         a["path"] = path;
         a["frame"] = engine_.clock.frame;
@@ -325,6 +348,7 @@ void Automation::BeginFrame(pf::InputFrame& in) {
     if (!active_) return;
     if (active_->next < active_->plan.size()) in = active_->plan[active_->next];
 }
+
 
 void Automation::EndFrame() {
     if (!active_) return;
@@ -350,8 +374,14 @@ void Automation::EndFrame() {
         }
         return;
     }
-    ++act.next;
-    if (act.next >= act.plan.size()) {
+    bool done;
+    if (act.idle > 0) {
+        done = --act.idle == 0;
+    } else {
+        ++act.next;
+        done = act.next >= act.plan.size();
+    }
+    if (done) {
         json a = act.answer;
         a["frame"] = engine_.clock.frame;
         a["time"] = Round(engine_.clock.time, 1e-6);

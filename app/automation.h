@@ -46,8 +46,9 @@ public:
 private:
     struct Active {
         nlohmann::json answer;              // filled in as the command runs
-        std::vector<pf::InputFrame> plan;   // input per frame; empty frames for steps and waits
+        std::vector<pf::InputFrame> plan;   // input per frame of a pointer or key command
         size_t next = 0;
+        long idle = 0;                      // frames without input still to run (a step)
         nlohmann::json until;               // wait condition, or null
         long maxFrames = 0;
         long waited = 0;

@@ -9,6 +9,13 @@ namespace {
 class TutorialHost : public GameHost {
 public:
     bool Start(pf::Engine& engine, const GameContext& ctx, std::string* error) override {
+        // What the command line named must work before the game starts: the trace file took
+        // its first line, the script is a file.
+        if (!engine.trace.WriteError().empty()) {
+            *error = engine.trace.WriteError();
+            return false;
+        }
+        if (!CheckStartFiles(ctx.options, error)) return false;
         duel::TutorialOptions o;
         o.dataDir = ctx.dataDir;
         o.state = ctx.options.state;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace app {
 
@@ -110,6 +111,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& o) {
     if (o.headless && !o.frames && o.script.empty() && !o.automation)
         return fail("--headless needs --frames N, --script FILE or --automation");
     return {};
+}
+
+bool CheckStartFiles(const Options& o, std::string* error) {
+    if (o.script.empty()) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(o.script, ec)) {
+        *error = "--script " + o.script + " is a folder; give the file of automation commands";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app

@@ -29,6 +29,9 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args, Options& out);
+// The files the options name that must be there at start (the --script file): false with a
+// one-line message that says what to give instead.
+bool CheckStartFiles(const Options& o, std::string* error);
 std::string Usage();
 
 }  // namespace app

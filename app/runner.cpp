@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,6 +20,7 @@
 #include "platform/font.h"
 #include "platform/frame_canvas.h"
 #include "platform/png.h"
+#include "platform/quiet_stderr.h"
 #include "platform/sprite_library.h"
 #include "platform/window.h"
 
@@ -94,6 +96,26 @@ struct Session {
 };
 
 bool FrameCapReached(const Session& s) { return s.o.frames && s.frames >= *s.o.frames; }
+
+// Whether a window can be shown: SDL's video starts on a real display. Without one SDL falls
+// back to its offscreen driver and a window would run unseen, so that counts as no display
+// unless SDL_VIDEODRIVER asks for it. The probing is quiet (Wayland's complaints included); the
+// video system stays started for the window.
+bool DisplayAvailable(std::string* why) {
+    pf::QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *why = std::string("no display (") + SDL_GetError() + ")";
+        return false;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((asked == nullptr || *asked == '\0') && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+        return false;
+    }
+    return true;
+}
 
 int RunHeadless(Session& s, std::istream* commands) {
     bool eof = commands == nullptr;
@@ -211,6 +233,11 @@ std::string FindDataDir(std::string* error) {
 
 static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
     StartMarks start;
+    std::string noDisplay;
+    if (!o.headless && !DisplayAvailable(&noDisplay)) {
+        err << "tutorial: cannot open the window: " << noDisplay << "; run with --headless on a machine without a display\n";
+        return 1;
+    }
     pf::Engine engine({{720, 1280}, o.seed});
     engine.clock.timeScale = o.speed;
     std::string error;

@@ -21,7 +21,11 @@ void ScUIManager::ActiveBoard(bool isActive) {
 }
 
 void ScUIManager::OnTitleTouch() {
-    btnTouch->SetEnabled(false);  // the title answers once, until the reset
+    // The title answers only on the title screen (a test-mode jump or T leaves state 0 with the
+    // button still enabled), and once there, until the reset.
+    const ScGameManager& game = *m.game;
+    if (game.GetStateNum() != 0 || game.GetPrevStateNum() != 0 || !menu[ScConst::TITLE]->ActiveInHierarchy()) return;
+    btnTouch->SetEnabled(false);
     m.game->SetState(1);
     m.sound->OneShotSFX(ScConst::GAME_START);
 }

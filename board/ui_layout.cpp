@@ -2,6 +2,7 @@
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
 #include "board/ui_manager.h"
+#include "core/card.h"
 #include "core/card_faces.h"
 #include "core/duel_tables.h"
 #include "core/game_manager.h"
@@ -60,6 +61,9 @@ void ScUIManager::Awake(const Managers& mgrs) {
             slot->Get<pf::Image>()->color = {0, 0, 0, 0};
             slot->Add<pf::Button>();
             if (pf::Node* img = slot->FindPath("imgCard")) img->Destroy();
+            // A slot is a touch and drop target, never a card: its copy of the card component
+            // stays off, so a slot cannot be dragged.
+            if (auto* card = slot->Get<ScCard>()) card->SetEnabled(false);
             (p == 0 ? playerBatchCard : computerBatchCard)[size_t(s)] = slot;
         }
     }

@@ -35,6 +35,8 @@ void SetFaceLayer(pf::Node* card, int order) { CardPart(card, "imgCard/imgBack")
 }  // namespace
 
 void ScCard::Awake() {
+    static uint64_t started = 0;
+    serial = ++started;
     pf::Engine* e = GetEngine();
     pf::Node* controller = e ? e->FindGlobal("Menu") : nullptr;
     menu = controller ? controller->GetRef() : pf::NodeRef();

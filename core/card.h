@@ -1,6 +1,8 @@
 // The card component: a card's identity and board attributes, and its drag and drop.
 #pragma once
 
+#include <cstdint>
+
 #include "core/managers.h"
 #include "platform/ui.h"
 
@@ -43,6 +45,8 @@ public:
     pf::NodeRef menu;
     pf::Ref<pf::Image> img;
     pf::NodeRef arrow;
+    // Tells card objects apart (two copies of one card share an index): numbered as they start.
+    uint64_t serial = 0;
 
 protected:
     void Awake() override;  // the start-up lookups

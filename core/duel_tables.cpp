@@ -39,15 +39,16 @@ const json& Need(const json& j, const char* key, const std::string& where) {
 }
 
 int Int(const json& v, const std::string& where, int lo, int hi) {
-    if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
+    long long n = 0;
+    if (!pf::JsonWhole(v, lo, hi, n))
         Fail(where, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-    return v.get<int>();
+    return int(n);
 }
 
 float Number(const json& v, const std::string& where) {
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > 1e6)
-        Fail(where, "must be a number");
-    return v.get<float>();
+    double d = 0;
+    if (!pf::JsonNumber(v, -1e6, 1e6, d)) Fail(where, "must be a number from -1000000 to 1000000");
+    return float(d);
 }
 
 bool Bool(const json& v, const std::string& where) {

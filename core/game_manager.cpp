@@ -60,14 +60,22 @@ void ScGameManager::Update() {
         return;
     }
     const pf::Input& in = m.engine->input;
-    if (in.GetKeyDown('T')) {
+    // T goes on to the next state up to the deck's victory and stays there. With the pause menu
+    // open it closes the menu first, so that time runs again in the state it enters.
+    if (in.GetKeyDown('T') && stateNum < LastStateOfDeck()) {
+        if (popupManager->IsMenuOpen()) popupManager->ClosePopup(ScConst::POPUP_MENU);
         stateNum = stateNum + 1;
         SetState(stateNum);
     }
-    if (in.GetKeyDown('Z')) m.engine->clock.timeScale = 5;
-    if (in.GetKeyDown('X')) m.engine->clock.timeScale = 1;
+    // The speed keys wait while the menu holds time still: it is 0 exactly while the menu shows.
+    if (!popupManager->IsMenuOpen()) {
+        if (in.GetKeyDown('Z')) m.engine->clock.timeScale = 5;
+        if (in.GetKeyDown('X')) m.engine->clock.timeScale = 1;
+    }
     if (isTestMode && stateNum != prevStateNum) SetState(stateNum);
 }
+
+int ScGameManager::LastStateOfDeck() const { return deckType > 0 ? kVictoryStateDeck1 : kVictoryStateDeck0; }
 
 void ScGameManager::After(double ms, std::function<void()> fn, const char* what) {
     query.Add(m.engine->scheduler.AfterMs(ms, std::move(fn), what));
@@ -273,6 +281,7 @@ void ScGameManager::ResetState_Action() {
 
 void ScGameManager::ResetState() {
     popupManager->ClosePopup(ScConst::POPUP_ROOT);
+    if (popupManager->IsMenuOpen()) popupManager->ClosePopup(ScConst::POPUP_MENU);  // the title has no menu
     coroutine.Stop();
     ++resetGeneration;  // every WaitSetState still waiting ends without entering its state
     if (!query.Empty()) query.DisposeAll();

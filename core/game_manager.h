@@ -115,6 +115,10 @@ public:
     const std::array<pf::NodeRef, 2>& GetDrawCard() const { return drawCard; }
     // Writes a state number as the test-mode jump and the T key do (entered on the next frame).
     void RequestState(int n) { stateNum = n; }
+    // The deck's victory, the last state the T key enters (deck 0 for deckType <= 0).
+    static constexpr int kVictoryStateDeck0 = 49;
+    static constexpr int kVictoryStateDeck1 = 63;
+    int LastStateOfDeck() const;
     // Test mode from the command line: after the first frame enters state 0, jump to `state`
     // with `deck` (deck -1 keeps deck 0's rule).
     void StartInTestMode(int state, int deck) {

@@ -1,7 +1,6 @@
 #include "core/tutorial.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
@@ -14,7 +13,10 @@
 #include "core/duel_tables.h"
 #include "core/game_manager.h"
 #include "core/scene_contract.h"
+#include "platform/arrow.h"
 #include "platform/engine.h"
+#include "platform/font.h"
+#include "platform/json_file.h"
 #include "platform/scene_loader.h"
 #include "platform/sprite_library.h"
 #include "platform/ui.h"
@@ -51,28 +53,27 @@ Tutorial::~Tutorial() = default;
 namespace {
 
 void RegisterGameComponents(pf::SceneLoader& loader) {
-    loader.Register("scCard", [](const json& j, pf::Node& n, pf::LoadContext&) {
+    loader.Register("scCard", [](const json& j, pf::Node& n, pf::LoadContext& ctx) {
         ScCard* c = n.Get<ScCard>() ? n.Get<ScCard>() : n.Add<ScCard>();
-        if (j.contains("enabled")) c->SetEnabled(j.at("enabled").get<bool>());
+        if (j.contains("enabled")) c->SetEnabled(pf::JsonBool(j, ctx, "enabled"));
     });
-    loader.Register("scEnable", [](const json& j, pf::Node& n, pf::LoadContext&) {
+    // The timed activators wait up to an hour.
+    loader.Register("scEnable", [](const json& j, pf::Node& n, pf::LoadContext& ctx) {
         ScEnable* c = n.Get<ScEnable>() ? n.Get<ScEnable>() : n.Add<ScEnable>();
-        c->Delay = j.value("delay", 1.0f);
+        c->Delay = j.contains("delay") ? pf::JsonFloat(j, ctx, "delay", 0, 3600) : 1.0f;
     });
-    loader.Register("scDisable", [](const json& j, pf::Node& n, pf::LoadContext&) {
+    loader.Register("scDisable", [](const json& j, pf::Node& n, pf::LoadContext& ctx) {
         ScDisable* c = n.Get<ScDisable>() ? n.Get<ScDisable>() : n.Add<ScDisable>();
-        c->Delay = j.value("delay", 1.0f);
+        c->Delay = j.contains("delay") ? pf::JsonFloat(j, ctx, "delay", 0, 3600) : 1.0f;
     });
 }
 
 // Reads one object section of the scene file (the part the node loader does not read).
 bool ReadSection(const std::string& path, const char* key, json& out, std::string* error) {
-    std::ifstream in(path);
     json doc;
-    try {
-        doc = json::parse(in, nullptr, true, true);
-    } catch (const json::exception& e) {
-        *error = path + ": malformed JSON: " + e.what();
+    std::string why;
+    if (!pf::ReadJsonFile(path, doc, &why, true)) {
+        *error = path + ": " + why;
         return false;
     }
     if (!doc.contains(key) || !doc.at(key).is_object()) {
@@ -92,11 +93,13 @@ bool ReadSlots(const json& slots, const char* side, std::array<Point, ScConst::B
     }
     for (size_t i = 0; i < out.size(); ++i) {
         const json& p = v->at(i);
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-            *error = file + ": boardSlots." + side + "[" + std::to_string(i) + "] must be [x, y]";
+        double x = 0, y = 0;
+        if (!p.is_array() || p.size() != 2 || !pf::JsonNumber(p[0], -10000, 10000, x) ||
+            !pf::JsonNumber(p[1], -10000, 10000, y)) {
+            *error = file + ": boardSlots." + side + "[" + std::to_string(i) + "] must be [x, y] (each from -10000 to 10000)";
             return false;
         }
-        out[i] = {p[0].get<float>(), p[1].get<float>()};
+        out[i] = {float(x), float(y)};
     }
     return true;
 }
@@ -120,6 +123,24 @@ void ApplyMarkFrame(const DuelTables& t, pf::Node& menu, const pf::SceneLoader& 
     if (pf::Node* scaleUp = menu.Find("ScaleUp")) apply(scaleUp->FindPath("imgCard/imgMark"));
     for (const auto& [name, tmpl] : loader.Templates())
         if (pf::Node* mark = tmpl->Find("imgMark")) apply(mark);
+}
+
+// Every text the game can put on screen: the script, the scene's and templates' texts, the
+// popups' own labels, the turn number and the digits of life points and damage.
+std::string ShownTexts(const script::ScriptTables& script, const pf::Node& root, const pf::SceneLoader& loader) {
+    std::string out = ScPopupManager::FixedLabels() + "TURN 0123456789-";
+    for (const auto* deck : {&script.deck0, &script.deck1})
+        for (const auto& [key, lines] : *deck)
+            for (const auto& l : lines) out += l;
+    std::vector<const pf::Node*> open{&root};
+    for (const auto& [name, tmpl] : loader.Templates()) open.push_back(tmpl.get());
+    while (!open.empty()) {
+        const pf::Node* n = open.back();
+        open.pop_back();
+        if (const auto* t = n->Get<pf::Text>()) out += t->text;
+        for (const auto& c : n->Children()) open.push_back(c.get());
+    }
+    return out;
 }
 
 }  // namespace
@@ -167,6 +188,8 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         return false;
     }
     if (!CheckSceneContract(*p.root, scenePath, error)) return false;
+    // A damaged font opens but draws nothing: every character the game shows must have ink.
+    if (engine.fonts && !engine.fonts->DrawsAll(ShownTexts(p.tables, *p.root, p.loader), error)) return false;
     ApplyMarkFrame(p.duel, *p.root, p.loader);
 
     // The asset catalogue.
@@ -228,7 +251,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
             return false;
         if (!CheckCardTemplate(*a.prefCard, scenePath, error)) return false;
         if (!sprite(cat.value("prefSpCardB", std::string()), "prefSpCardB", a.prefSpCardB)) return false;
-        a.prefSpCard.assign(30, nullptr);
+        a.prefSpCard.assign(script::kCatalogueSize, nullptr);  // the loader guarantees indices 0-29
         for (const auto& c : p.cards)
             if (!sprite(c.face, "card faces", a.prefSpCard[size_t(c.index)])) return false;
         if (!sprites("prefSpBackground", a.prefSpBackground) || !sprites("prefSpBoard", a.prefSpBoard) ||
@@ -288,10 +311,10 @@ json Tutorial::Facts() const {
     f["popups"] = p.popup.ShownTypes();
     f["script"] = p.popup.ScriptText();
     // The cards of each list in list order, and the board slots, with their screen centres.
-    auto centre = [](const pf::Node* n) {
-        const pf::Vec3 w = n->WorldPosition();
+    auto screen = [](pf::Vec3 w) {
         return json::array({std::round((w.x + 360.0f) * 100) / 100, std::round((640.0f - w.y) * 100) / 100});
     };
+    auto centre = [&screen](const pf::Node* n) { return screen(n->WorldPosition()); };
     auto list = [&](const CardList& l) {
         json out = json::array();
         for (const auto& c : l) {
@@ -302,12 +325,19 @@ json Tutorial::Facts() const {
                 continue;
             }
             const auto* img = n->Get<pf::Image>();
-            out.push_back({{"card", sc->index},
-                           {"slot", sc->dropPosNum},
-                           {"face_up", IsFaceUp(n)},
-                           {"def", sc->isDef},
-                           {"hit", img && img->raycastTarget},
-                           {"center", centre(n)}});
+            json card = {{"card", sc->index},
+                         {"id", sc->serial},
+                         {"slot", sc->dropPosNum},
+                         {"face_up", IsFaceUp(n)},
+                         {"def", sc->isDef},
+                         {"hit", img && img->raycastTarget},
+                         {"center", centre(n)}};
+            // The tip of the card's hint arrow while it is shown: where the guide points.
+            const pf::Node* a = sc->arrow.get();
+            if (const auto* arrow = a && a->ActiveInHierarchy() ? a->Get<pf::CurvedArrow>() : nullptr) {
+                card["arrow"] = screen(a->WorldMatrix().Apply(arrow->end));
+            }
+            out.push_back(std::move(card));
         }
         return out;
     };
@@ -333,21 +363,23 @@ json Tutorial::Facts() const {
 
 bool Tutorial::Condition(const std::string& key, const json& value, bool& met, std::string* error) const {
     const Parts& p = *parts_;
+    long long n = 0;
+    auto whole = [&](long long hi) { return pf::JsonWhole(value, 0, hi, n); };
     if (key == "state") {
-        if (!value.is_number_integer()) {
-            *error = "\"state\" must be a state number";
+        if (!whole(ScConst::LAST_STATE)) {
+            *error = "\"state\" must be a state number from 0 to 63";
             return true;
         }
-        met = p.game.GetStateNum() == value.get<int>() && p.game.GetPrevStateNum() == value.get<int>();
+        met = p.game.GetStateNum() == int(n) && p.game.GetPrevStateNum() == int(n);
         return true;
     }
     if (key == "popup") {
-        if (!value.is_number_integer() || value.get<int>() < 0 || value.get<int>() >= ScConst::POPUP_COUNT) {
+        if (!whole(ScConst::POPUP_COUNT - 1)) {
             *error = "\"popup\" must be a popup type from 0 to 8";
             return true;
         }
-        pf::Node* t = value.get<int>() == ScConst::POPUP_BG ? nullptr : p.popup.GetPopupType(value.get<int>());
-        met = p.popup.IsPopupActive() && t && t->ActiveInHierarchy();
+        pf::Node* t = n == ScConst::POPUP_BG ? nullptr : p.popup.GetPopupType(int(n));
+        met = t && t->ActiveInHierarchy();  // the menu lies outside the root, the others inside
         return true;
     }
     return false;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/quiet_stderr.h"
+
 namespace pf {
 
 namespace {
@@ -55,9 +57,13 @@ void Mixer::OpenDevice(bool mute, std::string* message) {
         note("no audio device: running silent (muted)");
         return;
     }
+    // Without a sound card the back-ends print their probing on standard error; the one line
+    // below says it calmly instead.
+    const char* const kNoDevice = "no audio device found: the tutorial plays without sound";
+    QuietStderr quiet;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            note(std::string("no audio device: running silent (") + SDL_GetError() + ")");
+            note(kNoDevice);
             return;
         }
         ownsAudioSubsystem_ = true;
@@ -74,14 +80,12 @@ void Mixer::OpenDevice(bool mute, std::string* message) {
     // sees 44100 Hz stereo float.
     const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (id == 0) {
-        note(std::string("no audio device: running silent (") + SDL_GetError() + ")");
+        note(kNoDevice);
         if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsAudioSubsystem_ = false;
         return;
     }
-    device_ = id;
-    const char* driver = SDL_GetCurrentAudioDriver();
-    note(std::string("audio device open (") + (driver ? driver : "?") + ", 44100 Hz stereo)");
+    device_ = id;  // a normal start has nothing to say
     SDL_PauseAudioDevice(device_, 0);
 }
 

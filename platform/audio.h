@@ -37,8 +37,8 @@ public:
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    // Opens the default device unless `mute`. Without one it notes why in `message` and runs
-    // silent; never fails.
+    // Opens the default device unless `mute`. Without one it notes so in `message` (one calm
+    // line) and runs silent; never fails. With a device `message` is left empty.
     bool Open(bool mute, std::string* message);
     // Opens the device as Open does, on a thread of its own, so that the caller goes on at once
     // (opening a device can take a tenth of a second). Until it is open the mixer runs as without

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <list>
@@ -401,6 +402,51 @@ bool FontLibrary::Open(const std::string& regularPath, const std::string& boldPa
     impl_->regularPath = regularPath;
     impl_->boldPath = boldPath;
     impl_->open = true;
+    return true;
+}
+
+bool FontLibrary::DrawsAll(const std::string& utf8, std::string* error) {
+    if (!impl_->open) {
+        SetError(error, "no font is open");
+        return false;
+    }
+    std::u32string chars = DecodeUtf8(utf8);
+    std::sort(chars.begin(), chars.end());
+    chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
+    std::erase_if(chars, [](char32_t c) { return c == U' ' || c == U'\n' || c == 0x3000; });
+    for (bool bold : {false, true}) {
+        if (bold && impl_->boldData.empty()) continue;  // the regular face, emboldened
+        const std::string& path = bold ? impl_->boldPath : impl_->regularPath;
+        TTF_Font* f = impl_->Get(24, bold, 0);
+        if (!f) {
+            SetError(error, "font file '" + path + "' cannot be opened at size 24 (" + TTF_GetError() + "); " + kFix);
+            return false;
+        }
+        const SDL_Color white{255, 255, 255, 255};
+        for (char32_t c : chars) {
+            bool ink = false;
+            if (TTF_GlyphIsProvided32(f, uint32_t(c))) {
+                if (SDL_Surface* g = TTF_RenderGlyph32_Blended(f, uint32_t(c), white)) {
+                    SDL_Surface* s = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
+                    for (int y = 0; s && y < s->h && !ink; ++y) {
+                        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                                                size_t(y) * size_t(s->pitch));
+                        for (int x = 0; x < s->w && !ink; ++x) ink = (row[x] >> 24) != 0;
+                    }
+                    if (s) SDL_FreeSurface(s);
+                    SDL_FreeSurface(g);
+                }
+            }
+            if (!ink) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
+                SetError(error, "font file '" + path + "' cannot draw \"" + EncodeUtf8(std::u32string(1, c)) + "\" (" + code +
+                                    "), which the game shows; the file may be damaged or cut off: reinstall fonts-nanum "
+                                    "(apt-get install --reinstall fonts-nanum) or pass --font PATH");
+                return false;
+            }
+        }
+    }
     return true;
 }
 

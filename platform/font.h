@@ -40,6 +40,10 @@ public:
     // a message naming the path and the fix if a file is missing, is not a font, or has no Hangul.
     bool Open(const std::string& regularPath, const std::string& boldPath, std::string* error);
     bool IsOpen() const;
+    // Whether every face draws every character of `utf8` that has ink (spaces and line breaks
+    // aside): false and a message naming the font file and the first character it cannot draw
+    // (a damaged or cut-off file opens fine but draws nothing).
+    bool DrawsAll(const std::string& utf8, std::string* error);
 
     // Lays out UTF-8 text (explicit "\n" line breaks; word-wrap at spaces when a line is wider
     // than boxW, if boxW > 0; a word wider than the box breaks between characters) at pixel size

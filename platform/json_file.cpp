@@ -1,5 +1,7 @@
 #include "platform/json_file.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -9,7 +11,7 @@ namespace pf {
 
 using nlohmann::json;
 
-bool ParseJsonText(const std::string& text, json& out, std::string* error) {
+bool ParseJsonText(const std::string& text, json& out, std::string* error, bool comments) {
     std::vector<std::set<std::string>> open;  // the keys of every object still open
     std::string repeated;
     bool tooDeep = false;
@@ -35,16 +37,22 @@ bool ParseJsonText(const std::string& text, json& out, std::string* error) {
         // Past the limit nothing more is kept; the parse still ends normally.
         return !tooDeep;
     };
+    std::string malformed;
     try {
-        out = json::parse(text, track);
+        out = json::parse(text, track, true, comments);
     } catch (const json::exception& e) {
-        std::string msg = e.what();
-        const size_t cut = msg.find("] ");  // drop the library's "[json.exception...]" tag
-        if (error) *error = "malformed JSON: " + (cut == std::string::npos ? msg : msg.substr(cut + 2));
-        return false;
+        malformed = e.what();
+        const size_t cut = malformed.find("] ");  // drop the library's "[json.exception...]" tag
+        if (cut != std::string::npos) malformed = malformed.substr(cut + 2);
+        if (malformed.empty()) malformed = "unreadable";
     }
+    // Past the depth limit, what follows the cut-off (even a parse error) matters no more.
     if (tooDeep) {
         if (error) *error = "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+        return false;
+    }
+    if (!malformed.empty()) {
+        if (error) *error = "malformed JSON: " + malformed;
         return false;
     }
     if (!repeated.empty()) {
@@ -54,7 +62,12 @@ bool ParseJsonText(const std::string& text, json& out, std::string* error) {
     return true;
 }
 
-bool ReadJsonFile(const std::string& path, json& out, std::string* error) {
+bool ReadJsonFile(const std::string& path, json& out, std::string* error, bool comments) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "is a folder, not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open the file";
@@ -66,7 +79,30 @@ bool ReadJsonFile(const std::string& path, json& out, std::string* error) {
         if (error) *error = "cannot read the file";
         return false;
     }
-    return ParseJsonText(text.str(), out, error);
+    return ParseJsonText(text.str(), out, error, comments);
+}
+
+bool JsonWhole(const json& v, long long lo, long long hi, long long& out) {
+    if (v.is_number_unsigned()) {
+        const unsigned long long u = v.get<unsigned long long>();
+        if (hi < 0 || u > static_cast<unsigned long long>(hi) || (lo > 0 && u < static_cast<unsigned long long>(lo)))
+            return false;
+        out = static_cast<long long>(u);
+        return true;
+    }
+    if (!v.is_number_integer()) return false;
+    const long long x = v.get<long long>();
+    if (x < lo || x > hi) return false;
+    out = x;
+    return true;
+}
+
+bool JsonNumber(const json& v, double lo, double hi, double& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi) return false;
+    out = d;
+    return true;
 }
 
 }  // namespace pf

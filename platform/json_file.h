@@ -12,9 +12,16 @@ namespace pf {
 // Deepest nesting of objects and arrays a data file may have.
 inline constexpr int kMaxJsonDepth = 64;
 
-// Parses `text`; false with a message (no file name) when it is not acceptable.
-bool ParseJsonText(const std::string& text, nlohmann::json& out, std::string* error);
+// Parses `text`; false with a message (no file name) when it is not acceptable. With `comments`,
+// // and /* */ comments are skipped.
+bool ParseJsonText(const std::string& text, nlohmann::json& out, std::string* error, bool comments = false);
 // Reads and parses the file at `path`; false with a message that does not yet name the file.
-bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string* error);
+bool ReadJsonFile(const std::string& path, nlohmann::json& out, std::string* error, bool comments = false);
+
+// Checked reads of one value: false for a value of another type or outside [lo, hi] (a large
+// unsigned number is never taken for a negative one, a float never for a whole number).
+bool JsonWhole(const nlohmann::json& v, long long lo, long long hi, long long& out);
+// A finite number in [lo, hi].
+bool JsonNumber(const nlohmann::json& v, double lo, double hi, double& out);
 
 }  // namespace pf

@@ -1,11 +1,11 @@
 #include "platform/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/arrow.h"
 #include "platform/audio_source.h"
 #include "platform/grid_layout.h"
+#include "platform/json_file.h"
 #include "platform/ui.h"
 
 namespace pf {
@@ -36,9 +36,56 @@ AnimationClipRef LoadContext::Animation(const std::string& name) const {
     return a;
 }
 
-static float Num(const json& v, LoadContext& ctx, const char* key) {
-    if (!v.is_number()) ctx.Fail(std::string("\"") + key + "\" must hold numbers");
-    return v.get<float>();
+namespace {
+
+// The ranges a scene value may take: generous for the layout, tight where a value sizes memory
+// or time (a font size, a delay) or has a meaning only inside its range (a colour).
+constexpr double kMaxLength = 100000;   // canvas units, degrees, scale factors, key values
+constexpr double kMaxSeconds = 3600;
+
+std::string JsonRange(double lo, double hi) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g to %g", lo, hi);
+    return buf;
+}
+
+float Num(const json& v, LoadContext& ctx, const char* key, double lo = -kMaxLength, double hi = kMaxLength) {
+    double d = 0;
+    if (!JsonNumber(v, lo, hi, d))
+        ctx.Fail(std::string("\"") + key + "\" must hold numbers from " + JsonRange(lo, hi));
+    return float(d);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool JsonBool(const json& j, LoadContext& ctx, const char* key) {
+    const json& v = j.at(key);
+    if (!v.is_boolean()) ctx.Fail(std::string("\"") + key + "\" must be true or false");
+    return v.get<bool>();
+}
+
+int JsonInt(const json& j, LoadContext& ctx, const char* key, int lo, int hi) {
+    long long n = 0;
+    if (!JsonWhole(j.at(key), lo, hi, n))
+        ctx.Fail(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return int(n);
+}
+
+float JsonFloat(const json& j, LoadContext& ctx, const char* key, double lo, double hi) {
+    return Num(j.at(key), ctx, key, lo, hi);
+}
+
+std::string JsonString(const json& j, LoadContext& ctx, const char* key) {
+    const json& v = j.at(key);
+    if (!v.is_string()) ctx.Fail(std::string("\"") + key + "\" must be a string");
+    return v.get<std::string>();
 }
 
 Vec2 JsonVec2(const json& j, LoadContext& ctx, const char* key) {
@@ -57,22 +104,27 @@ Color JsonColor(const json& j, LoadContext& ctx, const char* key) {
     const json& v = j.at(key);
     if (v.is_string()) {
         // "#rrggbb" or "#rrggbbaa"
-        std::string s = v.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            unsigned long x = std::stoul(s.substr(1), nullptr, 16);
-            if (s.size() == 7) x = (x << 8) | 0xff;
-            return {float((x >> 24) & 255) / 255.0f, float((x >> 16) & 255) / 255.0f, float((x >> 8) & 255) / 255.0f,
-                    float(x & 255) / 255.0f};
+        const std::string s = v.get<std::string>();
+        bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        uint32_t x = 0;
+        for (size_t i = 1; hex && i < s.size(); ++i) {
+            const int d = HexDigit(s[i]);
+            hex = d >= 0;
+            x = (x << 4) | uint32_t(d < 0 ? 0 : d);
         }
-        ctx.Fail(std::string("\"") + key + "\" must be [r, g, b, a] or \"#rrggbb(aa)\"");
+        if (!hex) ctx.Fail(std::string("\"") + key + "\" must be [r, g, b, a] or \"#rrggbb(aa)\" in hexadecimal digits");
+        if (s.size() == 7) x = (x << 8) | 0xff;
+        return {float((x >> 24) & 255) / 255.0f, float((x >> 16) & 255) / 255.0f, float((x >> 8) & 255) / 255.0f,
+                float(x & 255) / 255.0f};
     }
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) ctx.Fail(std::string("\"") + key + "\" must be [r, g, b, a]");
-    return {Num(v[0], ctx, key), Num(v[1], ctx, key), Num(v[2], ctx, key), v.size() == 4 ? Num(v[3], ctx, key) : 1.0f};
+    auto c = [&](size_t i) { return Num(v[i], ctx, key, 0, 1); };
+    return {c(0), c(1), c(2), v.size() == 4 ? c(3) : 1.0f};
 }
 
 static void LoadGraphic(const json& j, Graphic& g, LoadContext& ctx) {
     if (j.contains("color")) g.color = JsonColor(j, ctx, "color");
-    if (j.contains("raycast")) g.raycastTarget = j.at("raycast").get<bool>();
+    if (j.contains("raycast")) g.raycastTarget = JsonBool(j, ctx, "raycast");
 }
 
 static int AlignFromName(const std::string& s, LoadContext& ctx) {
@@ -96,28 +148,28 @@ SceneLoader::SceneLoader() {
         LoadGraphic(j, img, ctx);
         if (j.contains("sprite")) {
             if (j.at("sprite").is_null()) img.sprite = nullptr;
-            else img.sprite = ctx.Sprite(j.at("sprite").get<std::string>());
+            else img.sprite = ctx.Sprite(JsonString(j, ctx, "sprite"));
         }
     });
     Register("text", [](const json& j, Node& n, LoadContext& ctx) {
         Text& t = Ensure<Text>(n);
         LoadGraphic(j, t, ctx);
-        if (j.contains("text")) t.text = j.at("text").get<std::string>();
-        if (j.contains("size")) t.fontSize = j.at("size").get<int>();
-        if (j.contains("bold")) t.bold = j.at("bold").get<bool>();
-        if (j.contains("align")) t.alignment = AlignFromName(j.at("align").get<std::string>(), ctx);
-        if (j.contains("lineSpacing")) t.lineSpacing = j.at("lineSpacing").get<float>();
-        if (j.contains("wrap")) t.wrap = j.at("wrap").get<bool>();
-        if (j.contains("outline")) t.outlineWidth = j.at("outline").get<int>();
+        if (j.contains("text")) t.text = JsonString(j, ctx, "text");
+        if (j.contains("size")) t.fontSize = JsonInt(j, ctx, "size", 1, 512);
+        if (j.contains("bold")) t.bold = JsonBool(j, ctx, "bold");
+        if (j.contains("align")) t.alignment = AlignFromName(JsonString(j, ctx, "align"), ctx);
+        if (j.contains("lineSpacing")) t.lineSpacing = JsonFloat(j, ctx, "lineSpacing", 0.1, 10);
+        if (j.contains("wrap")) t.wrap = JsonBool(j, ctx, "wrap");
+        if (j.contains("outline")) t.outlineWidth = JsonInt(j, ctx, "outline", 0, 64);
         if (j.contains("outlineColor")) t.outlineColor = JsonColor(j, ctx, "outlineColor");
     });
-    Register("button", [](const json& j, Node& n, LoadContext&) {
+    Register("button", [](const json& j, Node& n, LoadContext& ctx) {
         Button& b = Ensure<Button>(n);
-        if (j.contains("enabled")) b.SetEnabled(j.at("enabled").get<bool>());
+        if (j.contains("enabled")) b.SetEnabled(JsonBool(j, ctx, "enabled"));
     });
-    Register("canvas", [](const json& j, Node& n, LoadContext&) {
+    Register("canvas", [](const json& j, Node& n, LoadContext& ctx) {
         Canvas& c = Ensure<Canvas>(n);
-        if (j.contains("order")) c.sortingOrder = j.at("order").get<int>();
+        if (j.contains("order")) c.sortingOrder = JsonInt(j, ctx, "order", -100000, 100000);
     });
     Register("camera", [](const json&, Node& n, LoadContext&) { Ensure<Camera>(n); });
     Register("arrow", [](const json& j, Node& n, LoadContext& ctx) {
@@ -125,25 +177,25 @@ SceneLoader::SceneLoader() {
         LoadGraphic(j, a, ctx);
         if (j.contains("start")) a.start = JsonVec3(j, ctx, "start");
         if (j.contains("end")) a.end = JsonVec3(j, ctx, "end");
-        if (j.contains("width")) a.width = j.at("width").get<float>();
-        if (j.contains("bend")) a.bend = j.at("bend").get<float>();
+        if (j.contains("width")) a.width = JsonFloat(j, ctx, "width", 0, 1000);
+        if (j.contains("bend")) a.bend = JsonFloat(j, ctx, "bend", -100, 100);
     });
     Register("audio", [](const json& j, Node& n, LoadContext& ctx) {
         AudioSource& s = Ensure<AudioSource>(n);
-        if (j.contains("clip")) s.clip = ctx.Clip(j.at("clip").get<std::string>());
-        if (j.contains("loop")) s.loop = j.at("loop").get<bool>();
-        if (j.contains("playOnAwake")) s.playOnAwake = j.at("playOnAwake").get<bool>();
-        if (j.contains("volume")) s.volume = j.at("volume").get<float>();
+        if (j.contains("clip")) s.clip = ctx.Clip(JsonString(j, ctx, "clip"));
+        if (j.contains("loop")) s.loop = JsonBool(j, ctx, "loop");
+        if (j.contains("playOnAwake")) s.playOnAwake = JsonBool(j, ctx, "playOnAwake");
+        if (j.contains("volume")) s.volume = JsonFloat(j, ctx, "volume", 0, 1);
     });
     Register("grid", [](const json& j, Node& n, LoadContext& ctx) {
         GridLayout& g = Ensure<GridLayout>(n);
-        if (j.contains("columns")) g.columns = j.at("columns").get<int>();
+        if (j.contains("columns")) g.columns = JsonInt(j, ctx, "columns", 1, 100);
         if (j.contains("cell")) g.cell = JsonVec2(j, ctx, "cell");
         if (j.contains("spacing")) g.spacing = JsonVec2(j, ctx, "spacing");
     });
     Register("animator", [](const json& j, Node& n, LoadContext& ctx) {
         Animator& a = Ensure<Animator>(n);
-        if (j.contains("clip")) a.SetController(ctx.Animation(j.at("clip").get<std::string>()));
+        if (j.contains("clip")) a.SetController(ctx.Animation(JsonString(j, ctx, "clip")));
     });
 }
 
@@ -161,7 +213,7 @@ static const char* kNodeKeys[] = {"name", "active", "anchorMin", "anchorMax", "p
                                   "scale", "rot", "use", "children", "comment"};
 
 void SceneLoader::ApplyNode(const json& j, Node& n, LoadContext& ctx) {
-    if (j.contains("active")) n.SetActive(j.at("active").get<bool>());
+    if (j.contains("active")) n.SetActive(JsonBool(j, ctx, "active"));
     if (j.contains("anchorMin") || j.contains("anchorMax")) {
         Vec2 mn = j.contains("anchorMin") ? JsonVec2(j, ctx, "anchorMin") : n.AnchorMin();
         Vec2 mx = j.contains("anchorMax") ? JsonVec2(j, ctx, "anchorMax") : n.AnchorMax();
@@ -194,11 +246,11 @@ std::shared_ptr<Node> SceneLoader::BuildNode(const json& j, LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("a node must be an object");
     std::shared_ptr<Node> n;
     if (j.contains("use")) {
-        std::string t = j.at("use").get<std::string>();
+        std::string t = JsonString(j, ctx, "use");
         const Node* tmpl = Template(t);
         if (!tmpl) ctx.Fail("unknown template \"" + t + "\" (templates must come before their use)");
         n = tmpl->Clone();
-        if (j.contains("name")) n->SetName(j.at("name").get<std::string>());
+        if (j.contains("name")) n->SetName(JsonString(j, ctx, "name"));
     } else {
         if (!j.contains("name") || !j.at("name").is_string()) ctx.Fail("a node needs a \"name\"");
         n = Node::Create(j.at("name").get<std::string>());
@@ -223,45 +275,57 @@ AnimationClipRef SceneLoader::BuildAnimation(const std::string& name, const json
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
     ctx.path = "animation " + name;
-    try {
-        clip->length = j.value("length", 1.0);
-        clip->loop = j.value("loop", false);
-        static const std::map<std::string, AnimationClip::Prop> props = {
-            {"pos", AnimationClip::Prop::AnchoredPosition}, {"scale", AnimationClip::Prop::Scale},
-            {"rot", AnimationClip::Prop::Rotation},         {"alpha", AnimationClip::Prop::Alpha},
-            {"color", AnimationClip::Prop::Color},          {"active", AnimationClip::Prop::Active}};
-        static const std::map<std::string, Ease> eases = {
-            {"linear", Ease::Linear}, {"outQuad", Ease::OutQuad}, {"outQuart", Ease::OutQuart}};
-        for (const json& tj : j.at("tracks")) {
-            AnimationClip::Track tr;
-            tr.path = tj.value("path", "");
-            auto p = props.find(tj.at("prop").get<std::string>());
-            if (p == props.end()) ctx.Fail("unknown animated property \"" + tj.at("prop").get<std::string>() + "\"");
-            tr.prop = p->second;
-            for (const json& kj : tj.at("keys")) {
-                // [time, value...] or {"t": time, "v": [values], "ease": name}
-                AnimationClip::Key k;
-                if (kj.is_array()) {
-                    k.time = kj.at(0).get<double>();
-                    for (size_t i = 1; i < kj.size() && i <= 4; ++i) k.value[i - 1] = kj.at(i).get<float>();
+    static const std::map<std::string, AnimationClip::Prop> props = {
+        {"pos", AnimationClip::Prop::AnchoredPosition}, {"scale", AnimationClip::Prop::Scale},
+        {"rot", AnimationClip::Prop::Rotation},         {"alpha", AnimationClip::Prop::Alpha},
+        {"color", AnimationClip::Prop::Color},          {"active", AnimationClip::Prop::Active}};
+    static const std::map<std::string, Ease> eases = {
+        {"linear", Ease::Linear}, {"outQuad", Ease::OutQuad}, {"outQuart", Ease::OutQuart}};
+    auto list = [&ctx](const json& o, const char* key) -> const json& {
+        if (!o.contains(key) || !o.at(key).is_array()) ctx.Fail(std::string("needs a list \"") + key + "\"");
+        return o.at(key);
+    };
+    if (!j.is_object()) ctx.Fail("an animation must be an object with \"tracks\"");
+    if (j.contains("length")) clip->length = JsonFloat(j, ctx, "length", 0.001, kMaxSeconds);
+    if (j.contains("loop")) clip->loop = JsonBool(j, ctx, "loop");
+    for (const json& tj : list(j, "tracks")) {
+        if (!tj.is_object() || !tj.contains("prop")) ctx.Fail("a track must be an object with \"prop\" and \"keys\"");
+        AnimationClip::Track tr;
+        if (tj.contains("path")) tr.path = JsonString(tj, ctx, "path");
+        const std::string prop = JsonString(tj, ctx, "prop");
+        auto p = props.find(prop);
+        if (p == props.end()) ctx.Fail("unknown animated property \"" + prop + "\"");
+        tr.prop = p->second;
+        double last = 0;
+        for (const json& kj : list(tj, "keys")) {
+            // [time, value...] or {"t": time, "v": value or [values], "ease": name}
+            AnimationClip::Key k;
+            if (kj.is_array()) {
+                if (kj.empty() || kj.size() > 5) ctx.Fail("a key is [time, up to four values]");
+                k.time = Num(kj[0], ctx, "keys", 0, kMaxSeconds);
+                for (size_t i = 1; i < kj.size(); ++i) k.value[i - 1] = Num(kj[i], ctx, "keys");
+            } else if (kj.is_object() && kj.contains("t") && kj.contains("v")) {
+                k.time = JsonFloat(kj, ctx, "t", 0, kMaxSeconds);
+                const json& v = kj.at("v");
+                if (v.is_number()) {
+                    k.value[0] = Num(v, ctx, "v");
                 } else {
-                    k.time = kj.at("t").get<double>();
-                    const json& v = kj.at("v");
-                    if (v.is_number()) k.value[0] = v.get<float>();
-                    else
-                        for (size_t i = 0; i < v.size() && i < 4; ++i) k.value[i] = v.at(i).get<float>();
-                    if (kj.contains("ease")) {
-                        auto e = eases.find(kj.at("ease").get<std::string>());
-                        if (e == eases.end()) ctx.Fail("unknown ease");
-                        k.ease = e->second;
-                    }
+                    if (!v.is_array() || v.empty() || v.size() > 4) ctx.Fail("\"v\" must be a number or up to four numbers");
+                    for (size_t i = 0; i < v.size(); ++i) k.value[i] = Num(v[i], ctx, "v");
                 }
-                tr.keys.push_back(k);
+                if (kj.contains("ease")) {
+                    auto e = eases.find(JsonString(kj, ctx, "ease"));
+                    if (e == eases.end()) ctx.Fail("unknown ease (linear, outQuad or outQuart)");
+                    k.ease = e->second;
+                }
+            } else {
+                ctx.Fail("a key must be [time, values...] or {\"t\": time, \"v\": values}");
             }
-            clip->tracks.push_back(std::move(tr));
+            if (k.time < last) ctx.Fail("keys must come in rising time");
+            last = k.time;
+            tr.keys.push_back(k);
         }
-    } catch (const json::exception& e) {
-        ctx.Fail(std::string("malformed animation: ") + e.what());
+        clip->tracks.push_back(std::move(tr));
     }
     ctx.path.clear();
     return clip;
@@ -270,9 +334,11 @@ AnimationClipRef SceneLoader::BuildAnimation(const std::string& name, const json
 void SceneLoader::LoadJson(const json& doc, const std::string& file) {
     LoadContext ctx{*this, file, ""};
     if (!doc.is_object()) ctx.Fail("the file must hold one object");
-    if (doc.contains("animations"))
+    if (doc.contains("animations")) {
+        if (!doc.at("animations").is_object()) ctx.Fail("\"animations\" must be an object of named animations");
         for (auto it = doc.at("animations").begin(); it != doc.at("animations").end(); ++it)
             animations_[it.key()] = BuildAnimation(it.key(), *it, ctx);
+    }
     if (doc.contains("templates")) {
         const json& t = doc.at("templates");
         // Templates in file order: a template may use one defined before it.
@@ -289,14 +355,10 @@ void SceneLoader::LoadJson(const json& doc, const std::string& file) {
 }
 
 void SceneLoader::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw SceneError(path + ": cannot open the file");
     json doc;
-    try {
-        doc = json::parse(in, nullptr, true, true);  // comments allowed
-    } catch (const json::parse_error& e) {
-        throw SceneError(path + ": malformed JSON: " + e.what());
-    }
+    std::string why;
+    // The checked read: nesting is bounded (the node builder recurses), numbers are in range.
+    if (!ReadJsonFile(path, doc, &why, true)) throw SceneError(path + ": " + why);  // comments allowed
     LoadJson(doc, path);
 }
 

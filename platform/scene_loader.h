@@ -80,9 +80,14 @@ private:
     std::shared_ptr<Node> root_;
 };
 
-// Helpers for component loaders.
+// Helpers for component loaders: the value at `key`, checked for its type and range (a failure
+// names the file, the object and the key).
 Vec2 JsonVec2(const nlohmann::json& j, LoadContext& ctx, const char* key);
 Vec3 JsonVec3(const nlohmann::json& j, LoadContext& ctx, const char* key);
 Color JsonColor(const nlohmann::json& j, LoadContext& ctx, const char* key);
+bool JsonBool(const nlohmann::json& j, LoadContext& ctx, const char* key);
+int JsonInt(const nlohmann::json& j, LoadContext& ctx, const char* key, int lo, int hi);
+float JsonFloat(const nlohmann::json& j, LoadContext& ctx, const char* key, double lo, double hi);
+std::string JsonString(const nlohmann::json& j, LoadContext& ctx, const char* key);
 
 }  // namespace pf

@@ -13,6 +13,9 @@ bool Trace::Open(const std::string& path, std::string* error) {
         if (error) *error = "cannot write the trace file " + path + ": " + std::strerror(errno);
         return false;
     }
+    path_ = path;
+    writeError_.clear();
+    wrote_ = false;
     return true;
 }
 
@@ -31,8 +34,14 @@ void Trace::Emit(const std::string& event, nlohmann::json fields) {
     if (file_) {
         std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         line += '\n';
-        std::fwrite(line.data(), 1, line.size(), file_);
-        std::fflush(file_);
+        errno = 0;
+        if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
+            writeError_ = "cannot write the trace file " + path_ + ": " + std::strerror(errno ? errno : EIO);
+            if (wrote_) std::fprintf(stderr, "tutorial: %s; tracing stopped\n", writeError_.c_str());
+            Close();
+        } else {
+            wrote_ = true;
+        }
     }
     if (keep_) {
         kept_.push_back(std::move(j));

@@ -21,6 +21,9 @@ public:
     bool Open(const std::string& path, std::string* error);
     void Close();
     bool Enabled() const { return file_ != nullptr || keep_; }
+    // Empty while every line reached the file; else why a write failed (the file is closed then,
+    // and a failure after lines were written is also reported once on standard error).
+    const std::string& WriteError() const { return writeError_; }
     // Keeps the last events in memory too (tests read them).
     void KeepInMemory(bool keep) { keep_ = keep; }
     const std::vector<nlohmann::json>& Kept() const { return kept_; }
@@ -32,6 +35,8 @@ public:
 private:
     const Clock& clock_;
     std::FILE* file_ = nullptr;
+    std::string path_, writeError_;
+    bool wrote_ = false;
     bool keep_ = false;
     std::vector<nlohmann::json> kept_;
 };

@@ -19,6 +19,8 @@ pf::Node* Need(pf::Node* root, const std::string& name) {
 }
 
 const char* const kPhaseNames[] = {"드로우 페이즈", "메인 페이즈", "배틀 페이즈", "엔드 페이즈"};
+const char* const kPlayerTurn = "플레이어 턴";
+const char* const kComputerTurn = "상대의 턴";
 const char* const kTypeNames[ScConst::POPUP_COUNT] = {"Script", "SelectDeck", "Phase",  "ScaleUp", nullptr,
                                                       "Menu",   "PlayerTurn", "Restart", "CutIn"};
 
@@ -38,7 +40,10 @@ void ScPopupManager::Awake(const Managers& mgrs) {
     tx[0] = Need(script, "txScript")->GetComponentRef<pf::Text>();
     tx[2] = Need(popupType[ScConst::POPUP_PHASE].get(), "txPhase")->GetComponentRef<pf::Text>();
     pf::Node* menuPopup = popupType[ScConst::POPUP_MENU].get();
-    Need(menuPopup, "btnMain")->Get<pf::Button>()->AddListener([this] { m.game->ResetState_Action(); });
+    Need(menuPopup, "btnMain")->Get<pf::Button>()->AddListener([this] {
+        ClosePopup(ScConst::POPUP_MENU);
+        m.game->ResetState_Action();
+    });
     Need(menuPopup, "btnBack")->Get<pf::Button>()->AddListener([this] { ClosePopup(ScConst::POPUP_MENU); });
     Need(menuPopup, "btnQuit")->Get<pf::Button>()->AddListener([this] { m.engine->RequestQuit(); });
     Need(popupType[ScConst::POPUP_RESTART].get(), "btnRestart")->Get<pf::Button>()->AddListener([this] {
@@ -48,6 +53,12 @@ void ScPopupManager::Awake(const Managers& mgrs) {
     pf::Node* card = scaleUp->FindPath("imgCard");
     if (!card || !card->Get<pf::Image>()) throw pf::ScriptFault("the scale-up popup has no image child \"imgCard\"");
     imgScaleUpCard = card->GetComponentRef<pf::Image>();
+}
+
+std::string ScPopupManager::FixedLabels() {
+    std::string out = std::string(kPlayerTurn) + " " + kComputerTurn;
+    for (const char* p : kPhaseNames) out += std::string(" ") + p;
+    return out;
 }
 
 pf::Node* ScPopupManager::GetPopupType(int n) const {
@@ -62,11 +73,30 @@ pf::Node* ScPopupManager::GetMark() const {
 
 bool ScPopupManager::IsPopupActive() const { return popup && popup->ActiveInHierarchy(); }
 
+bool ScPopupManager::IsMenuOpen() const {
+    const pf::Node* menu = popupType[ScConst::POPUP_MENU].get();
+    return menu && menu->ActiveSelf();
+}
+
+void ScPopupManager::HidePopupTypes() {
+    for (int t = 0; t < ScConst::POPUP_COUNT; ++t)
+        if (t != ScConst::POPUP_MENU && popupType[size_t(t)]) popupType[size_t(t)]->SetActive(false);
+}
+
 void ScPopupManager::ShowPopup(int n, int state) {
+    // The pause menu lies over whatever is on screen and changes none of it, so that closing it
+    // shows exactly that again; it freezes time while it is open.
+    if (n == ScConst::POPUP_MENU) {
+        if (IsMenuOpen()) return;
+        m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
+        GetPopupType(n)->SetActive(true);
+        m.engine->clock.timeScale = 0;
+        return;
+    }
+    // Other popups go on beneath an open menu; they never hide it.
     if (state != ScConst::ON_TOP) {
         ClosePopup(ScConst::POPUP_ROOT);
-        for (auto& t : popupType)
-            if (t) t->SetActive(false);
+        HidePopupTypes();
     }
     m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
     pf::Node* type = GetPopupType(n);
@@ -88,7 +118,6 @@ void ScPopupManager::ShowPopup(int n, int state) {
                 imgScaleUpCard->GetNode()->SetActive(false);
             }
             break;
-        case ScConst::POPUP_MENU: m.engine->clock.timeScale = 0; break;
         case ScConst::POPUP_PLAYER_TURN: {
             pf::Node* bg = type->Find("imgTurnBackground");
             pf::Node* txt = bg ? bg->FindPath("txPlayerTurn") : nullptr;
@@ -97,7 +126,7 @@ void ScPopupManager::ShowPopup(int n, int state) {
             bg->Get<pf::Image>()->color = c;
             auto* t = txt->Get<pf::Text>();
             t->outlineColor = c;
-            t->text = state == 0 ? "플레이어 턴" : "상대의 턴";
+            t->text = state == 0 ? kPlayerTurn : kComputerTurn;
             break;
         }
         case ScConst::POPUP_CUT_IN: {
@@ -123,9 +152,12 @@ void ScPopupManager::ClosePopup(int n) {
 
 pf::Routine ScPopupManager::DelayShowPopup(int n, float f) {
     co_await pf::Wait(f);
+    if (n == ScConst::POPUP_MENU) {  // the menu always comes with time standing still
+        ShowPopup(n, -1);
+        co_return;
+    }
     m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", "delayed"}});
-    for (auto& t : popupType)
-        if (t) t->SetActive(false);
+    HidePopupTypes();
     if (pf::Node* type = GetPopupType(n)) type->SetActive(true);
     popup->SetActive(true);
 }

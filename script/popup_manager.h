@@ -20,14 +20,20 @@ class ScPopupManager {
 public:
     // Finds the popup root and the popup types, wires the deck choice, menu and restart buttons.
     void Awake(const Managers& m);
+    // The texts the popups write themselves (phase names, turn banners), for the font check.
+    static std::string FixedLabels();
 
     // Shows popup type n (state: its content argument; 99 shows it over the popups already open).
+    // The pause menu (5) is shown over everything, hides nothing and sets the time scale to 0;
+    // no other popup hides it.
     void ShowPopup(int n, int state);
     // -1 hides the root only; another n hides that type only (5 also sets the time scale to 1).
     void ClosePopup(int n);
-    // A routine: waits f seconds, hides every popup type, shows type n and the root.
+    // A routine: waits f seconds, hides every popup type but the menu, shows type n and the root.
     pf::Routine DelayShowPopup(int n, float f);
     bool IsPopupActive() const;
+    // The pause menu is on screen (and time stands still).
+    bool IsMenuOpen() const;
 
     pf::Node* GetPopup() const { return popup.get(); }
     pf::Node* GetPopupType(int n) const;
@@ -54,6 +60,7 @@ private:
     // on its last line does nothing.
     void NextPopupText(int n);
     void SetScriptText(const std::string& s);
+    void HidePopupTypes();  // every type but the pause menu
 
     Managers m;
     pf::NodeRef popup;

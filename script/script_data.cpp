@@ -92,10 +92,11 @@ std::string RequireText(const json& card, const char* key, const std::string& wh
 int RequireCount(const json& card, const char* key, const std::string& where, int lo, int hi) {
     const json* v = Field(card, key);
     if (!v) Fail(where + ": missing " + Quote(key));
-    if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi)
+    long long n = 0;
+    if (!pf::JsonWhole(*v, lo, hi, n))
         Fail(where + ": " + Quote(key) + " must be a whole number from " + std::to_string(lo) + " to " +
              std::to_string(hi));
-    return v->get<int>();
+    return int(n);
 }
 
 CardInfo ReadCard(const json& card, size_t position) {
@@ -107,7 +108,7 @@ CardInfo ReadCard(const json& card, size_t position) {
         if (!known.count(key)) Fail(where + ": unknown key " + Quote(key));
 
     CardInfo c;
-    c.index = RequireCount(card, "index", where, 0, 9999);
+    c.index = RequireCount(card, "index", where, 0, kCatalogueSize - 1);
     where = "card " + std::to_string(c.index);
     if (const json* u = Field(card, "unused")) {
         if (!u->is_boolean()) Fail(where + ": \"unused\" must be true or false");
@@ -190,6 +191,9 @@ bool LoadCardCatalogue(const std::string& path, std::vector<CardInfo>& out, std:
                 Fail("cards " + std::to_string(it->second) + " and " + std::to_string(c.index) +
                      " share the face " + Quote(c.face));
         }
+        if (cards.size() != size_t(kCatalogueSize))
+            Fail("holds " + std::to_string(cards.size()) + " cards; the catalogue has exactly " +
+                 std::to_string(kCatalogueSize) + " (indices 0 to " + std::to_string(kCatalogueSize - 1) + ")");
         out = std::move(cards);
         return true;
     } catch (const DataError& e) {

@@ -29,7 +29,10 @@ struct ScriptTables {
 // what is wrong.
 bool LoadScriptTables(const std::string& path, ScriptTables& out, std::string* error);
 
-// File layout: {"cards": [{"index": 0, ...}, ...]}, indices 0..n-1 each once; `out` is ordered
+// The catalogue holds exactly this many cards, indices 0 to 29.
+inline constexpr int kCatalogueSize = 30;
+
+// File layout: {"cards": [{"index": 0, ...}, ...]}, indices 0..29 each once; `out` is ordered
 // by index. Kinds: "normal" and "effect" (monsters: level, attribute, type, atk, def required),
 // "spell" and "trap" (no level, attribute or def; atk optional, 0 by default).
 bool LoadCardCatalogue(const std::string& path, std::vector<CardInfo>& out, std::string* error);

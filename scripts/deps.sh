@@ -2,8 +2,10 @@
 # Installs the Debian packages the project needs, if any are missing.
 # As root it installs them; with password-less sudo it uses sudo; otherwise it prints the command.
 set -e
-PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
-fonts-nanum nlohmann-json3-dev libgtest-dev libbenchmark-dev
+# make comes first: on a minimal Debian it is missing too. clang and its runtime build the fuzzers;
+# libwebp, libvorbis and libpng read and write the game's pictures, sounds and screenshots.
+PACKAGES="make cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
+fonts-nanum nlohmann-json3-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
 libwebp-dev libvorbis-dev libpng-dev"
 
 missing=""
@@ -21,7 +23,12 @@ elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   SUDO="sudo"
 else
   echo "error: these packages are missing and this user cannot install them. Run:" >&2
-  echo "  sudo apt-get install -y$missing" >&2
+  if command -v sudo >/dev/null 2>&1; then
+    echo "  sudo apt-get update && sudo apt-get install -y$missing" >&2
+  else
+    echo "  su -c 'apt-get update && apt-get install -y$missing'" >&2
+  fi
+  echo "then run this command again." >&2
   exit 1
 fi
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q

@@ -1,6 +1,7 @@
 // The automation protocol and the command line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "platform/ui.h"
+#include "tests/walkthrough.h"
 
 using namespace pf;
 using nlohmann::json;
@@ -140,8 +142,10 @@ TEST_F(ProtocolTest, FindSceneQueryScreenshotKeyAndQuit) {
 }
 
 TEST_F(ProtocolTest, BadLinesGetAnErrorAndTheSessionGoesOn) {
+    const auto folderPng = std::filesystem::temp_directory_path() / "automation_test_folder.png";
+    std::filesystem::create_directories(folderPng);
     struct Case {
-        const char* line;
+        std::string line;
         const char* error;  // a part of the message
     };
     const Case cases[] = {
@@ -158,15 +162,29 @@ TEST_F(ProtocolTest, BadLinesGetAnErrorAndTheSessionGoesOn) {
         {R"({"cmd":"wait","until":{"node_active":"Later"}})", "missing \"max_frames\""},
         {R"({"cmd":"key","key":"F1"})", "\"key\" must be one letter"},
         {R"({"cmd":"screenshot","path":"shot.jpg"})", "must end in .png"},
+        {R"({"cmd":"screenshot","path":"/tmp"})", "must end in .png"},
+        {json{{"cmd", "screenshot"}, {"path", folderPng.string()}}.dump(), "exists and is not a file"},
+        {R"({"cmd":"screenshot","path":"shot\u0000.png"})", "NUL"},
+        {R"({"cmd":"step","frames":1e400})", "number overflow"},
+        {R"({"cmd":"step","frames":10000001})", "\"frames\" must be a whole number from 0 to 10000000"},
+        {R"({"cmd":"step","frames":18446744073709551615})", "\"frames\" must be a whole number"},
+        {R"({"cmd":"tap","x":1e300,"y":5})", "canvas pixels from -10000 to 10000"},
+        {R"({"cmd":"drag","from":[0,0],"to":[2,-1e20]})", "\"to\" must be [x, y] in canvas pixels"},
+        {R"({"cmd":"tap","cmd":"step"})", "appears twice"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested more than"},
     };
     for (const Case& c : cases) {
         answers.clear();
+        const std::string shown = c.line.substr(0, 80);
         Run({c.line});
-        ASSERT_EQ(answers.size(), 1u) << c.line;
-        EXPECT_EQ(answers[0]["ok"], false) << c.line;
+        ASSERT_EQ(answers.size(), 1u) << shown;
+        EXPECT_EQ(answers[0]["ok"], false) << shown;
         EXPECT_NE(answers[0]["error"].get<std::string>().find(c.error), std::string::npos)
-            << c.line << " -> " << answers[0]["error"];
+            << shown << " -> " << answers[0]["error"];
+        EXPECT_EQ(engine.clock.frame, 0) << shown;  // nothing ran
     }
+    EXPECT_TRUE(shots.empty());
+    std::filesystem::remove(folderPng);
     answers.clear();
     Run({"# a comment", "", R"({"cmd":"step","frames":1})"});
     ASSERT_EQ(answers.size(), 1u);
@@ -204,15 +222,27 @@ TEST(CommandLine, BadFlagsAndValuesAreUsageErrors) {
     EXPECT_DOUBLE_EQ(o.speed, 2.5);
 }
 
-TEST(CommandLine, MissingFontOrScriptStopsTheStartWithAMessage) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    EXPECT_EQ(app::RunWithArgs({"--headless", "--frames", "1", "--font", "/nonexistent/font.ttf"}, in, out, err), 1);
-    EXPECT_NE(err.str().find("/nonexistent/font.ttf"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("--font"), std::string::npos) << err.str();
-    std::ostringstream out2, err2;
-    EXPECT_EQ(app::RunWithArgs({"--headless", "--script", "/nonexistent/script.txt"}, in, out2, err2), 1);
-    EXPECT_NE(err2.str().find("cannot open the script file"), std::string::npos) << err2.str();
+TEST(CommandLine, AFileThatCannotServeStopsTheStartWithOneLine) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> says;  // parts of the message
+    };
+    const Case cases[] = {
+        {{"--headless", "--frames", "1", "--font", "/nonexistent/font.ttf"}, {"/nonexistent/font.ttf", "--font"}},
+        {{"--headless", "--script", "/nonexistent/script.txt"}, {"cannot open the script file"}},
+        {{"--headless", "--script", folder}, {folder, "is a folder"}},
+        {{"--headless", "--frames", "1", "--trace", "/dev/full"}, {"cannot write the trace file /dev/full"}},
+        {{"--headless", "--frames", "1", "--trace", folder}, {"cannot write the trace file"}},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(app::RunWithArgs(c.args, in, out, err), 1) << c.args.back();
+        const std::string e = err.str();
+        for (const auto& part : c.says) EXPECT_NE(e.find(part), std::string::npos) << e;
+        EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+    }
 }
 
 TEST(CommandLine, HeadlessAutomationSessionFromStandardInput) {
@@ -226,3 +256,20 @@ TEST(CommandLine, HeadlessAutomationSessionFromStandardInput) {
     EXPECT_EQ(json::parse(l1)["frame"], 2);
     EXPECT_EQ(json::parse(l2)["cmd"], "query");
 }
+
+// The tutorial's own wait conditions take a state 0-63 and a popup type 0-8; a number beyond int
+// range is not read as a small one (4294967296 once met state 0 at once).
+TEST(TutorialConditions, NumbersOutsideTheirRangeAreErrors) {
+    walk::Session s;
+    ASSERT_TRUE(s.started) << s.startError;
+    s.Step(1);
+    for (const char* until : {R"({"state":4294967296})", R"({"state":64})", R"({"state":-1})", R"({"popup":4294967296})",
+                              R"({"popup":9})", R"({"state":2.5})"}) {
+        const json a = s.Run({{"cmd", "wait"}, {"until", json::parse(until)}, {"max_frames", 5}});
+        EXPECT_EQ(a["ok"], false) << until;
+        EXPECT_NE(a["error"].get<std::string>().find("must be a"), std::string::npos) << until << " -> " << a.dump();
+    }
+    EXPECT_EQ(s.engine.clock.frame, 1u);
+    EXPECT_EQ(s.Run({{"cmd", "wait"}, {"until", {{"state", 0}}}, {"max_frames", 5}})["frames"], 0);
+}
+

@@ -184,8 +184,12 @@ TEST_F(DuelTest, DebugKeysStepStatesAndChangeSpeed) {
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 5.0);
     Key('X');
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
-    for (int i = 0; i < 70; ++i) Key('T');  // past 63: empty states, nothing breaks
-    EXPECT_EQ(game->GetStateNum(), 71);
+    for (int i = 0; i < 70; ++i) Key('T');  // T stops at the deck's victory
+    EXPECT_EQ(game->GetStateNum(), 49);
+    game->SetDeckType(1);
+    for (int i = 0; i < 70; ++i) Key('T');
+    EXPECT_EQ(game->GetStateNum(), 63);
+    EXPECT_EQ(game->GetPrevStateNum(), 63);
 }
 
 TEST_F(DuelTest, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/font.h"
@@ -170,6 +173,32 @@ TEST_F(FontTest, UnchangedTextComesFromTheCache) {
     EXPECT_EQ(a.fill, b.fill);
     EXPECT_EQ(a.outline, b.outline);
     EXPECT_NE(a.fill, c.fill);
+}
+
+// A font file cut off at 30 to 90 % of its length may open but draws blanks: the check finds
+// the first character without ink and names the file; the whole file passes.
+TEST(FontLibraryDrawsAll, ACutOffFileIsFoundOut) {
+    const std::string regular = FindHangulFont(false, nullptr).value_or("");
+    ASSERT_FALSE(regular.empty());
+    std::ifstream in(regular, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = "듀얼에서 승리했습니다! TURN 8000";
+    {
+        FontLibrary whole;
+        std::string err;
+        ASSERT_TRUE(whole.Open(regular, "", &err)) << err;
+        EXPECT_TRUE(whole.DrawsAll(text, &err)) << err;
+    }
+    for (int percent : {30, 60, 90}) {
+        const std::string cut = (std::filesystem::temp_directory_path() / ("font_cut_" + std::to_string(percent) + ".ttf")).string();
+        std::ofstream(cut, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size() * size_t(percent) / 100));
+        FontLibrary fonts;
+        std::string err;
+        const bool usable = fonts.Open(cut, "", &err) && fonts.DrawsAll(text, &err);
+        EXPECT_FALSE(usable) << percent << "%";
+        EXPECT_NE(err.find(cut), std::string::npos) << err;
+        std::filesystem::remove(cut);
+    }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(DuelTest, ClosingTheRootThenShowingAnotherTypeHidesTheTypesOpenBefore) {
 TEST_F(DuelTest, MenuPausesEverythingAndItsButtonsResumeReturnOrQuit) {
     engine.clock.timeScale = 5;
     TapNode("btnMenu");  // the menu button is on the game screen
-    EXPECT_FALSE(popup->IsPopupActive());  // state 0 shows the title: no menu button there
+    EXPECT_FALSE(popup->IsMenuOpen());  // state 0 shows the title: no menu button there
     ui->SetMenu(ScConst::GAME);
     TapNode("btnMenu");
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0);
@@ -75,17 +75,17 @@ TEST_F(DuelTest, MenuPausesEverythingAndItsButtonsResumeReturnOrQuit) {
     game->After(10, [&] { stepRan = true; });
     Step(10);
     EXPECT_FALSE(stepRan);  // frozen
-    TapNode("Popup/Menu/btnBack");
+    TapNode("Menu/btnBack");
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
     Step(2);
     EXPECT_TRUE(stepRan);
     game->SetDeckType(0);
     popup->ShowPopup(ScConst::POPUP_MENU, -1);
-    TapNode("Popup/Menu/btnMain");
+    TapNode("Menu/btnMain");
     EXPECT_EQ(game->GetStateNum(), 0);
     EXPECT_EQ(game->GetDeckType(), -1);
     popup->ShowPopup(ScConst::POPUP_MENU, -1);
-    TapNode("Popup/Menu/btnQuit");
+    TapNode("Menu/btnQuit");
     EXPECT_TRUE(engine.QuitRequested());
 }
 

@@ -229,8 +229,19 @@ TEST(ScriptTablesLoader, RejectsBadFiles) {
     }
 }
 
+// Spells 0 .. n-1 with their own faces: a catalogue of n cards.
+std::string Spells(int n) {
+    std::string out = R"({"cards": [)";
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + Spell(i, "F" + std::to_string(i));
+    return out + "]}";
+}
+
 TEST(CardCatalogueLoader, RejectsBadFiles) {
     const BadFile cases[] = {
+        {"cards_31", Spells(31), "card entry 30: \"index\" must be a whole number from 0 to 29"},
+        {"cards_29", Spells(29), "holds 29 cards; the catalogue has exactly 30"},
+        {"cards_huge_index", R"({"cards": [{"index": 18446744073709551615, "unused": true}]})", "from 0 to 29"},
+        {"cards_out_of_range_number", R"({"cards": [{"index": 1e400, "unused": true}]})", "malformed JSON"},
         {"cards_no_file", std::nullopt, "cannot open"},
         {"cards_malformed", R"({"cards": [)", "malformed JSON"},
         {"cards_missing", R"({"card": []})", "missing key \"cards\""},

@@ -1,0 +1,57 @@
+// Random input through the automation protocol, as a careless player and a tester would give it:
+// taps anywhere and on named nodes, drags between random points and from hand cards to slots,
+// presses left half-finished, the pause menu and its buttons, keys, and a few broken command
+// lines, from the title or from a test-mode jump into a state of either deck.
+//
+// After every command: the app answered once, the frames advanced exactly as the command asks,
+// nothing was logged (no fault), no card is listed destroyed or twice, and time stands still
+// exactly while the pause menu is shown. After every run a simple player (touch the text, pick
+// the deck, follow the arrows, touch what is touchable) must still play on to where the built
+// duel ends: the restart popup, or the state a simple player reaches from the title untouched.
+//
+// Everything is seeded and goes through automation commands only, so a failing run is written
+// out as a script that `tutorial --headless --script` replays exactly.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace monkey {
+
+struct Config {
+    uint64_t seed = 1;
+    long events = 1000;  // random commands in all, over as many runs as it takes
+    std::string dataDir;  // the build's data folder (scene, art, sound)
+};
+
+// One run's start: the title, or a test-mode jump (`tutorial --state N --deck D`).
+struct Start {
+    std::optional<int> state, deck;
+    std::string Flags() const;  // the command-line flags that start the same way
+};
+
+struct Outcome {
+    bool ok = true;
+    std::string failure;              // what went wrong, with the command it followed
+    Start start;                      // of the failing run
+    std::vector<std::string> replay;  // the failing run's commands, one automation line each
+    int runs = 0;
+    long events = 0;
+    std::vector<int> ends;            // per run: the state where the simple player stopped
+};
+
+// Where a simple player stops when it plays from the title with nothing else going on, per deck
+// (the end of the duel that is built), or -1 with `error` set when even that fails.
+int BuiltEnd(const std::string& dataDir, int deck, std::string* error);
+
+// Runs random sessions until `events` random commands have run or one fails.
+Outcome Run(const Config& config, const std::function<void(const std::string&)>& progress = nullptr);
+
+// The replay file for a failed outcome: a comment with the command line and the failure, then
+// the commands.
+std::string ReplayText(const Outcome& o);
+
+}  // namespace monkey

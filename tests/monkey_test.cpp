@@ -1,0 +1,41 @@
+// Random input through the automation layer (tests/monkey): a bounded run per seed, from the
+// title and from test-mode jumps into the built states of both decks. `make monkey` runs long.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/monkey/monkey.h"
+
+namespace {
+
+std::string DataDir() { return std::string(TUTORIAL_BINARY_DIR) + "/data"; }
+
+// The simple player alone gets through the first turn of both decks from the title.
+TEST(SimplePlayer, PlaysTheBuiltDuelFromTheTitle) {
+    for (int deck = 0; deck < 2; ++deck) {
+        std::string error;
+        EXPECT_GE(monkey::BuiltEnd(DataDir(), deck, &error), 9) << "deck " << deck << ": " << error;
+    }
+}
+
+class RandomInput : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomInput, NeverLocksFreezesFaultsOrCrashes) {
+    monkey::Config config;
+    config.seed = uint64_t(GetParam());
+    config.events = 500;
+    config.dataDir = DataDir();
+    const monkey::Outcome o = monkey::Run(config);
+    if (!o.ok) {
+        const std::string replay = std::string(TUTORIAL_BINARY_DIR) + "/monkey-replay-" + std::to_string(GetParam()) + ".txt";
+        std::ofstream(replay) << monkey::ReplayText(o);
+        ADD_FAILURE() << "run " << o.runs << o.start.Flags() << ": " << o.failure << "\nreplay: " << replay;
+    }
+    EXPECT_EQ(o.events, config.events);
+    EXPECT_GT(o.runs, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomInput, ::testing::Range(1, 7),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Seed" + std::to_string(i.param); });
+
+}  // namespace
