@@ -415,7 +415,7 @@ bool FontLibrary::DrawsAll(const std::string& utf8, std::string* error) {
     chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
     std::erase_if(chars, [](char32_t c) { return c == U' ' || c == U'\n' || c == 0x3000; });
     for (bool bold : {false, true}) {
-        if (bold && impl_->boldData.empty()) continue;  // the regular face, emboldened
+        if (bold && impl_->boldData.Empty()) continue;  // the regular face, emboldened
         const std::string& path = bold ? impl_->boldPath : impl_->regularPath;
         TTF_Font* f = impl_->Get(24, bold, 0);
         if (!f) {

@@ -247,22 +247,25 @@ TEST_F(Mill, TheMilledCardAlwaysEndsInTheGraveyard) {
 
 // The debug key T after deck 0's victory goes on into states 50 to 63, which only show the game
 // screen: the restart popup goes, the board stays as it is, nothing faults.
-TEST(Endgame, TheKeyTAfterDeck0sVictoryOnlyShowsTheGameScreen) {
-    {
-        Session s(49, 0);
+// After the victory the debug key T has nowhere to go: the duel stays on its last state with the
+// restart popup, for either deck.
+TEST(Endgame, TheKeyTAfterTheVictoryKeepsTheLastStateAndTheRestartPopup) {
+    for (const auto& [deck, last, block] : {std::tuple{0, 49, 42}, std::tuple{1, 63, 43}}) {
+        SCOPED_TRACE("deck " + std::to_string(deck));
+        Session s(last, deck);
         ASSERT_TRUE(s.started) << s.startError;
         PlayOnFromTheDealtBoard(s);
-        s.TouchThrough(42);
+        s.TouchThrough(block);
         ASSERT_EQ(s.popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
         const auto board = IndicesOf(s.game->GetCardBatchList()), hand = IndicesOf(s.game->GetCardList());
-        for (int n = 50; n <= ScConst::LAST_STATE; ++n) {
+        for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "T"}})["ok"], true);
             s.Step(40);
-            EXPECT_EQ(s.game->GetStateNum(), n);
-            EXPECT_FALSE(s.popup->IsPopupActive()) << n;
-            EXPECT_TRUE(s.ui->GetCanvas()->ActiveInHierarchy()) << n;
-            EXPECT_EQ(IndicesOf(s.game->GetCardBatchList()), board) << n;
-            EXPECT_EQ(IndicesOf(s.game->GetCardList()), hand) << n;
+            EXPECT_EQ(s.game->GetStateNum(), last);
+            EXPECT_EQ(s.popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
+            EXPECT_TRUE(s.popup->IsPopupActive());
+            EXPECT_EQ(IndicesOf(s.game->GetCardBatchList()), board);
+            EXPECT_EQ(IndicesOf(s.game->GetCardList()), hand);
         }
         ExpectCleanLog(s);
     }
