@@ -10,11 +10,12 @@ namespace {
 
 std::string DataDir() { return std::string(TUTORIAL_BINARY_DIR) + "/data"; }
 
-// The simple player alone gets through the first turn of both decks from the title.
-TEST(SimplePlayer, PlaysTheBuiltDuelFromTheTitle) {
+// The simple player alone plays either whole duel from the title to its victory, so every random
+// run can be checked to end there.
+TEST(SimplePlayer, PlaysTheWholeDuelFromTheTitle) {
     for (int deck = 0; deck < 2; ++deck) {
         std::string error;
-        EXPECT_GE(monkey::BuiltEnd(DataDir(), deck, &error), 9) << "deck " << deck << ": " << error;
+        EXPECT_EQ(monkey::BuiltEnd(DataDir(), deck, &error), deck == 0 ? 49 : 63) << "deck " << deck << ": " << error;
     }
 }
 
