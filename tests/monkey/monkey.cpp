@@ -105,12 +105,16 @@ public:
         return a;
     }
 
-    // The game's facts as the query command gives them, without a command in the replay.
-    json Facts() const {
-        json f = json::object();
-        host->AddFacts(f);
-        f["time_scale"] = engine.clock.timeScale;
-        return f;
+    // The game's facts as the query command gives them, without a command in the replay. Facts
+    // change only through a command, so those read after the last one are kept until the next.
+    const json& Facts() const {
+        if (factsAt_ != sent) {
+            facts_ = json::object();
+            host->AddFacts(facts_);
+            facts_["time_scale"] = engine.clock.timeScale;
+            factsAt_ = sent;
+        }
+        return facts_;
     }
 
     // The shown hit targets of the scene, in scene order.
@@ -136,6 +140,9 @@ public:
     long sent = 0;
 
 private:
+    mutable json facts_;
+    mutable long factsAt_ = -1;
+
     static std::string Short(const std::string& s) { return s.size() > 160 ? s.substr(0, 160) + "..." : s; }
 
     // `path`: the node's path from the controller ("" for the controller itself).
@@ -154,7 +161,7 @@ private:
     // What must hold after every command.
     void Check(const std::string& line) {
         if (!logged.empty()) Fail("logged after " + Short(line) + ": " + logged.front());
-        const json f = Facts();
+        const json& f = Facts();
         std::set<uint64_t> seen;
         for (const char* list : {"hand", "computer_hand", "board", "computer_board", "grave", "computer_grave"})
             for (const json& c : f[list]) {
