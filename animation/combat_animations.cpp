@@ -42,7 +42,10 @@ void Unturn(pf::Engine& e, pf::Node* card, double seconds) {
 
 pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef card, int player, int hitCardNum,
                                              int attackStartPosNum, int attackTargetPosNum, int damage, float delay) {
+    // An attacker that is gone after a wait belonged to a duel that ended (a return to the
+    // title): the attack ends there and touches nothing of the next one, life points included.
     if (delay > 0) co_await pf::Wait(delay);
+    if (!card) co_return;
     const int attacker = Side(player);
     const int defender = Other(player);
     const Point a = m.ui->GetBatchCardPosition(attacker, attackStartPosNum);
@@ -57,6 +60,7 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
                                     {"hit", hitCardNum}, {"damage", damage}});
 
     co_await pf::Wait(0.1);  // the card is at b
+    if (!card) co_return;
     if (hitCardNum == -1) m.ui->CreateEff(m.assets->GetPrefHitEff(), defender, -1);
     else m.ui->CreateEff(m.assets->GetPrefHitEff(), defender, attackTargetPosNum, -1);
     m.sound->OneShotSFX(ScConst::ATTACK);
@@ -64,6 +68,7 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
     else if (damage < 0) ShowDamageUI(defender, damage);  // the attacker takes the damage
 
     co_await pf::Wait(1.0);
+    if (!card) co_return;
     if (hitCardNum != -1) {
         CardList& board = m.game->BoardOf(defender);
         auto it = std::find_if(board.begin(), board.end(),

@@ -14,6 +14,7 @@ namespace duel {
 pf::Routine ScAnimationManager::BatchCardToBoard(pf::Observer observer, pf::NodeRef card, int player, int batchPosNum,
                                                  float delay, bool isDef) {
     if (delay > 0) co_await pf::Wait(delay);
+    if (!card) co_return;  // gone with a duel that ended while the placement waited
     ScGameManager& gm = *m.game;
     const Point t = m.ui->GetBatchCardPosition(player, batchPosNum);
     const Point s{t.x, t.y + 30};

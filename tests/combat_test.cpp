@@ -319,3 +319,35 @@ TEST_F(Combat, ReleasingOneCardFindsItByCardIndexInTheHand) {
     Step(7);
     EXPECT_TRUE(Near(cost->LocalPosition().xy(), ui->GetBatchCardPosition(0, 4), 0.5f));
 }
+
+// An attack or a delayed placement still running when the duel is left for the title ends there:
+// it takes no life points from the next duel and logs nothing.
+TEST_F(Combat, AnAttackOrPlacementCutOffByAReturnToTheTitleTouchesNothingAfter) {
+    struct Case {
+        const char* what;
+        int framesBeforeReset;
+    };
+    const Case cases[] = {{"before the hit", 1}, {"after the hit, before the destruction", 10}, {"in its delay", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->RemoveCards();
+        Begin(1, 52);
+        OnBoard(1, {0}, {7});
+        OnBoard(0, {15}, {3});
+        pf::NodeRef attacker = BoardCard(1, 0);
+        pf::NodeRef waiting;
+        game->CreateNewCard(1, 1, ui->GetCardLayout(1), {12});
+        waiting = game->GetComputerCardList()[0];
+        game->Start(anim->AttackToCard(pf::Observer(), attacker, 1, 3, 7, 3, 1400, c.framesBeforeReset == 0 ? 0.3f : 0.0f));
+        game->Start(anim->BatchCardToBoard(pf::Observer(), waiting, 1, 2, 0.5f, false));
+        Step(c.framesBeforeReset);
+        game->ResetState();
+        engine.log.ClearLines();
+        Step(60);
+        EXPECT_EQ(Lp(ui, 0), 8000);
+        EXPECT_EQ(Lp(ui, 1), 8000);
+        EXPECT_TRUE(game->GetComputerCardBatchList().empty());
+        EXPECT_TRUE(game->GetCardGraveList().empty());
+        for (const auto& l : engine.log.Lines()) ADD_FAILURE() << "log: " << l;
+    }
+}
