@@ -56,11 +56,19 @@ void Duel::PlaceMark(const std::string& place) {
     popups.PlaceMark(*m, true);
 }
 
+Point Duel::InScaleUp(Point p) const {
+    const pf::Node* popup = popups.GetPopupType(ScConst::POPUP_SCALE_UP);
+    const pf::Vec3 world = board.GetBoard()->WorldMatrix().Apply({p.x, p.y, 0});
+    return popup->WorldMatrix().Inverse().Apply(world).xy();
+}
+
+float Duel::ScaleUpScale() const { return popups.GetPopupType(ScConst::POPUP_SCALE_UP)->LocalScale().x; }
+
 void Duel::ScaleUp(Point from, float showDelay) {
     pf::Node* image = popups.GetImgScaleUpCard();
     if (!image) throw pf::ScriptFault("the scale-up popup has no card image");
     pf::NodeRef ref = image->GetRef();
-    Signalled([this, ref, from, showDelay](pf::Observer o) {
+    Signalled([this, ref, from = InScaleUp(from), showDelay](pf::Observer o) {
         return anim.ScaleUpCard(o, ref, from, {0, 350}, 4.5f, 0.5f, showDelay);
     }, nullptr, "scale-up presentation");
 }

@@ -52,6 +52,10 @@ struct Duel {
     void PlaceMark(const std::string& place);
 
     // ---- Lessons on the enlarged card ----
+    // A point of board space in the space of the scale-up popup (which is scaled to fit the
+    // enlarged card on the screen), so a card image there starts or ends where a board card is.
+    Point InScaleUp(Point boardPoint) const;
+    float ScaleUpScale() const;  // the popup's scale on screen
     // The scale-up card image flies from `from` to the middle of the popup, 4.5 times larger,
     // `showDelay` seconds from now.
     void ScaleUp(Point from, float showDelay);

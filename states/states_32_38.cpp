@@ -243,7 +243,7 @@ void LastLine35(Duel& d, int) {
     static const Point kGrid[] = {{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}};
     d.Close(ScConst::POPUP_ROOT);
     pf::Node* scaleUp = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const Point grave = d.board.GetBatchCardPosition(ScConst::PLAYER, 4);
+    const Point grave = d.InScaleUp(d.board.GetBatchCardPosition(ScConst::PLAYER, 4));
     for (int i = 0; i < 6; ++i) {
         pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), scaleUp);
         image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kFaces[i]);

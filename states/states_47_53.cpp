@@ -131,7 +131,7 @@ void Enter51Deck1(Duel& d) {
     static const std::array<Point, 6> kPoints{{{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}}};
     static const std::array<int, 6> kCards{8, 4, 2, 1, 3, 9};
     pf::Node* popup = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const Point grave = d.board.GetBatchCardPosition(ScConst::COMPUTER, 5);
+    const Point grave = d.InScaleUp(d.board.GetBatchCardPosition(ScConst::COMPUTER, 5));
     for (size_t i = 0; i < kCards.size(); ++i) {
         pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), popup);
         image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kCards[i]);

@@ -177,9 +177,12 @@ void LastLine59Deck1(Duel& d, int) {
     d.board.SortCardUI(ScConst::PLAYER, 3);
     pf::Node* image = d.popups.GetImgScaleUpCard();
     if (!image) throw pf::ScriptFault("state 59: the scale-up popup has no card image");
-    const Point to = HandPlace(d, 3, 2) + Point{-16, 65};
+    // The image lives in the scale-up popup: its target and size are taken into that space, so it
+    // ends over the hand place at 0.9 of a hand card's size on screen.
+    const Point to = d.InScaleUp(HandPlace(d, 3, 2) + Point{-16, 65});
+    const float scale = 0.9f / d.ScaleUpScale();
     d.engine.tweens.MoveLocal(image, {to.x, to.y, 0}, 0.5, pf::Ease::OutQuad);
-    d.engine.tweens.ScaleLocal(image, {0.9f, 0.9f, 0.9f}, 0.5, pf::Ease::OutQuad);
+    d.engine.tweens.ScaleLocal(image, {scale, scale, scale}, 0.5, pf::Ease::OutQuad);
     d.After(1000, [&d] {
         d.game.CreateNewCard(ScConst::PLAYER, 1, d.board.GetCardLayout(ScConst::PLAYER), {14});
         d.Close(ScConst::POPUP_ROOT);
