@@ -74,4 +74,12 @@ void ScUIManager::AddTouchCount(pf::NodeRef card) {
     if (nowTouchCount >= maxTouchCount) m.game->TouchesDone();
 }
 
+void ScUIManager::DisarmBoard() {
+    for (int p = 0; p < 2; ++p)
+        for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) HitImage(GetBatchCard(p, s), "DisarmBoard").raycastTarget = false;
+    for (int n = 0; n < 2; ++n) HitImage(GetAttackBtn(n), "DisarmBoard").raycastTarget = false;
+    possibleBatchCount = maxTouchCount = nowTouchCount = 0;
+    SetDropHighlight(nullptr, -1);
+}
+
 }  // namespace duel

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/managers.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 
 namespace duel {
@@ -51,11 +52,22 @@ public:
 protected:
     void Awake() override;  // the start-up lookups
 
+    // A rejected card's look gliding back to its hand place.
+    bool Gliding() const { return glide.IsPlaying(); }
+    static constexpr double kGlideSeconds = 0.2;
+
 private:
     void CheckBatchCard();
     void PlaceOnTarget();
     void SendBack();
+    // Whether the pointer at `screen` is over this card's target slot, a hit target.
+    bool OverTarget(pf::Vec2 screen) const;
+    // Puts the card on its hand place at once (for the lists, the hit target and the arrow) while
+    // its face glides there from where it was let go.
+    void GlideHome(Point home);
     const Managers* managers = nullptr;
+    pf::TweenHandle glide;
+    pf::Vec3 glideRest{};  // the face's own place on the card
 };
 
 }  // namespace duel

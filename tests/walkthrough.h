@@ -49,6 +49,7 @@ public:
     bool CheckCondition(const std::string& key, const json& value, bool& met, std::string* error) const override {
         return tutorial.Condition(key, value, met, error);
     }
+    bool Jump(const json& cmd, json& answer, std::string* error) override { return tutorial.Jump(cmd, answer, error); }
     Tutorial tutorial;
 };
 
