@@ -34,11 +34,6 @@ bool Answers(const pf::Node* n) {
     return b && b->IsActiveAndEnabled() && b->ListenerCount() > 0;
 }
 
-bool Draggable(const pf::Node* n) {
-    const auto* c = n->Get<ScCard>();
-    return c && c->IsActiveAndEnabled();
-}
-
 // Scale out by `growth` and back.
 pf::TweenHandle PulseScale(pf::TweenSystem& tweens, pf::Node* n, float growth) {
     const pf::Vec3 s = n->LocalScale();
@@ -80,10 +75,8 @@ std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
     for (const pf::NodeRef& obj : gm.GetTempObjList())
         if (obj && obj->Name() == marker && obj->ActiveInHierarchy())
             out.push_back({Prompt::Marker, obj, "marker on " + Describe(Under(obj->WorldPosition())), -1, -1});
-    // The hint arrows shown on cards.
-    const CardList* lists[] = {&gm.GetCardList(),          &gm.GetComputerCardList(), &gm.GetCardBatchList(),
-                               &gm.GetComputerCardBatchList(), &gm.GetCardGraveList(),  &gm.GetComputerCardGraveList()};
-    for (const CardList* list : lists)
+    // The hint arrows shown on the player's cards (the computer's show its own attacks).
+    for (const CardList* list : {&gm.GetCardList(), &gm.GetCardBatchList()})
         for (const pf::NodeRef& c : *list) {
             const ScCard* sc = c ? c->Get<ScCard>() : nullptr;
             if (sc && sc->arrow && sc->arrow->ActiveInHierarchy())
@@ -107,23 +100,29 @@ std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
             pf::Node* slot = GetBatchCard(p, s);
             if (Touchable(slot) && Answers(slot)) out.push_back({Prompt::Slot, slot->GetRef(), Describe(slot), p, s});
         }
+    // A card counts by its button: a hit target left on after its step (a card played, a card
+    // moving on) is no prompt, and a card to be dragged always shows its arrow.
+    const CardList* lists[] = {&gm.GetCardList(),          &gm.GetComputerCardList(), &gm.GetCardBatchList(),
+                               &gm.GetComputerCardBatchList(), &gm.GetCardGraveList(),  &gm.GetComputerCardGraveList()};
     for (const CardList* list : lists)
         for (const pf::NodeRef& c : *list)
-            if (c && Touchable(c.get()) && (Answers(c.get()) || Draggable(c.get())))
-                out.push_back({Prompt::Card, c, Describe(c.get()), -1, -1});
+            if (c && Touchable(c.get()) && Answers(c.get())) out.push_back({Prompt::Card, c, Describe(c.get()), -1, -1});
     return out;
 }
 
 const pf::Node* ScUIManager::Under(pf::Vec3 world) const {
-    // A slot or a card holds the point within its card-sized rect.
+    // A card or a slot holds the point within its card-sized rect; cards lie over the slots.
     auto holds = [world](const pf::Node* n) {
-        if (!n) return false;
+        if (!n || !n->ActiveInHierarchy()) return false;
         const pf::Vec3 c = n->WorldPosition();
         const pf::Vec2 half = n->Size() * 0.5f;
         return std::fabs(world.x - c.x) <= half.x && std::fabs(world.y - c.y) <= half.y;
     };
-    for (const pf::NodeRef& c : m.game->GetCardList())
-        if (holds(c.get())) return c.get();
+    const ScGameManager& gm = *m.game;
+    for (const CardList* list : {&gm.GetCardList(), &gm.GetCardBatchList(), &gm.GetComputerCardBatchList(),
+                                 &gm.GetComputerCardList()})
+        for (const pf::NodeRef& c : *list)
+            if (holds(c.get())) return c.get();
     for (int p = 0; p < 2; ++p)
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s)
             if (holds(GetBatchCard(p, s))) return GetBatchCard(p, s);
@@ -192,7 +191,10 @@ void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched) {
         }
     }
     nudgeEnds = m.engine->clock.time + 2 * kPulseHalf;
-    m.engine->trace.Emit("hint", {{"touched", Describe(touched.get())},
+    // What the finger was on, a hit target or not (a card that does not lift, an empty slot).
+    const pf::Node* on = touched ? touched.get() : Under({screen.x - m.engine->CanvasSize().x * 0.5f,
+                                                          m.engine->CanvasSize().y * 0.5f - screen.y, 0});
+    m.engine->trace.Emit("hint", {{"touched", Describe(on)},
                                   {"at", {std::round(screen.x * 100) / 100, std::round(screen.y * 100) / 100}},
                                   {"awaits", what}});
     m.sound->OneShotHint();

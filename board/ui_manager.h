@@ -62,8 +62,9 @@ public:
     // Counts one touch (card: the touched board card, or none when a finished action is counted);
     // the game hears of each touch and of the last one.
     void AddTouchCount(pf::NodeRef card);
-    // Nothing on the board catches the pointer and the counters are 0, as at wake-up.
-    void DisarmBoard();
+    // The board as a test-mode start finds it: nothing catches the pointer, the counters are 0,
+    // no fade between screens is under way and both veils are clear.
+    void Settle();
 
     // ---- Deck draw buttons (ui_draw_buttons.cpp) ----
     void SetPossibleDrawCard(bool isPossible);
@@ -85,9 +86,10 @@ public:
         std::string what;  // for the trace: "marker on the deck", "arrow on card 5 in the hand", ...
         int player, slot;  // of a slot
     };
-    // What the tutorial waits for now: the touch markers and hint arrows on screen and the popups'
-    // touch targets (the script box, the deck choice, the restart); when none shows the way, what
-    // is armed on the board (touchable slots with listeners, touchable or draggable cards).
+    // What the tutorial waits for now: the touch markers on screen, the hint arrows on the
+    // player's cards and the popups' touch targets (the script box, the deck choice, the
+    // restart); when none shows the way, what is armed (touchable slots and cards whose buttons
+    // have listeners).
     std::vector<Prompt> Awaited() const;
     // A touch that nothing answered: whatever the tutorial waits for pulses once (0.4 s) with the
     // soft sound, traced as "hint" with what was touched and what is awaited. Nothing else
@@ -131,7 +133,7 @@ public:
 
 private:
     void OnTitleTouch();
-    // The hand card or slot whose card-sized rect holds a world point (a marker's place).
+    // The card or slot whose card-sized rect holds a world point (a marker's place, a touch).
     const pf::Node* Under(pf::Vec3 world) const;
     // Fades: `img` set to `from`, then faded to `to` over 1 s (out-quad).
     void Fade(pf::Image* img, pf::Color from, pf::Color to);

@@ -49,12 +49,12 @@ public:
     // Tells card objects apart (two copies of one card share an index): numbered as they start.
     uint64_t serial = 0;
 
-protected:
-    void Awake() override;  // the start-up lookups
-
-    // A rejected card's look gliding back to its hand place.
+    // A rejected card's face gliding back to its hand place.
     bool Gliding() const { return glide.IsPlaying(); }
     static constexpr double kGlideSeconds = 0.2;
+
+protected:
+    void Awake() override;  // the start-up lookups
 
 private:
     void CheckBatchCard();

@@ -91,12 +91,20 @@ void ScGameManager::ShowJumpEntry() {
     if (txJump && jumpEntry.IsOpen()) txJump->text = jumpEntry.Text();
 }
 
+nlohmann::json ScGameManager::JumpEntryText() const {
+    return jumpEntry.IsOpen() ? nlohmann::json(jumpEntry.Text()) : nlohmann::json(nullptr);
+}
+
 void ScGameManager::Jump(int n, int deck) {
     m.engine->trace.Emit("jump", {{"state", n}, {"deck", deck}});
     jumpEntry.Close();
     ShowJumpEntry();
+    // Nothing of the duel left goes on: its moves, count-ups and delayed popups end with it.
+    for (pf::RoutineHandle& r : plainRoutines) r.Stop();
+    plainRoutines.clear();
     ClearDuel();
-    uiManager->DisarmBoard();
+    uiManager->Settle();
+    popupManager->Reset();
     isTestMode = true;
     deckType = deck;
     ApplyDeckLook(deck);
@@ -121,7 +129,9 @@ void ScGameManager::Signalled(const std::function<pf::Routine(pf::Observer)>& ma
 }
 
 pf::RoutineHandle ScGameManager::Start(pf::Routine r, const char* what) {
-    return m.engine->scheduler.Start(std::move(r), what);
+    std::erase_if(plainRoutines, [](const pf::RoutineHandle& h) { return !h.IsRunning(); });
+    plainRoutines.push_back(m.engine->scheduler.Start(std::move(r), what));
+    return plainRoutines.back();
 }
 
 void ScGameManager::SetState(int n) {

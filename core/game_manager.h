@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/jump_entry.h"
 #include "core/managers.h"
 #include "core/sc_const.h"
@@ -50,6 +52,8 @@ public:
     // entering the title), test mode goes on, and state n of deck `deck` is entered at once with
     // its board rebuilt. The caller gives a state 0-63 and a deck 0 or 1.
     void Jump(int n, int deck);
+    // The typed jump's overlay text while J's entry is open, else null.
+    nlohmann::json JumpEntryText() const;
     void GameRestart();
     // Response processing after a player action (or a timed hand-over) in state n: the response
     // of state n's record.
@@ -137,7 +141,7 @@ public:
     void After(double ms, std::function<void()> fn, const char* what = "timed step");
     void Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then = nullptr,
                    const char* what = "signalled routine");
-    // A plain routine: not registered, runs to its end across state changes.
+    // A plain routine: not registered, runs to its end across state changes (a jump ends it).
     pf::RoutineHandle Start(pf::Routine r, const char* what = "routine");
 
     const Managers& M() const { return m; }
@@ -183,6 +187,7 @@ private:
     int startState = -1;
     // A reset moves this on; a WaitSetState routine that began before it never enters its state.
     int resetGeneration = 0;
+    std::vector<pf::RoutineHandle> plainRoutines;  // still running, for a jump to end
 
 };
 

@@ -316,6 +316,7 @@ json Tutorial::Facts() const {
     f["state"] = game.GetStateNum();
     f["deck"] = game.GetDeckType();
     f["test_mode"] = game.IsTestMode();
+    f["jump_entry"] = game.JumpEntryText();  // what is typed after J, null when it is closed
     f["lp"] = {p.ui.GetHaveLP(0), p.ui.GetHaveLP(1)};
     f["popup_root"] = p.popup.IsPopupActive();
     f["popups"] = p.popup.ShownTypes();
@@ -371,18 +372,26 @@ json Tutorial::Facts() const {
     return f;
 }
 
-bool Tutorial::Jump(const json& cmd, json& answer, std::string* error) {
-    ScGameManager& game = parts_->game;
-    long long state = 0, deck = game.IsDeck1() ? 1 : 0;
-    if (!cmd.contains("state") || !pf::JsonWhole(cmd.at("state"), 0, ScConst::LAST_STATE, state)) {
+bool Tutorial::ReadJump(const json& cmd, int currentDeck, int& state, int& deck, std::string* error) {
+    long long s = 0, d = currentDeck;
+    if (!cmd.contains("state") || !pf::JsonWhole(cmd.at("state"), 0, ScConst::LAST_STATE, s)) {
         *error = "\"state\" must be a state number from 0 to 63";
         return false;
     }
-    if (cmd.contains("deck") && !pf::JsonWhole(cmd.at("deck"), 0, 1, deck)) {
+    if (cmd.contains("deck") && !pf::JsonWhole(cmd.at("deck"), 0, 1, d)) {
         *error = "\"deck\" must be 0 or 1";
         return false;
     }
-    game.Jump(int(state), int(deck));
+    state = int(s);
+    deck = int(d);
+    return true;
+}
+
+bool Tutorial::Jump(const json& cmd, json& answer, std::string* error) {
+    ScGameManager& game = parts_->game;
+    int state = 0, deck = 0;
+    if (!ReadJump(cmd, game.IsDeck1() ? 1 : 0, state, deck, error)) return false;
+    game.Jump(state, deck);
     answer["state"] = game.GetStateNum();
     answer["deck"] = game.GetDeckType();
     answer["test_mode"] = game.IsTestMode();
