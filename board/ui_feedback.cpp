@@ -1,13 +1,11 @@
 // Feedback on the player's touches: a nudge towards what the tutorial waits for when a touch
 // lands on nothing that answers, and the border on the slot a dragged card is over.
-#include <algorithm>
 #include <cmath>
 
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/card_faces.h"
 #include "core/game_manager.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
@@ -20,7 +18,7 @@ namespace {
 constexpr double kPulseHalf = 0.2;  // out and back: the nudge lasts 0.4 s
 constexpr float kMarkerGrowth = 1.3f;
 constexpr float kArrowGrowth = 1.7f;
-constexpr float kControlGrowth = 1.06f;
+constexpr float kControlGrowth = 1.08f;
 constexpr float kCardGrowth = 1.1f;
 
 bool Touchable(const pf::Node* n) {
