@@ -193,7 +193,7 @@ void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched) {
     const pf::Node* on = touched ? touched.get() : Under({screen.x - m.engine->CanvasSize().x * 0.5f,
                                                           m.engine->CanvasSize().y * 0.5f - screen.y, 0});
     m.engine->trace.Emit("hint", {{"touched", Describe(on)},
-                                  {"at", {std::round(screen.x * 100) / 100, std::round(screen.y * 100) / 100}},
+                                  {"at", {std::round(double(screen.x) * 100) / 100, std::round(double(screen.y) * 100) / 100}},
                                   {"awaits", what}});
     m.sound->OneShotHint();
 }
