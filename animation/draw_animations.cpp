@@ -46,6 +46,9 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std:
         const int now = int(hand.size());
         for (int k = prev; k < now; ++k) {
             co_await pf::Wait(drawDelay);
+            // A state entered meanwhile in test mode (a jump, the T key) clears the hand and deals
+            // its own: the cards of this draw went with it.
+            if (k >= int(hand.size())) break;
             m.engine->scheduler.Start(DrawAnimation(player, hand[size_t(k)], m.ui->GetCardPosition(player, now, k), 5.0f),
                                       "glide");
         }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/engine.h"
 #include "platform/json_file.h"
 #include "platform/ui.h"
 
@@ -14,7 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-const char* kCommands = "step, wait, tap, drag, press, move, release, key, find, scene, query, screenshot, quit";
+const char* kCommands = "step, wait, tap, drag, press, move, release, key, input, jump, find, scene, query, screenshot, quit";
 constexpr long kMaxFrames = 10'000'000;
 
 // Rounds to a whole number of `unit`s (a power of ten), printed without float noise.
@@ -49,8 +50,33 @@ bool Coordinate(const json& v, float& out) {
 
 }  // namespace
 
-Automation::Automation(pf::Engine& engine, const GameHost& game, Writer out, Screenshot shot)
+Automation::Automation(pf::Engine& engine, GameHost& game, Writer out, Screenshot shot)
     : engine_(engine), game_(game), out_(std::move(out)), shot_(std::move(shot)) {}
+
+namespace {
+const std::pair<const char*, int> kNamedKeys[] = {
+    {"Enter", pf::keys::Enter}, {"Escape", pf::keys::Escape}, {"Backspace", pf::keys::Backspace}};
+}
+
+bool Automation::KeyCode(const std::string& name, int& code) {
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+        code = std::toupper(static_cast<unsigned char>(name[0]));
+        return true;
+    }
+    for (const auto& [n, c] : kNamedKeys)
+        if (name == n) {
+            code = c;
+            return true;
+        }
+    return false;
+}
+
+std::string Automation::KeyName(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) return std::string(1, char(code));
+    for (const auto& [n, c] : kNamedKeys)
+        if (code == c) return n;
+    return {};
+}
 
 void Automation::Push(const std::string& raw) {
     ++lineNo_;
@@ -285,13 +311,56 @@ void Automation::Execute(const std::string& line, long lineNo) {
         f.pointer = {{kind, p}};
         return frameAnswer({f});
     }
+    const char* keyRule = "one letter or digit, such as \"T\", or Enter, Escape or Backspace";
     if (name == "key") {
-        if (!cmd.contains("key") || !cmd.at("key").is_string() || cmd.at("key").get<std::string>().size() != 1 ||
-            !std::isalnum(static_cast<unsigned char>(cmd.at("key").get<std::string>()[0])))
-            return Fail(a, "\"key\" must be one letter or digit, such as \"T\"");
+        int code = 0;
+        if (!cmd.contains("key") || !cmd.at("key").is_string() || !KeyCode(cmd.at("key").get<std::string>(), code))
+            return Fail(a, std::string("\"key\" must be ") + keyRule);
         pf::InputFrame f;
-        f.keysDown = {std::toupper(static_cast<unsigned char>(cmd.at("key").get<std::string>()[0]))};
+        f.keysDown = {code};
         return frameAnswer({f});
+    }
+    if (name == "input") {
+        // One frame with exactly these pointer events and keys, in order: what a recorded
+        // frame of a session received.
+        pf::InputFrame f;
+        if (cmd.contains("pointer")) {
+            const json& list = cmd.at("pointer");
+            if (!list.is_array() || list.size() > 1000)
+                return Fail(a, "\"pointer\" must be a list of at most 1000 events such as {\"press\": [x, y]}");
+            for (const json& e : list) {
+                const char* kinds[] = {"press", "move", "release"};
+                const pf::PointerEvent::Kind kindOf[] = {pf::PointerEvent::Down, pf::PointerEvent::Move, pf::PointerEvent::Up};
+                int kind = -1;
+                if (e.is_object() && e.size() == 1)
+                    for (int k = 0; k < 3; ++k)
+                        if (e.contains(kinds[k])) kind = k;
+                pf::Vec2 p;
+                const json* xy = kind >= 0 ? &e.at(kinds[kind]) : nullptr;
+                if (!xy || !xy->is_array() || xy->size() != 2 || !Coordinate((*xy)[0], p.x) || !Coordinate((*xy)[1], p.y))
+                    return Fail(a, "each pointer event must be {\"press\"|\"move\"|\"release\": [x, y]} in canvas "
+                                   "pixels (each from -10000 to 10000)");
+                f.pointer.push_back({kindOf[kind], p});
+            }
+        }
+        if (cmd.contains("keys")) {
+            const json& list = cmd.at("keys");
+            if (!list.is_array() || list.size() > 100) return Fail(a, "\"keys\" must be a list of at most 100 keys");
+            for (const json& k : list) {
+                int code = 0;
+                if (!k.is_string() || !KeyCode(k.get<std::string>(), code))
+                    return Fail(a, std::string("each of \"keys\" must be ") + keyRule);
+                f.keysDown.push_back(code);
+            }
+        }
+        return frameAnswer({f});
+    }
+    if (name == "jump") {
+        if (!game_.Jump(cmd, a, &error)) return Fail(a, error);
+        a["frame"] = engine_.clock.frame;
+        // As it ran: a deck left out is written as the deck it took.
+        if (onGameCommand_) onGameCommand_(json{{"cmd", "jump"}, {"state", a.value("state", 0)}, {"deck", a.value("deck", 0)}});
+        return Answer(a);
     }
     if (name == "find") {
         if (!cmd.contains("node") || !cmd.at("node").is_string()) return Fail(a, "\"node\" must be a node name or path");

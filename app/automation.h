@@ -1,8 +1,9 @@
 // The automation protocol: one JSON command per line in, one JSON answer per line out.
 //
-// Commands that need frames (step, wait, tap, drag, press, move, release, key) run over the next
-// frames, feeding the frame's input; the others (find, scene, query, screenshot, quit) answer at
-// once. A bad line gets {"ok": false, "error": ...} and the session goes on.
+// Commands that need frames (step, wait, tap, drag, press, move, release, key, input) run over
+// the next frames, feeding the frame's input; the others (jump, find, scene, query, screenshot,
+// quit) answer at once, between frames. A bad line gets {"ok": false, "error": ...} and the
+// session goes on.
 #pragma once
 
 #include <deque>
@@ -22,8 +23,16 @@ class Automation {
 public:
     using Writer = std::function<void(const std::string&)>;
     using Screenshot = std::function<bool(const std::string& path, std::string* error)>;
+    // A command that changed the game between frames (a jump), as it ran.
+    using GameCommand = std::function<void(const nlohmann::json& cmd)>;
 
-    Automation(pf::Engine& engine, const GameHost& game, Writer out, Screenshot shot);
+    Automation(pf::Engine& engine, GameHost& game, Writer out, Screenshot shot);
+    void OnGameCommand(GameCommand fn) { onGameCommand_ = std::move(fn); }
+
+    // Key names of the key and input commands: one letter or digit, or Enter, Escape, Backspace.
+    // KeyName is empty for a key that has none.
+    static bool KeyCode(const std::string& name, int& code);
+    static std::string KeyName(int code);
 
     // Queues one input line; blank lines and lines starting with '#' are skipped.
     void Push(const std::string& line);
@@ -63,9 +72,10 @@ private:
     nlohmann::json Describe(const pf::Node& n) const;
 
     pf::Engine& engine_;
-    const GameHost& game_;
+    GameHost& game_;
     Writer out_;
     Screenshot shot_;
+    GameCommand onGameCommand_;
     std::deque<std::pair<long, std::string>> queue_;
     long lineNo_ = 0;
     std::optional<Active> active_;

@@ -30,6 +30,12 @@ public:
     virtual bool CheckCondition(const std::string& key, const nlohmann::json& value, bool& met, std::string* error) const {
         return false;
     }
+    // The jump command ({"cmd":"jump", ...}): enters a state at once, between frames, and adds
+    // what it entered to the answer. false with a message when it cannot.
+    virtual bool Jump(const nlohmann::json& cmd, nlohmann::json& answer, std::string* error) {
+        *error = "this game has no jump";
+        return false;
+    }
 };
 
 // The game this build runs.

@@ -31,6 +31,9 @@ public:
                         std::string* error) const override {
         return tutorial_.Condition(key, value, met, error);
     }
+    bool Jump(const nlohmann::json& cmd, nlohmann::json& answer, std::string* error) override {
+        return tutorial_.Jump(cmd, answer, error);
+    }
 
 private:
     duel::Tutorial tutorial_;

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@ std::string Usage() {
            "  --trace FILE       write game events as JSON Lines to FILE\n"
            "  --script FILE      run automation commands from FILE ('#' starts a comment)\n"
            "  --automation       read automation commands from standard input, answer on standard output\n"
+           "  --record FILE      write every input of the session to FILE as automation commands, which\n"
+           "                     --headless --script FILE replays exactly (the window then steps 1/30 s a frame)\n"
            "  --state N          test mode: start at state N (0-63), rebuilding its board\n"
            "  --deck D           test mode: with deck D (0 or 1); needs --state\n"
            "  --help             show this text\n"
@@ -91,6 +94,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--script") {
             if (!value(v) || v.empty()) return fail("--script needs a file name");
             o.script = v;
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file name");
+            o.record = v;
         } else if (a == "--state") {
             long n;
             if (!value(v)) return fail("--state needs a state number");
@@ -108,19 +114,40 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& o) {
     if (o.help) return {};
     if (o.deck && !o.state) return fail("--deck needs --state N as well (test mode starts at a state)");
     if (!o.script.empty() && o.automation) return fail("--script and --automation cannot be used together");
+    if (!o.record.empty() && o.record == o.script)
+        return fail("--record and --script name the same file; record into another file");
     if (o.headless && !o.frames && o.script.empty() && !o.automation)
         return fail("--headless needs --frames N, --script FILE or --automation");
     return {};
 }
 
 bool CheckStartFiles(const Options& o, std::string* error) {
-    if (o.script.empty()) return true;
     std::error_code ec;
-    if (std::filesystem::is_directory(o.script, ec)) {
+    if (!o.script.empty() && std::filesystem::is_directory(o.script, ec)) {
         *error = "--script " + o.script + " is a folder; give the file of automation commands";
         return false;
     }
+    if (!o.record.empty() && !o.script.empty() && std::filesystem::equivalent(o.record, o.script, ec)) {
+        *error = "--record " + o.record + " is the --script file itself; record into another file";
+        return false;
+    }
+    if (!o.record.empty() && std::filesystem::is_directory(o.record, ec)) {
+        *error = "--record " + o.record + " is a folder; give the file to write the session to";
+        return false;
+    }
     return true;
+}
+
+std::string ReplayFlags(const Options& o) {
+    std::string s = " --seed " + std::to_string(o.seed);
+    if (o.speed != 1.0) {
+        char buf[32];
+        const auto r = std::to_chars(buf, buf + sizeof buf, o.speed);  // reads back as the same number
+        s += " --speed " + std::string(buf, r.ptr);
+    }
+    if (o.state) s += " --state " + std::to_string(*o.state);
+    if (o.deck) s += " --deck " + std::to_string(*o.deck);
+    return s;
 }
 
 }  // namespace app

@@ -17,6 +17,7 @@ struct Options {
     std::string font;            // a Hangul font file instead of the system's
     std::string trace;           // JSON Lines trace file
     std::string script;          // automation commands from a file
+    std::string record;          // the session's input written as automation commands
     bool automation = false;     // automation commands from standard input
     std::optional<int> state;    // test mode: start at this state
     std::optional<int> deck;     // test mode: with this deck
@@ -32,6 +33,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& out);
 // The files the options name that must be there at start (the --script file): false with a
 // one-line message that says what to give instead.
 bool CheckStartFiles(const Options& o, std::string* error);
+// The flags that start the game as `o` does (seed, speed, test-mode state and deck), each with a
+// leading space: what a replay of a recorded session needs besides its script.
+std::string ReplayFlags(const Options& o);
 std::string Usage();
 
 }  // namespace app

@@ -16,6 +16,7 @@
 
 #include "app/automation.h"
 #include "app/game_host.h"
+#include "app/recorder.h"
 #include "platform/engine.h"
 #include "platform/font.h"
 #include "platform/frame_canvas.h"
@@ -91,6 +92,7 @@ struct Session {
     pf::Engine& engine;
     StartMarks& start;
     std::unique_ptr<Automation> automation;
+    Recorder* recorder = nullptr;  // --record: every frame's input
     long frames = 0;
     long drawn = -1, presented = -1;  // window frames drawn and presented; -1 headless
 };
@@ -137,6 +139,7 @@ int RunHeadless(Session& s, std::istream* commands) {
         if (FrameCapReached(s) || s.engine.QuitRequested()) break;
         pf::InputFrame in;
         if (s.automation) s.automation->BeginFrame(in);
+        if (s.recorder) s.recorder->Frame(in);
         s.engine.Frame(kHeadlessDt, in);
         ++s.frames;
         if (s.automation) s.automation->EndFrame();
@@ -184,12 +187,14 @@ int RunWindow(Session& s, pf::Window& window, std::istream* script) {
         double dt = first ? 1.0 / s.engine.clock.targetFrameRate
                           : std::chrono::duration<double>(frameStart - last).count();
         dt = std::clamp(dt, 0.0, kMaxFrameTime);
+        if (s.recorder) dt = kHeadlessDt;  // recorded, the game steps as a headless replay will
         first = false;
         last = frameStart;
         pf::InputFrame in;
         if (s.automation) s.automation->BeginFrame(in);
         in.pointer.insert(in.pointer.begin(), pointer.begin(), pointer.end());
         in.keysDown.insert(in.keysDown.end(), keys.begin(), keys.end());
+        if (s.recorder) s.recorder->Frame(in);
         s.engine.Frame(dt, in);
         ++s.frames;
         if (s.automation) s.automation->EndFrame();
@@ -317,8 +322,18 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
         s.automation = std::make_unique<Automation>(
             engine, *game, [&out](const std::string& line) { out << line << '\n' << std::flush; }, shot);
     }
+    Recorder recorder;
+    if (!o.record.empty()) {
+        if (!recorder.Open(o.record, ReplayFlags(o), &error)) {
+            err << "tutorial: " << error << "\n";
+            return 1;
+        }
+        s.recorder = &recorder;
+        if (s.automation) s.automation->OnGameCommand([&recorder](const nlohmann::json& cmd) { recorder.Command(cmd); });
+    }
     std::istream* commands = !o.script.empty() ? static_cast<std::istream*>(&script) : (o.automation ? &in : nullptr);
     int status = o.headless ? RunHeadless(s, commands) : RunWindow(s, window, o.script.empty() ? nullptr : &script);
+    recorder.Close();
     nlohmann::json stop{{"frames", s.frames}};
     if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
     engine.trace.Emit("stop", stop);

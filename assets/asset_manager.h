@@ -34,9 +34,10 @@ public:
     std::vector<pf::SpriteRef> prefSpCutIn;
     std::vector<pf::SpriteRef> prefSpPhaseBorder;
     std::vector<pf::SpriteRef> prefSpPhaseIn;
-    // Sounds: by effect kind, and the card-draw sounds.
+    // Sounds: by effect kind, the card-draw sounds, and the soft sound of a nudge.
     std::vector<pf::ClipRef> clips;
     std::vector<pf::ClipRef> drawCardClip;
+    pf::ClipRef hintClip;
     // Cut-in animations, by cut-in number.
     std::vector<pf::AnimationClipRef> animationController;
 

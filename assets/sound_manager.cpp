@@ -31,4 +31,11 @@ void ScSoundManager::OneShotSFX(int n) { Play(assetManager->GetClip(n), "effect"
 
 void ScSoundManager::OneShotSFX_DrawCard(int n) { Play(assetManager->GetDrawCardClip(n), "draw", n); }
 
+void ScSoundManager::OneShotHint() {
+    pf::AudioSource& sfx = *audioSource[SFX];
+    const pf::ClipRef& clip = assetManager->hintClip;
+    sfx.PlayOneShot(clip, 0.45f);
+    m.engine->trace.Emit("sound", {{"kind", "hint"}, {"clip", clip ? clip->name : ""}});
+}
+
 }  // namespace duel

@@ -17,6 +17,9 @@ public:
     void OneShotSFX(int n);
     // The same with card-draw sound n.
     void OneShotSFX_DrawCard(int n);
+    // The soft sound of a nudge, quieter than the effects, at the source's pitch as it is: it
+    // draws no random number, so the duel's sounds keep their pitches.
+    void OneShotHint();
 
     pf::AudioSource* Source(int which) const { return audioSource[size_t(which)].get(); }
     static constexpr int BG = 0;

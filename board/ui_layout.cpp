@@ -103,6 +103,8 @@ void ScUIManager::Awake(const Managers& mgrs) {
     btnAttackPlayer[1] = NeedComponent<pf::Button>(touchArea.get(), "AttackComputer");
     imgBG[0] = NeedComponent<pf::Image>(root, "TitleBG");
     imgBG[1] = NeedComponent<pf::Image>(root, "GameBG");
+    // Every touch answers: one that reaches nothing touchable nudges towards what is awaited.
+    m.engine->events.SetUnansweredHandler([this](pf::Vec2 p, const pf::NodeRef& hit) { Nudge(p, hit); });
 }
 
 Point ScUIManager::GetCardPosition(int player, int drawCardCount, int n) const {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/managers.h"
@@ -61,6 +62,9 @@ public:
     // Counts one touch (card: the touched board card, or none when a finished action is counted);
     // the game hears of each touch and of the last one.
     void AddTouchCount(pf::NodeRef card);
+    // The board as a test-mode start finds it: nothing catches the pointer, the counters are 0,
+    // no fade between screens is under way and both veils are clear.
+    void Settle();
 
     // ---- Deck draw buttons (ui_draw_buttons.cpp) ----
     void SetPossibleDrawCard(bool isPossible);
@@ -73,6 +77,32 @@ public:
     void CreateBorderCard(int player, int posNum);
     // Sets up and shows the hint arrows of the rows, each on the card its row names.
     void ShowArrows(const std::vector<ArrowRow>& rows);
+
+    // ---- Feedback (ui_feedback.cpp) ----
+    // Something the tutorial waits for the player to touch, and how it is shown.
+    struct Prompt {
+        enum Kind { Marker, Arrow, Control, Slot, Card } kind;
+        pf::NodeRef node;  // what pulses: the marker, the arrow, the popup control, the slot, the card
+        std::string what;  // for the trace: "marker on the deck", "arrow on card 5 in the hand", ...
+        int player, slot;  // of a slot
+    };
+    // What the tutorial waits for now: the touch markers on screen, the hint arrows on the
+    // player's cards and the popups' touch targets (the script box, the deck choice, the
+    // restart); when none shows the way, what is armed (touchable slots and cards whose buttons
+    // have listeners).
+    std::vector<Prompt> Awaited() const;
+    // A touch that nothing answered: whatever the tutorial waits for pulses once (0.4 s) with the
+    // soft sound, traced as "hint" with what was touched and what is awaited. Nothing else
+    // changes. One nudge at a time; none while the pause menu is open or when nothing is awaited.
+    void Nudge(pf::Vec2 screen, const pf::NodeRef& touched);
+    bool NudgeRunning() const;
+    // A node in the words of the trace: "nothing", "the deck", "slot 3", "card 5 in the hand", ...
+    std::string Describe(const pf::Node* n) const;
+    // The border on the player's slot `slot` while `card` is dragged over it; -1 takes it away.
+    void SetDropHighlight(pf::Node* card, int slot);
+    pf::Node* GetDropHighlight() const { return dropHighlight.get(); }
+    // Takes the border away once its drag has ended otherwise than by a drop (every frame).
+    void TidyDropHighlight();
 
     // ---- HUD (ui_hud.cpp) ----
     void SetMenu(int n);
@@ -103,6 +133,8 @@ public:
 
 private:
     void OnTitleTouch();
+    // The card or slot whose card-sized rect holds a world point (a marker's place, a touch).
+    const pf::Node* Under(pf::Vec3 world) const;
     // Fades: `img` set to `from`, then faded to `to` over 1 s (out-quad).
     void Fade(pf::Image* img, pf::Color from, pf::Color to);
 
@@ -135,6 +167,8 @@ private:
     std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
     std::array<pf::Ref<pf::Image>, 2> imgBG;
     int possibleBatchCount = 0, maxTouchCount = 0, nowTouchCount = 0;
+    double nudgeEnds = -1;  // game time the running nudge ends
+    pf::NodeRef dropHighlight, highlightCard;
 };
 
 }  // namespace duel

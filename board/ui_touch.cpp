@@ -74,4 +74,16 @@ void ScUIManager::AddTouchCount(pf::NodeRef card) {
     if (nowTouchCount >= maxTouchCount) m.game->TouchesDone();
 }
 
+void ScUIManager::Settle() {
+    for (int p = 0; p < 2; ++p)
+        for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) HitImage(GetBatchCard(p, s), "Settle").raycastTarget = false;
+    for (int n = 0; n < 2; ++n) HitImage(GetAttackBtn(n), "Settle").raycastTarget = false;
+    possibleBatchCount = maxTouchCount = nowTouchCount = 0;
+    SetDropHighlight(nullptr, -1);
+    for (auto& veil : imgBG) {
+        m.engine->tweens.Kill(veil->GetNode());
+        veil->color = {0, 0, 0, 0};
+    }
+}
+
 }  // namespace duel

@@ -49,6 +49,8 @@ void ScCard::Awake() {
 void ScCard::OnBeginDrag(const pf::PointerData&) {
     if (isDrag) return;
     isDrag = true;
+    // Taken up while it glides home, its face is back on the card at once (the glide gives way).
+    if (Gliding()) CardPart(GetNode(), "imgCard")->SetLocalPosition(glideRest);
     SetFaceLayer(GetNode(), 80);  // above everything while dragged
 }
 
@@ -57,26 +59,29 @@ void ScCard::OnDrag(const pf::PointerData& e) {
     if (!managers) throw pf::ScriptFault("a card is dragged before the managers exist");
     const pf::Vec3 w = managers->ui->GetGameCamera()->ScreenToWorldPoint(e.position, 1);
     GetNode()->SetWorldPosition({w.x, w.y, 0});
+    // The target slot lights up while the card is over it.
+    managers->ui->SetDropHighlight(GetNode(), OverTarget(e.position) ? dropPosNum : -1);
+}
+
+bool ScCard::OverTarget(pf::Vec2 screen) const {
+    // The first hit, front to back, named after this card's target slot; every other hit is passed
+    // over. Only the player's slot objects count: hand cards are named by their places too, and a
+    // card released over another hand card has not reached the board.
+    const pf::Node* slots = managers->ui->GetBatchCard(ScConst::PLAYER, 0)->Parent();
+    for (const pf::RaycastHit& hit : managers->engine->events.RaycastAll(screen)) {
+        pf::Node* n = hit.node.get();
+        if (!n || n == GetNode() || n->Parent() != slots) continue;
+        int slot = 0;
+        if (SlotNumber(n->Name(), slot) && slot == dropPosNum) return true;
+    }
+    return false;
 }
 
 void ScCard::OnEndDrag(const pf::PointerData& e) {
     isDrag = false;
     if (!managers) throw pf::ScriptFault("a card is dropped before the managers exist");
-    // The first hit, front to back, named after this card's target slot; every other hit is passed
-    // over. Only the player's slot objects count: hand cards are named by their places too, and a
-    // card released over another hand card has not reached the board.
-    bool found = false;
-    const pf::Node* slots = managers->ui->GetBatchCard(ScConst::PLAYER, 0)->Parent();
-    for (const pf::RaycastHit& hit : managers->engine->events.RaycastAll(e.position)) {
-        pf::Node* n = hit.node.get();
-        if (!n || n == GetNode() || n->Parent() != slots) continue;
-        int slot = 0;
-        if (SlotNumber(n->Name(), slot) && slot == dropPosNum) {
-            found = true;
-            break;
-        }
-    }
-    if (found) PlaceOnTarget();
+    managers->ui->SetDropHighlight(GetNode(), -1);
+    if (OverTarget(e.position)) PlaceOnTarget();
     else SendBack();
 }
 
@@ -115,7 +120,16 @@ void ScCard::SendBack() {
     if (rule.stays) return;
     const int k = rule.handSize > 0 ? rule.handSize : int(mg.game->GetCardList().size());
     const int n = rule.place >= 0 ? rule.place : originPosNum;
-    GetNode()->SetAnchoredPosition(mg.ui->GetCardPosition(ScConst::PLAYER, k, n));
+    GlideHome(mg.ui->GetCardPosition(ScConst::PLAYER, k, n));
+}
+
+void ScCard::GlideHome(Point home) {
+    pf::Node* face = CardPart(GetNode(), "imgCard");
+    const pf::Vec3 seen = face->WorldPosition();
+    GetNode()->SetAnchoredPosition(home);
+    glideRest = face->LocalPosition();
+    face->SetWorldPosition(seen);
+    glide = managers->engine->tweens.MoveLocal(face, glideRest, kGlideSeconds, pf::Ease::OutQuad).GiveWay();
 }
 
 void ScCard::CheckBatchCard() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/managers.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 
 namespace duel {
@@ -48,6 +49,10 @@ public:
     // Tells card objects apart (two copies of one card share an index): numbered as they start.
     uint64_t serial = 0;
 
+    // A rejected card's face gliding back to its hand place.
+    bool Gliding() const { return glide.IsPlaying(); }
+    static constexpr double kGlideSeconds = 0.2;
+
 protected:
     void Awake() override;  // the start-up lookups
 
@@ -55,7 +60,14 @@ private:
     void CheckBatchCard();
     void PlaceOnTarget();
     void SendBack();
+    // Whether the pointer at `screen` is over this card's target slot, a hit target.
+    bool OverTarget(pf::Vec2 screen) const;
+    // Puts the card on its hand place at once (for the lists, the hit target and the arrow) while
+    // its face glides there from where it was let go.
+    void GlideHome(Point home);
     const Managers* managers = nullptr;
+    pf::TweenHandle glide;
+    pf::Vec3 glideRest{};  // the face's own place on the card
 };
 
 }  // namespace duel

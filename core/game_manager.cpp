@@ -44,6 +44,10 @@ void ScGameManager::Awake(const Managers& mgrs) {
     drawCard = {};
     query.Clear();
     if (pf::Node* t = m.menu->Find("txNow")) txNow = t->GetComponentRef<pf::Text>();
+    if (pf::Node* plate = m.menu->Find("JumpEntry")) {
+        jumpPlate = plate->GetRef();
+        if (pf::Node* t = plate->Find("txJump")) txJump = t->GetComponentRef<pf::Text>();
+    }
     m.engine->clock.targetFrameRate = 30;
     duel = std::make_unique<Duel>(Duel{*m.engine, *this, *m.popup, *m.ui, *m.animation, *m.assets, *m.data, *m.sound,
                                        *m.tables});
@@ -60,19 +64,52 @@ void ScGameManager::Update() {
         return;
     }
     const pf::Input& in = m.engine->input;
+    uiManager->TidyDropHighlight();
+    // J opens the typed jump; while it is open the keys are its own, not the debug keys below.
+    const bool typing = jumpEntry.Take(in.KeysDown(), deckType > 0 ? 1 : 0);
+    if (typing) {
+        ShowJumpEntry();
+        if (const auto to = jumpEntry.TakeRequest()) Jump(to->state, to->deck);
+    }
     // T goes on to the next state up to the deck's victory and stays there. With the pause menu
     // open it closes the menu first, so that time runs again in the state it enters.
-    if (in.GetKeyDown('T') && stateNum < LastStateOfDeck()) {
+    if (!typing && in.GetKeyDown('T') && stateNum < LastStateOfDeck()) {
         if (popupManager->IsMenuOpen()) popupManager->ClosePopup(ScConst::POPUP_MENU);
         stateNum = stateNum + 1;
         SetState(stateNum);
     }
     // The speed keys wait while the menu holds time still: it is 0 exactly while the menu shows.
-    if (!popupManager->IsMenuOpen()) {
+    if (!typing && !popupManager->IsMenuOpen()) {
         if (in.GetKeyDown('Z')) m.engine->clock.timeScale = 5;
         if (in.GetKeyDown('X')) m.engine->clock.timeScale = 1;
     }
     if (isTestMode && stateNum != prevStateNum) SetState(stateNum);
+}
+
+void ScGameManager::ShowJumpEntry() {
+    if (jumpPlate) jumpPlate->SetActive(jumpEntry.IsOpen());
+    if (txJump && jumpEntry.IsOpen()) txJump->text = jumpEntry.Text();
+}
+
+nlohmann::json ScGameManager::JumpEntryText() const {
+    return jumpEntry.IsOpen() ? nlohmann::json(jumpEntry.Text()) : nlohmann::json(nullptr);
+}
+
+void ScGameManager::Jump(int n, int deck) {
+    m.engine->trace.Emit("jump", {{"state", n}, {"deck", deck}});
+    jumpEntry.Close();
+    ShowJumpEntry();
+    // Nothing of the duel left goes on: its moves, count-ups and delayed popups end with it.
+    for (pf::RoutineHandle& r : plainRoutines) r.Stop();
+    plainRoutines.clear();
+    ClearDuel();
+    uiManager->Settle();
+    popupManager->Reset();
+    isTestMode = true;
+    deckType = deck;
+    ApplyDeckLook(deck);
+    stateNum = n;
+    SetState(n);
 }
 
 int ScGameManager::LastStateOfDeck() const { return deckType > 0 ? kVictoryStateDeck1 : kVictoryStateDeck0; }
@@ -92,7 +129,9 @@ void ScGameManager::Signalled(const std::function<pf::Routine(pf::Observer)>& ma
 }
 
 pf::RoutineHandle ScGameManager::Start(pf::Routine r, const char* what) {
-    return m.engine->scheduler.Start(std::move(r), what);
+    std::erase_if(plainRoutines, [](const pf::RoutineHandle& h) { return !h.IsRunning(); });
+    plainRoutines.push_back(m.engine->scheduler.Start(std::move(r), what));
+    return plainRoutines.back();
 }
 
 void ScGameManager::SetState(int n) {
@@ -280,6 +319,15 @@ void ScGameManager::ResetState_Action() {
 }
 
 void ScGameManager::ResetState() {
+    ClearDuel();
+    // The title's board look is computed from state 0, not from the state the duel was left in
+    // (that would deal the deck piles of a duel again under the title).
+    stateNum = 0;
+    SetState(0);
+    m.engine->clock.timeScale = 1;
+}
+
+void ScGameManager::ClearDuel() {
     popupManager->ClosePopup(ScConst::POPUP_ROOT);
     if (popupManager->IsMenuOpen()) popupManager->ClosePopup(ScConst::POPUP_MENU);  // the title has no menu
     coroutine.Stop();
@@ -299,11 +347,6 @@ void ScGameManager::ResetState() {
         if (auto* b = uiManager->GetBatchCard(0, i)->Get<pf::Button>()) b->RemoveAllListeners();
         if (auto* b = uiManager->GetBatchCard(1, i)->Get<pf::Button>()) b->RemoveAllListeners();
     }
-    // The title's board look is computed from state 0, not from the state the duel was left in
-    // (that would deal the deck piles of a duel again under the title).
-    stateNum = 0;
-    SetState(0);
-    m.engine->clock.timeScale = 1;
 }
 
 void ScGameManager::FinishTimedActivators() {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "core/jump_entry.h"
 #include "core/managers.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
@@ -45,6 +48,12 @@ public:
     void SetUI();
     void ResetState_Action();
     void ResetState();
+    // Test mode's jump at run time: what the duel left running ends as a reset ends it (without
+    // entering the title), test mode goes on, and state n of deck `deck` is entered at once with
+    // its board rebuilt. The caller gives a state 0-63 and a deck 0 or 1.
+    void Jump(int n, int deck);
+    // The typed jump's overlay text while J's entry is open, else null.
+    nlohmann::json JumpEntryText() const;
     void GameRestart();
     // Response processing after a player action (or a timed hand-over) in state n: the response
     // of state n's record.
@@ -132,7 +141,7 @@ public:
     void After(double ms, std::function<void()> fn, const char* what = "timed step");
     void Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then = nullptr,
                    const char* what = "signalled routine");
-    // A plain routine: not registered, runs to its end across state changes.
+    // A plain routine: not registered, runs to its end across state changes (a jump ends it).
     pf::RoutineHandle Start(pf::Routine r, const char* what = "routine");
 
     const Managers& M() const { return m; }
@@ -141,6 +150,10 @@ public:
 
 private:
     void EnterState(int n);  // the common first steps, the rebuild in test mode, then the record's entry
+    // What a reset ends, without entering a state: the menu and popups, every pending step and
+    // waiting state entry, the cards, the effects, the life points, the slots' listeners.
+    void ClearDuel();
+    void ShowJumpEntry();  // the typed jump's overlay as the entry stands
     void ApplyDeckLook(int n);  // background, board halves and phase banner of deck n
     // A reset ends at once what the timed activators would end later: effects, damage texts.
     void FinishTimedActivators();
@@ -164,6 +177,9 @@ private:
     bool isCompletedBatchCard = false;
     int tempValue = 0;
     pf::Ref<pf::Text> txNow;
+    JumpEntry jumpEntry;
+    pf::NodeRef jumpPlate;
+    pf::Ref<pf::Text> txJump;
 
     std::unique_ptr<Duel> duel;
     int entering = -1;  // the state whose entry runs, or -1
@@ -171,6 +187,7 @@ private:
     int startState = -1;
     // A reset moves this on; a WaitSetState routine that began before it never enters its state.
     int resetGeneration = 0;
+    std::vector<pf::RoutineHandle> plainRoutines;  // still running, for a jump to end
 
 };
 

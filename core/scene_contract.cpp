@@ -59,6 +59,8 @@ const Need kScene[] = {
     {"", "TitleBG", Kind::Image},
     {"", "GameBG", Kind::Image},
     {"", "txNow", Kind::Text},
+    {"", "JumpEntry", Kind::Image},
+    {"JumpEntry", "txJump", Kind::Text},
     {"", "Audio", Kind::Any},
     {"Audio", "BG", Kind::Audio},
     {"Audio", "SFX", Kind::Audio},

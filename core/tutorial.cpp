@@ -12,6 +12,7 @@
 #include "core/card_faces.h"
 #include "core/duel_tables.h"
 #include "core/game_manager.h"
+#include "core/jump_entry.h"
 #include "core/scene_contract.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
@@ -48,7 +49,9 @@ struct Tutorial::Parts {
 };
 
 Tutorial::Tutorial() : parts_(std::make_unique<Parts>()) {}
-Tutorial::~Tutorial() = default;
+Tutorial::~Tutorial() {
+    if (parts_->engine) parts_->engine->events.SetUnansweredHandler(nullptr);  // it reaches the managers
+}
 
 namespace {
 
@@ -128,7 +131,7 @@ void ApplyMarkFrame(const DuelTables& t, pf::Node& menu, const pf::SceneLoader& 
 // Every text the game can put on screen: the script, the scene's and templates' texts, the
 // popups' own labels, the turn number and the digits of life points and damage.
 std::string ShownTexts(const script::ScriptTables& script, const pf::Node& root, const pf::SceneLoader& loader) {
-    std::string out = ScPopupManager::FixedLabels() + "TURN 0123456789-";
+    std::string out = ScPopupManager::FixedLabels() + JumpEntry::Labels() + "TURN 0123456789-";
     for (const auto* deck : {&script.deck0, &script.deck1})
         for (const auto& [key, lines] : *deck)
             for (const auto& l : lines) out += l;
@@ -259,6 +262,13 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
             !sprites("prefSpPhaseBorder", a.prefSpPhaseBorder) || !sprites("prefSpPhaseIn", a.prefSpPhaseIn))
             return false;
         if (!clips("clips", a.clips) || !clips("drawCardClip", a.drawCardClip)) return false;
+        std::vector<pf::ClipRef> hint;
+        if (!clips("hintClip", hint)) return false;
+        if (hint.size() != 1) {
+            *error = scenePath + ": catalogue \"hintClip\" must name one sound";
+            return false;
+        }
+        a.hintClip = hint[0];
         a.animationController.clear();
         const json controllers = cat.contains("animationController") ? cat.at("animationController") : json::array();
         for (const json& n : controllers) {
@@ -306,6 +316,7 @@ json Tutorial::Facts() const {
     f["state"] = game.GetStateNum();
     f["deck"] = game.GetDeckType();
     f["test_mode"] = game.IsTestMode();
+    f["jump_entry"] = game.JumpEntryText();  // what is typed after J, null when it is closed
     f["lp"] = {p.ui.GetHaveLP(0), p.ui.GetHaveLP(1)};
     f["popup_root"] = p.popup.IsPopupActive();
     f["popups"] = p.popup.ShownTypes();
@@ -359,6 +370,32 @@ json Tutorial::Facts() const {
     }
     f["slots"] = slots;
     return f;
+}
+
+bool Tutorial::ReadJump(const json& cmd, int currentDeck, int& state, int& deck, std::string* error) {
+    long long s = 0, d = currentDeck;
+    if (!cmd.contains("state") || !pf::JsonWhole(cmd.at("state"), 0, ScConst::LAST_STATE, s)) {
+        *error = "\"state\" must be a state number from 0 to 63";
+        return false;
+    }
+    if (cmd.contains("deck") && !pf::JsonWhole(cmd.at("deck"), 0, 1, d)) {
+        *error = "\"deck\" must be 0 or 1";
+        return false;
+    }
+    state = int(s);
+    deck = int(d);
+    return true;
+}
+
+bool Tutorial::Jump(const json& cmd, json& answer, std::string* error) {
+    ScGameManager& game = parts_->game;
+    int state = 0, deck = 0;
+    if (!ReadJump(cmd, game.IsDeck1() ? 1 : 0, state, deck, error)) return false;
+    game.Jump(state, deck);
+    answer["state"] = game.GetStateNum();
+    answer["deck"] = game.GetDeckType();
+    answer["test_mode"] = game.IsTestMode();
+    return true;
 }
 
 bool Tutorial::Condition(const std::string& key, const json& value, bool& met, std::string* error) const {

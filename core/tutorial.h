@@ -37,6 +37,12 @@ public:
     nlohmann::json Facts() const;
     // Wait conditions: {"state": N}, {"popup": K}. false when the key is not one of them.
     bool Condition(const std::string& key, const nlohmann::json& value, bool& met, std::string* error) const;
+    // The automation's jump, {"state": N, "deck": D} (deck: the current one when left out):
+    // test mode on and state N of deck D entered with its board rebuilt; the answer gets the
+    // state and deck entered. false with a message for a state outside 0-63 or another deck.
+    bool Jump(const nlohmann::json& cmd, nlohmann::json& answer, std::string* error);
+    // Reads a jump command's state and deck (`currentDeck` when it names none).
+    static bool ReadJump(const nlohmann::json& cmd, int currentDeck, int& state, int& deck, std::string* error);
 
 private:
     struct Parts;

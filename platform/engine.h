@@ -32,12 +32,21 @@ class FontLibrary;
 
 struct InputFrame {
     std::vector<PointerEvent> pointer;
-    std::vector<int> keysDown;  // upper-case ASCII letters for letter keys
+    std::vector<int> keysDown;  // upper-case ASCII letters for letter keys, digits, the keys below
 };
+
+// Key codes other than letters and digits (the window's codes for them).
+namespace keys {
+constexpr int Enter = '\r';
+constexpr int Escape = 27;
+constexpr int Backspace = '\b';
+}  // namespace keys
 
 class Input {
 public:
     bool GetKeyDown(int key) const;
+    // The keys that went down this frame, in order.
+    const std::vector<int>& KeysDown() const { return keys_; }
     void Begin(const std::vector<int>& keys) { keys_ = keys; }
 
 private:

@@ -43,6 +43,12 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
     }
 }
 
+void EventSystem::ReportUnanswered() {
+    if (pressReported_) return;
+    pressReported_ = true;
+    if (unanswered_) Guard(log_, "unanswered touch", [&] { unanswered_(pressPos_, pressHit_); });
+}
+
 void EventSystem::Press(Vec2 p) {
     if (down_) ReleaseAt(pos_);  // a second press without a release ends the first
     down_ = true;
@@ -62,6 +68,9 @@ void EventSystem::Press(Vec2 p) {
                     break;
                 }
     }
+    pressHit_ = first ? first->node : NodeRef();
+    pressReported_ = false;
+    if (!dragComponent_ && !(pressButton_ && pressButton_->IsActiveAndEnabled())) ReportUnanswered();
 }
 
 void EventSystem::MoveTo(Vec2 p) {
@@ -111,11 +120,16 @@ void EventSystem::ReleaseAt(Vec2 p) {
     auto hits = RaycastAll(p);
     Ref<Button> released = ButtonOf(hits.empty() ? nullptr : &hits[0]);
     Ref<Button> pressed = pressButton_;
+    const bool draggable = dragComponent_ != nullptr;
     pressButton_ = {};
     dragNode_ = {};
     dragComponent_ = nullptr;
-    if (pressed && released == pressed && pressed->IsActiveAndEnabled())
+    if (pressed && released == pressed && pressed->IsActiveAndEnabled()) {
+        if (pressed->ListenerCount() == 0) ReportUnanswered();
         Guard(log_, "click on " + pressed->GetNode()->Name(), [&] { pressed->Click(); });
+    } else if (draggable && !pressed) {
+        ReportUnanswered();  // a card that wants a drag was only touched
+    }
 }
 
 }  // namespace pf

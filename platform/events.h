@@ -6,8 +6,14 @@
 // button, while it is enabled, clicks it. A press that then moves more than 10 canvas pixels
 // begins a drag on the nearest enabled drag handler of the first hit, which then gets every move
 // and the release; a drag cancels the click.
+//
+// A touch that nothing answers is reported, so that the game can show what it waits for: a press
+// on no hit target, or on one with neither an enabled button nor an enabled drag handler (at the
+// press); a press on a drag handler let go without a drag, or a click on a button with no
+// listeners (at the release).
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/node.h"
@@ -33,7 +39,11 @@ public:
 
     EventSystem(Log& log, Vec2 canvasSize) : log_(log), canvasSize_(canvasSize) {}
 
+    // The press position and the first hit there (none when it hit nothing).
+    using UnansweredHandler = std::function<void(Vec2 position, const NodeRef& hit)>;
+
     void SetRoot(Node* root) { root_ = root; }
+    void SetUnansweredHandler(UnansweredHandler h) { unanswered_ = std::move(h); }
     // Dispatches the pointer events of this frame, in order.
     void Process(const std::vector<PointerEvent>& events);
     std::vector<RaycastHit> RaycastAll(Vec2 screen) const;
@@ -47,6 +57,7 @@ private:
     void MoveTo(Vec2 p);
     void ReleaseAt(Vec2 p);
     Ref<Button> ButtonOf(const RaycastHit* hit) const;
+    void ReportUnanswered();
 
     Log& log_;
     Vec2 canvasSize_;
@@ -57,6 +68,9 @@ private:
     Ref<Button> pressButton_;
     NodeRef dragNode_;           // the node carrying the drag handler
     Component* dragComponent_ = nullptr;
+    NodeRef pressHit_;          // the first hit of the press
+    bool pressReported_ = false;
+    UnansweredHandler unanswered_;
 };
 
 }  // namespace pf

@@ -1,6 +1,7 @@
 #include "platform/tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/clock.h"
 #include "platform/ui.h"
@@ -33,6 +34,10 @@ TweenHandle& TweenHandle::SetLoops(int loops, bool yoyo) {
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
     if (auto t = t_.lock()) t->onComplete = std::move(fn);
+    return *this;
+}
+TweenHandle& TweenHandle::GiveWay() {
+    if (auto t = t_.lock()) t->givesWay = true;
     return *this;
 }
 bool TweenHandle::IsPlaying() const {
@@ -123,11 +128,23 @@ TweenHandle TweenSystem::FadeText(Text* txt, Color to, double duration, Ease e) 
     return Add(t);
 }
 
+TweenHandle TweenSystem::Value(Node* owner, float from, float to, double duration, std::function<void(float)> set,
+                               Ease e) {
+    if (!owner || !set) return {};
+    auto t = Make(owner, Tween::Prop::Value, duration, e);
+    t->from[0] = from;
+    t->to[0] = to;
+    t->set = std::move(set);
+    return Add(t);
+}
+
 void TweenSystem::Apply(Tween& t, float k) {
     Node* n = t.node.get();
     if (!n) return;
     float v[4];
     for (int i = 0; i < 4; ++i) v[i] = Lerp(t.from[i], t.to[i], k);
+    std::copy(v, v + 4, t.last);
+    t.applied = true;
     switch (t.prop) {
         case Tween::Prop::LocalPosition: n->SetLocalPosition({v[0], v[1], v[2]}); break;
         case Tween::Prop::AnchoredPosition: n->SetAnchoredPosition({v[0], v[1]}); break;
@@ -139,7 +156,34 @@ void TweenSystem::Apply(Tween& t, float k) {
         case Tween::Prop::TextColor:
             if (auto* txt = n->Get<Text>()) txt->color = {v[0], v[1], v[2], v[3]};
             break;
+        case Tween::Prop::Value: t.set(v[0]); break;
     }
+}
+
+bool TweenSystem::Holds(const Tween& t) {
+    const Node* n = t.node.get();
+    if (!n || !t.applied) return true;
+    float now[4] = {};
+    int count = 3;
+    auto put3 = [&now](Vec3 p) { Set3(now, p); };
+    switch (t.prop) {
+        case Tween::Prop::LocalPosition: put3(n->LocalPosition()); break;
+        case Tween::Prop::AnchoredPosition: put3(Vec3(n->AnchoredPosition())); break;
+        case Tween::Prop::Rotation: put3(n->LocalEuler()); break;
+        case Tween::Prop::Scale: put3(n->LocalScale()); break;
+        case Tween::Prop::ImageColor:
+            if (auto* img = n->Get<Image>()) Set4(now, img->color);
+            count = 4;
+            break;
+        case Tween::Prop::TextColor:
+            if (auto* txt = n->Get<Text>()) Set4(now, txt->color);
+            count = 4;
+            break;
+        case Tween::Prop::Value: return true;
+    }
+    for (int i = 0; i < count; ++i)
+        if (std::fabs(now[i] - t.last[i]) > 1e-4f) return false;
+    return true;
 }
 
 // Where a tween stands after `elapsed` seconds: the eased fraction of the way from start to end.
@@ -173,6 +217,10 @@ void TweenSystem::Update(double dt, uint64_t frame) {
             continue;
         }
         if (frame <= t->madeFrame) continue;
+        if (t->givesWay && !Holds(*t)) {
+            t->finished = true;
+            continue;
+        }
         t->elapsed += dt;
         bool done = false;
         float k = Progress(*t, t->elapsed, done);
@@ -199,6 +247,12 @@ void TweenSystem::Complete(const Node* n) {
 void TweenSystem::Kill(const Node* n) {
     for (auto& t : tweens_)
         if (t->node.Is(n)) t->finished = true;
+}
+
+bool TweenSystem::IsTweening(const Node* n) const {
+    for (auto& t : tweens_)
+        if (!t->finished && t->node.Is(n)) return true;
+    return false;
 }
 
 int TweenSystem::ActiveCount() const {

@@ -4,7 +4,8 @@
 // end on every update, so a change made to the property meanwhile lasts only until the next
 // update. A tween first advances on the frame after the one it was made in. It belongs to the
 // tween system, not to whoever started it, and runs to its end unless its node is destroyed or
-// every tween of the node is finished at once (Complete).
+// every tween of the node is finished at once (Complete). A tween that gives way ends where it
+// stands as soon as something else changes its property.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ enum class Ease { Linear, OutQuad, OutQuart };
 float Evaluate(Ease e, float t);
 
 struct Tween {
-    enum class Prop { LocalPosition, AnchoredPosition, Rotation, Scale, ImageColor, TextColor };
+    enum class Prop { LocalPosition, AnchoredPosition, Rotation, Scale, ImageColor, TextColor, Value };
     NodeRef node;
     Prop prop;
     float from[4] = {};
@@ -35,6 +36,10 @@ struct Tween {
     bool yoyo = false;
     uint64_t madeFrame = 0;
     bool finished = false;
+    bool givesWay = false;
+    bool applied = false;   // `last` holds what the tween set on its latest update
+    float last[4] = {};
+    std::function<void(float)> set;  // a Value tween's setter
     std::function<void()> onComplete;
 };
 
@@ -46,6 +51,8 @@ public:
     TweenHandle& SetEase(Ease e);
     TweenHandle& SetLoops(int loops, bool yoyo);  // SetLoops(2, true): there and back once
     TweenHandle& OnComplete(std::function<void()> fn);
+    // Another change to the property (a layout, a drag) ends the tween where it stands.
+    TweenHandle& GiveWay();
     bool IsPlaying() const;
 
 private:
@@ -61,6 +68,10 @@ public:
     TweenHandle ScaleLocal(Node* n, Vec3 to, double duration, Ease e = Ease::OutQuad);
     TweenHandle FadeImage(Image* img, Color to, double duration, Ease e = Ease::OutQuad);
     TweenHandle FadeText(Text* txt, Color to, double duration, Ease e = Ease::OutQuad);
+    // A number eased from `from` to `to` and handed to `set` on every update: for properties of
+    // a component that no other tween reaches. It ends with `owner`.
+    TweenHandle Value(Node* owner, float from, float to, double duration, std::function<void(float)> set,
+                      Ease e = Ease::OutQuad);
 
     // Jumps every tween of the node to its final value and ends it.
     void Complete(const Node* n);
@@ -69,11 +80,15 @@ public:
 
     void Update(double dt, uint64_t frame);
     int ActiveCount() const;
+    // Whether a tween of the node is running.
+    bool IsTweening(const Node* n) const;
     void SetFrame(uint64_t frame) { frame_ = frame; }
 
 private:
     TweenHandle Add(std::shared_ptr<Tween> t);
     static void Apply(Tween& t, float k);
+    // The property still holds what the tween set last.
+    static bool Holds(const Tween& t);
 
     std::vector<std::shared_ptr<Tween>> tweens_;
     uint64_t frame_ = 0;

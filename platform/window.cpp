@@ -129,6 +129,10 @@ bool Window::Take(const SDL_Event& e) {
             if (!e.key.repeat) {
                 int k = e.key.keysym.sym;
                 if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+                // The keypad's digits and Enter count as the main keys.
+                if (k >= SDLK_KP_1 && k <= SDLK_KP_9) k = '1' + (k - SDLK_KP_1);
+                if (k == SDLK_KP_0) k = '0';
+                if (k == SDLK_KP_ENTER) k = SDLK_RETURN;
                 keys_.push_back(k);
                 return true;
             }

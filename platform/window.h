@@ -32,7 +32,8 @@ public:
 
     // Drains the OS events: pointer events (the left mouse button and the first touch finger
     // both act as the pointer; the mouse events SDL synthesises from touches are ignored), keys
-    // that went down (SDL keycodes, letters as upper-case ASCII), and whether the user closed
+    // that went down (SDL keycodes, letters as upper-case ASCII, the keypad's digits and Enter as
+    // the main keys'), and whether the user closed
     // the window. Moves are reported only while the pointer is down, as with a finger.
     void Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown, bool& quit);
 

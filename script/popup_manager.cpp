@@ -78,6 +78,15 @@ bool ScPopupManager::IsMenuOpen() const {
     return menu && menu->ActiveSelf();
 }
 
+void ScPopupManager::Reset() {
+    HidePopupTypes();
+    btn[0]->RemoveAllListeners();
+    SetScriptText("");
+    nowScript = tempIndex = 0;
+    blockEnded = false;
+    if (pf::Node* mark = GetMark()) mark->SetActive(false);
+}
+
 void ScPopupManager::HidePopupTypes() {
     for (int t = 0; t < ScConst::POPUP_COUNT; ++t)
         if (t != ScConst::POPUP_MENU && popupType[size_t(t)]) popupType[size_t(t)]->SetActive(false);

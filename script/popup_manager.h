@@ -32,6 +32,9 @@ public:
     // A routine: waits f seconds, hides every popup type but the menu, shows type n and the root.
     pf::Routine DelayShowPopup(int n, float f);
     bool IsPopupActive() const;
+    // The popup layer as at wake-up, for a jump into a state: every type hidden (the menu is
+    // closed first), no block bound, no script text, the highlight frame hidden.
+    void Reset();
     // The pause menu is on screen (and time stands still).
     bool IsMenuOpen() const;
 

@@ -326,3 +326,60 @@ TEST(Events, DragBeginsAfterMovingMoreThanTenPixelsOnTheNearestEnabledHandler) {
     engine.Frame(kDt, in);
     EXPECT_EQ(log, std::vector<std::string>{"click"});  // no enabled handler: no drag, the press clicks
 }
+
+TEST(Events, ATouchNothingAnswersIsReportedOnceWithWhatItHit) {
+    Engine engine;
+    Node* root = engine.Root();
+    auto go = Box("go", {-200, 0}, {100, 100}, true, root);
+    go->Add<Button>()->AddListener([] {});
+    auto off = Box("off", {0, 0}, {100, 100}, true, root);
+    off->Add<Button>()->SetEnabled(false);
+    auto mute = Box("mute", {200, 0}, {100, 100}, true, root);
+    mute->Add<Button>();  // no listeners
+    std::vector<std::string> drags;
+    auto card = Box("card", {0, 300}, {100, 140}, true, root);
+    card->Add<Dragger>()->log = &drags;
+    std::vector<std::string> reports;
+    engine.events.SetUnansweredHandler(
+        [&](Vec2, const NodeRef& hit) { reports.push_back(hit ? hit->Name() : std::string("nothing")); });
+    struct Case {
+        const char* what;
+        std::vector<PointerEvent> pointer;
+        std::vector<std::string> reported;
+    };
+    auto at = [](float x, float y) { return Screen({x, y}); };
+    const Vec2 cardAt = at(0, 300);
+    const Case cases[] = {
+        {"a click", {{PointerEvent::Down, at(-200, 0)}, {PointerEvent::Up, at(-200, 0)}}, {}},
+        {"nothing there", {{PointerEvent::Down, at(0, -400)}, {PointerEvent::Up, at(0, -400)}}, {"nothing"}},
+        {"a disabled button", {{PointerEvent::Down, at(0, 0)}, {PointerEvent::Up, at(0, 0)}}, {"off"}},
+        {"a button without listeners", {{PointerEvent::Down, at(200, 0)}, {PointerEvent::Up, at(200, 0)}}, {"mute"}},
+        {"a card only touched", {{PointerEvent::Down, cardAt}, {PointerEvent::Up, cardAt}}, {"card"}},
+        {"a card dragged", {{PointerEvent::Down, cardAt}, {PointerEvent::Move, {cardAt.x + 40, cardAt.y}},
+                            {PointerEvent::Up, {cardAt.x + 40, cardAt.y}}}, {}},
+        {"a click let go elsewhere", {{PointerEvent::Down, at(-200, 0)}, {PointerEvent::Up, at(0, -400)}}, {}},
+        {"a press on nothing dragged about", {{PointerEvent::Down, at(0, -400)}, {PointerEvent::Move, at(100, -400)},
+                                              {PointerEvent::Up, at(100, -400)}}, {"nothing"}},
+    };
+    for (const Case& c : cases) {
+        reports.clear();
+        InputFrame in;
+        in.pointer = c.pointer;
+        engine.Frame(kDt, in);
+        EXPECT_EQ(reports, c.reported) << c.what;
+    }
+}
+
+TEST(Tweens, ATweenThatGivesWayEndsWhereAnotherChangeLeftItsProperty) {
+    Engine engine;
+    auto n = Node::Create("n");
+    engine.Root()->AddChild(n);
+    engine.tweens.MoveLocal(n.get(), {60, 0, 0}, 0.2, Ease::Linear).GiveWay();
+    engine.Frame(kDt, {});
+    engine.Frame(kDt, {});
+    EXPECT_NEAR(n->LocalPosition().x, 20, 1e-3);
+    n->SetLocalPosition({-5, 0, 0});  // a layout, a drag
+    engine.Frame(kDt, {});
+    EXPECT_EQ(n->LocalPosition(), Vec3(-5, 0, 0));
+    EXPECT_FALSE(engine.tweens.IsTweening(n.get()));
+}

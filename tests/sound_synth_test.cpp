@@ -29,7 +29,8 @@ const SoundCase kSounds[] = {
     {SoundKind::Summon, "summon", 0.5, 0.9},       {SoundKind::Attack, "attack", 0.35, 0.65},
     {SoundKind::Spell, "spell", 0.7, 1.1},         {SoundKind::GameStart, "game_start", 1.2, 1.8},
     {SoundKind::Victory, "victory", 3.0, 4.0},     {SoundKind::CutIn, "cut_in", 1.0, 1.4},
-    {SoundKind::CardDraw, "card_draw", 0.12, 0.3}, {SoundKind::Music, "music", 8.0, 16.0},
+    {SoundKind::CardDraw, "card_draw", 0.12, 0.3}, {SoundKind::Hint, "hint", 0.3, 0.6},
+    {SoundKind::Music, "music", 8.0, 16.0},
 };
 const std::vector<SoundCase> kOneShots(std::begin(kSounds), std::end(kSounds) - 1);  // all but the loop
 

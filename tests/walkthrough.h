@@ -49,6 +49,7 @@ public:
     bool CheckCondition(const std::string& key, const json& value, bool& met, std::string* error) const override {
         return tutorial.Condition(key, value, met, error);
     }
+    bool Jump(const json& cmd, json& answer, std::string* error) override { return tutorial.Jump(cmd, answer, error); }
     Tutorial tutorial;
 };
 
@@ -95,6 +96,8 @@ struct Session {
     }
     bool started = false;
     std::string startError;
+    // Sees the input of every frame before the frame runs (a recorder).
+    std::function<void(const pf::InputFrame&)> onFrame;
 
     // Runs one command to its answer.
     json Run(const json& cmd) {
@@ -105,6 +108,7 @@ struct Session {
             if (!automation->Running()) continue;
             pf::InputFrame in;
             automation->BeginFrame(in);
+            if (onFrame) onFrame(in);
             engine.Frame(1.0 / 30.0, in);
             automation->EndFrame();
         }

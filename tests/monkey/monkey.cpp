@@ -235,6 +235,11 @@ End PlayOn(Driver& d, int deck) {
         if (frame - stateSince > 5 * 60 * 30 / 5) return end;
         const json& popups = f["popups"];
         const bool root = f["popup_root"].get<bool>();
+        // A jump left half typed holds every key: it is cancelled first.
+        if (!f["jump_entry"].is_null()) {
+            d.Send({{"cmd", "key"}, {"key", "Escape"}}, 1);
+            continue;
+        }
         if (Contains(popups, kPopupMenu)) {
             d.Send({{"cmd", "tap"}, {"node", "Menu/btnBack"}}, 2);
             continue;
@@ -309,7 +314,7 @@ public:
 
     // One random command; false when the app was asked to quit.
     bool Next() {
-        const int kind = Pick({20, 14, 10, 8, 12, 5, 5, 3, 3, 2, 5, 6, 15, 3, 2});
+        const int kind = Pick({20, 14, 10, 8, 12, 5, 5, 3, 3, 2, 5, 6, 15, 3, 2, 2});
         switch (kind) {
             case 0: Tap(RandomPoint()); break;
             case 1: TapNode(); break;
@@ -328,7 +333,8 @@ public:
             case 11: Key(); break;
             case 12: Step(); break;
             case 13: Wait(); break;
-            default: BrokenLine(); break;
+            case 14: BrokenLine(); break;
+            default: Jump(); break;
         }
         return !d_.QuitRequested();
     }
@@ -393,10 +399,24 @@ private:
         Drag(from[size_t(Uniform(0, long(from.size()) - 1))], RandomPoint());
     }
     void Key() {
-        static const char* const kKeys[] = {"T", "Z", "X", "A", "Q", "7"};
-        std::string key = kKeys[size_t(Uniform(0, 5))];
+        // J, digits and Enter type a jump; D, Backspace and Escape edit or cancel it.
+        static const char* const kKeys[] = {"T", "Z", "X", "A", "Q", "7", "J", "1", "D", "Enter", "Escape", "Backspace"};
+        std::string key = kKeys[size_t(Uniform(0, 11))];
         if (key == "T" && !testMode_) key = "X";  // T in a normal run deals no board: its faults are a debug jump's
         d_.Send({{"cmd", "key"}, {"key", key}}, 1);
+        testMode_ = d_.Facts()["test_mode"].get<bool>();  // a typed jump switches test mode on
+    }
+    // A jump into any state of either deck, now and then one that is refused.
+    void Jump() {
+        if (Pick({9, 1}) == 1) {
+            const json bad = Pick({1, 1}) == 0 ? json{{"cmd", "jump"}, {"state", Uniform(64, 99)}}
+                                               : json{{"cmd", "jump"}, {"state", Uniform(0, 63)}, {"deck", 2}};
+            d_.Send(bad, 0, false);
+            return;
+        }
+        const json a = d_.Send({{"cmd", "jump"}, {"state", Uniform(0, 63)}, {"deck", Uniform(0, 1)}}, 0);
+        if (a["state"] != d_.Facts()["state"]) d_.Fail("the jump answered a state it did not enter: " + a.dump());
+        testMode_ = true;
     }
     void Wait() {
         const long max = Uniform(1, 60);

@@ -776,6 +776,20 @@ Track CardDraw(int sr) {
     return tr;
 }
 
+// A soft nudge: two muted mallet notes falling a fourth, the felt's touch, a little room.
+Track Hint(int sr) {
+    Track tr(sr, 0.45);
+    auto mallet = [sr](double note, float amp) {
+        return Resonators(Midi(note), amp, 0.07, 0.004, sr, {{1.0, 1.0, 1.0}, {3.93, 0.12, 0.25}, {9.2, 0.03, 0.1}});
+    };
+    tr.Play(0.0, mallet(79, 0.5f));
+    tr.Play(0.085, mallet(74, 0.55f));
+    tr.Play(0.0, NoiseHit(95, NoiseHit::Band, 1800, 1.2, 0.06f, 0.001, 0.004, sr));
+    AddReverb(tr, 0.5f, 0.5f, 0.12f);
+    Finish(tr, 0.001, 0.06);
+    return tr;
+}
+
 // A calm 12-second loop at 80 bpm: soft pads, a gentle bass and a light arpeggio over
 // Cmaj7 - Am7 - Fmaj7 - G6. Notes ringing past the end continue at the start.
 Track Music(int sr) {
@@ -872,6 +886,7 @@ pf::ClipRef SynthesizeSound(SoundKind kind, int sampleRate) {
         case SoundKind::Victory: tr = Victory(sr); break;
         case SoundKind::CutIn: tr = CutIn(sr); break;
         case SoundKind::CardDraw: tr = CardDraw(sr); break;
+        case SoundKind::Hint: tr = Hint(sr); break;
         case SoundKind::Music: tr = Music(sr); break;
     }
     auto clip = std::make_shared<pf::Clip>();

@@ -1,0 +1,106 @@
+#include "app/recorder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "app/automation.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+// A coordinate as a JSON number that reads back as the very same float: its shortest form when
+// that does, else every digit of the double it widens to.
+json Exact(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const double shortest = std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    return float(shortest) == v ? json(shortest) : json(double(v));
+}
+
+const char* KindName(pf::PointerEvent::Kind k) {
+    switch (k) {
+        case pf::PointerEvent::Down: return "press";
+        case pf::PointerEvent::Move: return "move";
+        case pf::PointerEvent::Up: return "release";
+    }
+    return "move";
+}
+
+}  // namespace
+
+bool Recorder::Open(const std::string& path, const std::string& replayFlags, std::string* error) {
+    out_.open(path, std::ios::out | std::ios::trunc);
+    if (!out_) {
+        *error = "cannot write the recording " + path + " (give a file in a folder that exists and may be written)";
+        return false;
+    }
+    out_ << "# A recorded session. Replay: tutorial --headless" << replayFlags << " --script " << path << "\n"
+         << "# Each frame's input as it came; \"step\" counts the frames that had none.\n";
+    out_.flush();
+    return true;
+}
+
+void Recorder::Frame(const pf::InputFrame& in) {
+    if (!IsOpen()) return;
+    // Keys the commands cannot name are keys nothing reads: the frame had no input that counts.
+    json keys = json::array();
+    for (int k : in.keysDown)
+        if (std::string name = Automation::KeyName(k); !name.empty()) keys.push_back(name);
+    if (in.pointer.empty() && keys.empty()) {
+        ++idle_;
+        return;
+    }
+    WriteIdle();
+    if (in.pointer.size() == 1 && keys.empty()) {
+        const pf::PointerEvent& e = in.pointer[0];
+        return Write({{"cmd", KindName(e.kind)}, {"x", Exact(e.pos.x)}, {"y", Exact(e.pos.y)}});
+    }
+    if (in.pointer.empty() && keys.size() == 1) return Write({{"cmd", "key"}, {"key", keys[0]}});
+    json line = {{"cmd", "input"}};
+    if (!in.pointer.empty()) {
+        json pointer = json::array();
+        for (const pf::PointerEvent& e : in.pointer)
+            pointer.push_back({{KindName(e.kind), json::array({Exact(e.pos.x), Exact(e.pos.y)})}});
+        line["pointer"] = pointer;
+    }
+    if (!keys.empty()) line["keys"] = keys;
+    Write(line);
+}
+
+void Recorder::Command(const json& cmd) {
+    if (!IsOpen()) return;
+    WriteIdle();
+    Write(cmd);
+}
+
+void Recorder::Close() {
+    if (!IsOpen()) return;
+    WriteIdle();
+    out_.close();
+}
+
+void Recorder::WriteIdle() {
+    constexpr long kMaxStep = 10'000'000;  // the most frames one step takes
+    while (idle_ > 0) {
+        const long n = std::min(idle_, kMaxStep);
+        idle_ -= n;
+        Write({{"cmd", "step"}, {"frames", n}});
+    }
+}
+
+void Recorder::Write(const json& line) {
+    // "cmd" first, as a person writes the commands.
+    json rest = line;
+    rest.erase("cmd");
+    std::string text = "{\"cmd\":" + line.at("cmd").dump();
+    if (!rest.empty()) text += "," + rest.dump().substr(1);
+    else text += "}";
+    out_ << text << "\n";
+    out_.flush();  // a session that ends in a crash keeps what came before
+}
+
+}  // namespace app

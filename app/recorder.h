@@ -1,0 +1,43 @@
+// The session recorder: every input of a session written as automation commands, so that
+// `tutorial --headless --script FILE` (with the flags its first line gives) replays the session
+// exactly, the same states at the same frames and the same trace. Each frame's pointer events
+// and keys are written as it received them; frames that received none are counted into steps;
+// commands that changed the game between frames (a jump) are written where they ran.
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine.h"
+
+namespace app {
+
+class Recorder {
+public:
+    Recorder() = default;
+    ~Recorder() { Close(); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
+    // Starts the file with a comment giving the command line that replays it (`replayFlags` are
+    // the flags that start the game the same way: seed, speed, test-mode state and deck).
+    bool Open(const std::string& path, const std::string& replayFlags, std::string* error);
+    bool IsOpen() const { return out_.is_open(); }
+    // The input one frame received.
+    void Frame(const pf::InputFrame& in);
+    // A command that ran between frames.
+    void Command(const nlohmann::json& cmd);
+    // Writes the frames still counted and closes the file.
+    void Close();
+
+private:
+    void WriteIdle();
+    void Write(const nlohmann::json& line);
+
+    std::ofstream out_;
+    long idle_ = 0;  // frames without input not yet written
+};
+
+}  // namespace app
