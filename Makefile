@@ -4,10 +4,13 @@
 # make monkey EVENTS=N SEED=S - a long random-input run in the sanitized build; a failing run is
 #                written out as an automation script that replays it
 # make bench   - the benchmarks
+# make web     - the browser version in build-web/ (installs emscripten and chromium, builds the
+#                libraries it links once into build-web/cache); serve that folder and open it
 # On a machine without make, `sh run.sh` and `sh test.sh` install it first.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 EVENTS ?= 100000
@@ -23,7 +26,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_check
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench clean
+.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench web clean
 
 all: build
 
@@ -85,5 +88,14 @@ bench: build
 	./$(BUILD)/benchmarks
 	env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ./$(BUILD)/window_figures --tutorial $(BUILD)/tutorial --bare $(BUILD)/bare_window
 
+# The browser version: the native build draws the pictures and sounds, the libraries are built
+# for WebAssembly once (a cache in the build folder), then the game, its data and the page.
+web: program
+	@./scripts/web/deps.sh
+	@sh scripts/web/libs.sh $(WEB_BUILD)/cache $(JOBS)
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DTUTORIAL_WEB_PREFIX=$(CURDIR)/$(WEB_BUILD)/cache/prefix -DTUTORIAL_WEB_DATA=$(CURDIR)/$(BUILD)/data >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
