@@ -182,12 +182,14 @@ private:
     bool eof_;
 };
 
+#ifndef __EMSCRIPTEN__
 int RunHeadless(Session& s, std::istream* commands) {
     HeadlessLoop loop(s, commands);
     while (loop.Next() != HeadlessLoop::Step::Done) {
     }
     return 0;
 }
+#endif
 
 // The window loop, one frame at a time: Frame polls the window, runs a frame and shows what
 // changed; Delay is how long to idle before the next one. The loop's state lives here, so that
@@ -269,6 +271,7 @@ private:
     std::vector<std::string> lines_;
 };
 
+#ifndef __EMSCRIPTEN__
 int RunWindow(Session& s, pf::Window& window, std::istream* script) {
     auto queue = std::make_shared<LineQueue>();
     if (s.o.automation) {
@@ -285,6 +288,7 @@ int RunWindow(Session& s, pf::Window& window, std::istream* script) {
     loop.End();
     return 0;
 }
+#endif
 
 }  // namespace
 
@@ -339,11 +343,22 @@ struct PageRun {
                  step == HeadlessLoop::Step::Again && StartMarks::Clock::now() < until;)
                 done = (step = run->headless->Next()) == HeadlessLoop::Step::Done;
         } else {
-            // The animation frames come at the display's rate; the game's frames at its own.
-            if (run->window->Delay() > 0.004) return;
-            if (!run->window->Frame()) {
+            // The animation frames come at the display's rate, the game's frames at its own; the
+            // time left before the next one decodes pictures ahead of their first drawing.
+            bool ended = false;
+            if (run->window->Delay() <= 0.004) {
+                const auto t0 = StartMarks::Clock::now();
+                ended = !run->window->Frame();
+                // The page keeps the frame times (tutorial.frameMs).
+                EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, StartMarks::Ms(StartMarks::Clock::now() - t0));
+            }
+            if (ended) {
                 run->window->End();
                 done = true;
+            } else {
+                const double spare = run->window->Delay() - 0.006;
+                if (spare > 0) pf::SpriteLibrary::DecodeQueued(spare);
+                return;
             }
         }
         if (!done) return;
@@ -401,10 +416,10 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
     };
     // In the window, pictures are decoded on a thread of their own from the start, so that no
     // frame waits for one; headless runs draw only for screenshots and decode on first use.
-    // The browser has no threads: there pictures are decoded when first drawn, and the game
-    // loads before the window opens.
+    // The browser has no threads: there pictures are decoded between frames, and the game loads
+    // before the window opens.
 #ifdef __EMSCRIPTEN__
-    pf::SpriteLibrary::SetAhead(pf::SpriteLibrary::Ahead::Off);
+    pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::BetweenFrames);
 #else
     pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::Background);
 #endif

@@ -13,9 +13,10 @@ endforeach()
 
 # Release figures only: exceptions are caught (script faults), no SIMD (it drew slower), and no
 # wasm tail calls (older phones cannot load them).
-# The toolchain's coroutines live in std::experimental, which clang 14 warns about at every use.
+# The toolchain's coroutines live in std::experimental, which clang 14 warns about at every use;
+# its EM_ASM blocks name their arguments $0, $1, ...
 add_compile_options(-O2 -fexceptions -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter
-                    -Wno-deprecated-experimental-coroutine)
+                    -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
 add_link_options(-O2 -fexceptions)
 
 # nlohmann's header-only library, taken from Debian's package without the rest of /usr/include.

@@ -34,11 +34,16 @@ updated=""
 # Source packages: the same suites as the binary ones.
 if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
   echo "Adding a deb-src entry for Debian's archive ($SOURCES)"
-  entry="Types: deb-src
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    # The machine's own archive entries, for source packages.
+    entry=$(sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources)
+  else
+    entry="Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+  fi
   if [ "$SUDO" = "none" ]; then run true; fi
   printf '%s\n' "$entry" | $SUDO tee "$SOURCES" >/dev/null
   run apt-get update -q

@@ -281,8 +281,21 @@ async function main() {
   });
   const figures = {};
   try {
-    await check("the page fits a phone's screen and the title moves on at a touch", async () => {
-      const page = await openPage(browser, base, "?automation&mute");
+    await check("the first download is at most 3 MB gzipped", async () => {
+      let gzip = 0;
+      figures.bytes = {};
+      for (const f of ["index.html", "tutorial.js", "tutorial.wasm", "tutorial.data"]) {
+        const data = fs.readFileSync(path.join(o.web, f));
+        const packed = zlib.gzipSync(data, {level: 9}).length;
+        figures.bytes[f] = {raw: data.length, gzip: packed};
+        gzip += packed;
+      }
+      figures.bytes.total_gzip = gzip;
+      expect(gzip <= 3 * 1024 * 1024, `${gzip} bytes gzipped`);
+    });
+
+    await check("the page fits a phone's screen, the title moves on at a touch, and the sound starts with it", async () => {
+      const page = await openPage(browser, base, "?automation");
       expect(!page.errors.length, "page errors: " + page.errors.join("; "));
       expect(!(await page.evaluate(() => tutorial.ended)), "the run ended: " + (await page.evaluate(() => tutorial.log.join("\n"))));
       const layout = await page.evaluate(() => {
@@ -301,7 +314,15 @@ async function main() {
       expect(w.ok, "the title never showed: " + JSON.stringify(w));
       for (let q = await command(page, {cmd: "query"}); q.frame < 35; q = await command(page, {cmd: "query"})) await sleep(50);
       await page.screenshot({path: path.join(o.out, "phone_title.png")});
+      const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+      // A phone holds the sound back until a touch; the test's own calls count as user gestures
+      // for Chromium, so the page is put back into that state first.
+      await page.evaluate(() => Module.SDL2.audioContext.suspend());
+      const audioBefore = await audio();
+      expect(audioBefore === "suspended", `the sound is ${audioBefore} before the first touch`);
       await touchTap(page, [360, 640]);
+      const audioAfter = await audio();
+      expect(audioAfter === "running", `the sound is ${audioAfter} after the first touch`);
       let q = await command(page, {cmd: "query"});
       for (let i = 0; i < 50 && q.state === 0; ++i, q = await command(page, {cmd: "query"})) await sleep(50);
       expect(q.state >= 1, `still in state ${q.state} after the touch`);
@@ -326,10 +347,13 @@ async function main() {
       expect(moves.includes("draw") && moves.includes("drag"), "the turn was played without a draw or a drag");
       const log = await page.evaluate(() => tutorial.log);
       expect(!log.some(l => /fault/.test(l)), "the game logged: " + log.join("; "));
-      const frames = await page.evaluate(() => tutorial.frameMs.filter(t => t > 0.2));
-      frames.sort((a, b) => a - b);
-      const pick = p => Math.round(frames[Math.min(frames.length - 1, Math.floor(frames.length * p))] * 10) / 10;
-      figures.frame_ms = {frames: frames.length, median: pick(0.5), p95: pick(0.95), max: pick(1)};
+      const spread = list => {
+        list.sort((a, b) => a - b);
+        const pick = p => Math.round(list[Math.min(list.length - 1, Math.floor(list.length * p))] * 10) / 10;
+        return {count: list.length, median: pick(0.5), p95: pick(0.95), max: pick(1)};
+      };
+      figures.frame_ms = spread(await page.evaluate(() => tutorial.frameMs.slice()));
+      figures.animation_frame_ms = spread(await page.evaluate(() => tutorial.tickMs.slice()));
       await page.close();
     });
 
