@@ -196,6 +196,18 @@ async function touchDrag(page, from, to) {
   await sleep(200);
 }
 
+// The title takes touches once it has faded in (frame 35).
+async function titleReady(page) {
+  for (let q = await command(page, {cmd: "query"}); q.ok && q.frame < 35; q = await command(page, {cmd: "query"})) await sleep(50);
+}
+
+// The game's facts once it has left the title, or after a few seconds on it.
+async function leftTitle(page) {
+  let q = await command(page, {cmd: "query"});
+  for (let i = 0; i < 50 && q.state === 0; ++i, q = await command(page, {cmd: "query"})) await sleep(50);
+  return q;
+}
+
 function rectCentre(r) { return [r[0] + r[2] / 2, r[1] + r[3] / 2]; }
 
 // One move of a player who does what the guide asks: read on, pick the first deck, draw when the
@@ -312,7 +324,7 @@ async function main() {
       // The title takes touches once it has faded in.
       const w = await command(page, {cmd: "wait", until: {node_active: "imgTitleBackground"}, max_frames: 300});
       expect(w.ok, "the title never showed: " + JSON.stringify(w));
-      for (let q = await command(page, {cmd: "query"}); q.frame < 35; q = await command(page, {cmd: "query"})) await sleep(50);
+      await titleReady(page);
       await page.screenshot({path: path.join(o.out, "phone_title.png")});
       const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
       // A phone holds the sound back until a touch; the test's own calls count as user gestures
@@ -323,9 +335,21 @@ async function main() {
       await touchTap(page, [360, 640]);
       const audioAfter = await audio();
       expect(audioAfter === "running", `the sound is ${audioAfter} after the first touch`);
-      let q = await command(page, {cmd: "query"});
-      for (let i = 0; i < 50 && q.state === 0; ++i, q = await command(page, {cmd: "query"})) await sleep(50);
+      const q = await leftTitle(page);
       expect(q.state >= 1, `still in state ${q.state} after the touch`);
+      await page.close();
+    });
+
+    await check("a mouse click on the title moves it on", async () => {
+      const page = await openPage(browser, base, "?automation&mute");
+      await titleReady(page);
+      const p = await toPage(page, [360, 640]);
+      await page.mouse.move(p.x, p.y);
+      await page.mouse.down();
+      await sleep(100);
+      await page.mouse.up();
+      const q = await leftTitle(page);
+      expect(q.state >= 1, `still in state ${q.state} after the click`);
       await page.close();
     });
 
