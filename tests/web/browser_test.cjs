@@ -340,6 +340,15 @@ async function main() {
       await page.close();
     });
 
+    await check("a bad option in the address ends the run with the program's reason on the page", async () => {
+      const page = await openPage(browser, base, "?state=99");
+      await page.waitForFunction("tutorial.ended", {timeout: PAGE_GUARD_MS});
+      const shown = await page.evaluate(() => ({status: tutorial.status, text: document.getElementById("message").textContent}));
+      expect(shown.status === 2, `the run ended with ${shown.status}`);
+      expect(/^tutorial: .*--state/.test(shown.text), `the page says: ${shown.text}`);
+      await page.close();
+    });
+
     await check("a mouse click on the title moves it on", async () => {
       const page = await openPage(browser, base, "?automation&mute");
       await titleReady(page);
