@@ -1,13 +1,17 @@
 # make run     - installs what is missing, builds the program, and opens the tutorial window
 # make test    - installs what is missing, builds, runs every test headless, then again under
-#                AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzzer
+#                AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzzer,
+#                then the browser version in headless Chromium (make web-test)
 # make monkey EVENTS=N SEED=S - a long random-input run in the sanitized build; a failing run is
 #                written out as an automation script that replays it
 # make bench   - the benchmarks
+# make web     - the browser version in build-web/ (installs emscripten and chromium, builds the
+#                libraries it links once into build-web/cache); serve that folder and open it
 # On a machine without make, `sh run.sh` and `sh test.sh` install it first.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD ?= build-web
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 EVENTS ?= 100000
@@ -23,7 +27,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_check
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench clean
+.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench web web-test clean
 
 all: build
 
@@ -73,7 +77,7 @@ fuzz: build
 	cd $(FUZZ_BUILD) && $(SANITIZER_ENV) ./fuzz_data -runs=$(FUZZ_RUNS) -seed=1 corpus/data >fuzz_data.log 2>&1 \
 	  || { cat fuzz_data.log; exit 1; }; tail -1 fuzz_data.log
 
-test: test-fast sanitize fuzz
+test: test-fast sanitize fuzz web-test
 
 monkey: sanitize-configure
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS) --target monkey
@@ -85,5 +89,20 @@ bench: build
 	./$(BUILD)/benchmarks
 	env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ./$(BUILD)/window_figures --tutorial $(BUILD)/tutorial --bare $(BUILD)/bare_window
 
+# The browser version: the native build draws the pictures and sounds, the libraries are built
+# for WebAssembly once (a cache in the build folder), then the game, its data and the page.
+web: program
+	@./scripts/web/deps.sh
+	@sh scripts/web/libs.sh $(WEB_BUILD)/cache $(JOBS)
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DTUTORIAL_WEB_PREFIX=$(CURDIR)/$(WEB_BUILD)/cache/prefix -DTUTORIAL_WEB_DATA=$(CURDIR)/$(BUILD)/data >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The browser test: headless Chromium at a phone's viewport, with the pinned puppeteer-core.
+web-test: web
+	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
+	  npm ci --no-audit --no-fund --loglevel=error; fi
+	node tests/web/browser_test.cjs --web $(WEB_BUILD) --native $(BUILD)/tutorial
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

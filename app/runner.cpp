@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +47,8 @@ std::string ExeDir() {
     return ec ? std::string() : p.parent_path().string();
 }
 
-// Lines typed into standard input while the window runs, handed over to the frame loop.
+// Automation lines from another source than the loop's own reading (standard input read on a
+// thread while the window runs, or the page in the browser), handed over to the frame loop.
 class LineQueue {
 public:
     void Push(std::string s) {
@@ -97,6 +101,11 @@ struct Session {
     long drawn = -1, presented = -1;  // window frames drawn and presented; -1 headless
 };
 
+#ifdef __EMSCRIPTEN__
+// The page's automation lines (tutorial_command), while a run takes them.
+std::shared_ptr<LineQueue> pageLines;
+#endif
+
 bool FrameCapReached(const Session& s) { return s.o.frames && s.frames >= *s.o.frames; }
 
 // Whether a window can be shown: SDL's video starts on a real display. Without one SDL falls
@@ -119,36 +128,156 @@ bool DisplayAvailable(std::string* why) {
     return true;
 }
 
-int RunHeadless(Session& s, std::istream* commands) {
-    bool eof = commands == nullptr;
-    for (;;) {
-        if (s.automation) {
-            s.automation->Pump();
-            if (s.automation->QuitRequested()) break;
-            if (!s.automation->Running()) {
-                if (eof) {
-                    if (!s.o.frames) break;  // commands done; --frames may ask for more
+// The headless loop, one step at a time: a command line taken or a frame of exactly 1/30 s.
+// Commands are read from the stream when the automation needs one, or (in the browser, where
+// nothing may block) taken from the page's queue, which may have none yet.
+class HeadlessLoop {
+public:
+    enum class Step { Again, Idle, Done };
+
+    HeadlessLoop(Session& s, std::istream* commands, std::shared_ptr<LineQueue> queue = nullptr)
+        : s_(s), commands_(commands), queue_(std::move(queue)), eof_(commands == nullptr && !queue_) {}
+
+    Step Next() {
+        if (s_.automation) {
+            s_.automation->Pump();
+            if (s_.automation->QuitRequested()) return Step::Done;
+            if (!s_.automation->Running()) {
+                if (eof_) {
+                    if (!s_.o.frames) return Step::Done;  // commands done; --frames may ask for more
                 } else {
-                    std::string line;
-                    if (std::getline(*commands, line)) s.automation->Push(line);
-                    else eof = true;
-                    continue;
+                    return Read();
                 }
             }
         }
-        if (FrameCapReached(s) || s.engine.QuitRequested()) break;
+        if (FrameCapReached(s_) || s_.engine.QuitRequested()) return Step::Done;
         pf::InputFrame in;
-        if (s.automation) s.automation->BeginFrame(in);
-        if (s.recorder) s.recorder->Frame(in);
-        s.engine.Frame(kHeadlessDt, in);
-        ++s.frames;
-        if (s.automation) s.automation->EndFrame();
+        if (s_.automation) s_.automation->BeginFrame(in);
+        if (s_.recorder) s_.recorder->Frame(in);
+        s_.engine.Frame(kHeadlessDt, in);
+        ++s_.frames;
+        if (s_.automation) s_.automation->EndFrame();
+        return Step::Again;
+    }
+
+private:
+    Step Read() {
+        if (commands_) {
+            std::string line;
+            if (std::getline(*commands_, line)) s_.automation->Push(line);
+            else eof_ = true;
+            return Step::Again;
+        }
+        if (pending_.empty()) {
+            if (queue_->Drain(pending_) && pending_.empty()) eof_ = true;
+            if (pending_.empty()) return eof_ ? Step::Again : Step::Idle;
+            std::reverse(pending_.begin(), pending_.end());
+        }
+        s_.automation->Push(pending_.back());
+        pending_.pop_back();
+        return Step::Again;
+    }
+
+    Session& s_;
+    std::istream* commands_;
+    std::shared_ptr<LineQueue> queue_;
+    std::vector<std::string> pending_;  // taken from the queue, last first
+    bool eof_;
+};
+
+#ifndef __EMSCRIPTEN__
+int RunHeadless(Session& s, std::istream* commands) {
+    HeadlessLoop loop(s, commands);
+    while (loop.Next() != HeadlessLoop::Step::Done) {
     }
     return 0;
 }
+#endif
 
+// The window loop, one frame at a time: Frame polls the window, runs a frame and shows what
+// changed; Delay is how long to idle before the next one. The loop's state lives here, so that
+// the browser can call Frame once per animation frame.
+class WindowLoop {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    WindowLoop(Session& s, pf::Window& window, std::istream* script, std::shared_ptr<LineQueue> queue)
+        : s_(s), window_(window), queue_(std::move(queue)),
+          canvas_(int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y)) {
+        if (script) {
+            std::string line;
+            while (std::getline(*script, line)) s_.automation->Push(line);
+        }
+    }
+
+    // False once the loop has ended.
+    bool Frame() {
+        frameStart_ = Clock::now();
+        bool quit = false;
+        pointer_.clear();
+        keys_.clear();
+        window_.Poll(pointer_, keys_, quit);
+        if (quit) return false;
+        if (s_.automation) {
+            queue_->Drain(lines_);
+            for (auto& l : lines_) s_.automation->Push(l);
+            s_.automation->Pump();
+            if (s_.automation->QuitRequested()) return false;
+        }
+        double dt = first_ ? 1.0 / s_.engine.clock.targetFrameRate
+                           : std::chrono::duration<double>(frameStart_ - last_).count();
+        dt = std::clamp(dt, 0.0, kMaxFrameTime);
+        if (s_.recorder) dt = kHeadlessDt;  // recorded, the game steps as a headless replay will
+        first_ = false;
+        last_ = frameStart_;
+        pf::InputFrame in;
+        if (s_.automation) s_.automation->BeginFrame(in);
+        in.pointer.insert(in.pointer.begin(), pointer_.begin(), pointer_.end());
+        in.keysDown.insert(in.keysDown.end(), keys_.begin(), keys_.end());
+        if (s_.recorder) s_.recorder->Frame(in);
+        s_.engine.Frame(dt, in);
+        ++s_.frames;
+        if (s_.automation) s_.automation->EndFrame();
+        if (std::string note; s_.engine.mixer.TakeNote(note) && !s_.o.mute) s_.engine.log.Write(note);
+        // The frame is kept between frames and only what changed is drawn again and uploaded; a
+        // frame where nothing visible changed is not presented at all.
+        const std::vector<pf::PixelRect>& changed = canvas_.Update(s_.engine);
+        if (!changed.empty() || window_.NeedsPresent()) window_.Present(canvas_.Pixels(), &changed);
+        if (s_.frames == 1) {
+            s_.start.Add("first_frame", firstFrame_);
+            s_.engine.trace.Emit("startup", {{"ms", s_.start.TotalMs()}, {"phases", s_.start.phases}});
+        }
+        return !(FrameCapReached(s_) || s_.engine.QuitRequested());
+    }
+
+    // Seconds until the next frame is due.
+    double Delay() const {
+        const int fps = std::max(1, s_.engine.clock.targetFrameRate);
+        return 1.0 / fps - std::chrono::duration<double>(Clock::now() - frameStart_).count();
+    }
+
+    void End() {
+        s_.drawn = canvas_.Draws();
+        s_.presented = window_.Presents();
+        s_.engine.mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
+        window_.Close();
+    }
+
+private:
+    Session& s_;
+    pf::Window& window_;
+    std::shared_ptr<LineQueue> queue_;
+    pf::FrameCanvas canvas_;
+    const Clock::time_point firstFrame_ = Clock::now();
+    Clock::time_point last_ = Clock::now(), frameStart_ = Clock::now();
+    bool first_ = true;
+    std::vector<pf::PointerEvent> pointer_;
+    std::vector<int> keys_;
+    std::vector<std::string> lines_;
+};
+
+#ifndef __EMSCRIPTEN__
 int RunWindow(Session& s, pf::Window& window, std::istream* script) {
-    const auto firstFrame = StartMarks::Clock::now();
     auto queue = std::make_shared<LineQueue>();
     if (s.o.automation) {
         // getline blocks, so standard input is read on its own thread; the frame loop takes the lines.
@@ -158,64 +287,13 @@ int RunWindow(Session& s, pf::Window& window, std::istream* script) {
             queue->MarkClosed();
         }).detach();
     }
-    if (script) {
-        std::string line;
-        while (std::getline(*script, line)) s.automation->Push(line);
-    }
-    // The frame is kept between frames and only what changed is drawn again and uploaded; a
-    // frame where nothing visible changed is not presented at all.
-    pf::FrameCanvas canvas(int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y));
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    bool first = true;
-    std::vector<pf::PointerEvent> pointer;
-    std::vector<int> keys;
-    std::vector<std::string> lines;
-    for (;;) {
-        const auto frameStart = Clock::now();
-        bool quit = false;
-        pointer.clear();
-        keys.clear();
-        window.Poll(pointer, keys, quit);
-        if (quit) break;
-        if (s.automation) {
-            queue->Drain(lines);
-            for (auto& l : lines) s.automation->Push(l);
-            s.automation->Pump();
-            if (s.automation->QuitRequested()) break;
-        }
-        double dt = first ? 1.0 / s.engine.clock.targetFrameRate
-                          : std::chrono::duration<double>(frameStart - last).count();
-        dt = std::clamp(dt, 0.0, kMaxFrameTime);
-        if (s.recorder) dt = kHeadlessDt;  // recorded, the game steps as a headless replay will
-        first = false;
-        last = frameStart;
-        pf::InputFrame in;
-        if (s.automation) s.automation->BeginFrame(in);
-        in.pointer.insert(in.pointer.begin(), pointer.begin(), pointer.end());
-        in.keysDown.insert(in.keysDown.end(), keys.begin(), keys.end());
-        if (s.recorder) s.recorder->Frame(in);
-        s.engine.Frame(dt, in);
-        ++s.frames;
-        if (s.automation) s.automation->EndFrame();
-        if (std::string note; s.engine.mixer.TakeNote(note) && !s.o.mute) s.engine.log.Write(note);
-        const std::vector<pf::PixelRect>& changed = canvas.Update(s.engine);
-        if (!changed.empty() || window.NeedsPresent()) window.Present(canvas.Pixels(), &changed);
-        if (s.frames == 1) {
-            s.start.Add("first_frame", firstFrame);
-            s.engine.trace.Emit("startup", {{"ms", s.start.TotalMs()}, {"phases", s.start.phases}});
-        }
-        if (FrameCapReached(s) || s.engine.QuitRequested()) break;
-        // Idle until the next frame is due, or at once for a touch, a key or a window change.
-        const int fps = std::max(1, s.engine.clock.targetFrameRate);
-        window.Wait(1.0 / fps - std::chrono::duration<double>(Clock::now() - frameStart).count());
-    }
-    s.drawn = canvas.Draws();
-    s.presented = window.Presents();
-    s.engine.mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
-    window.Close();
+    WindowLoop loop(s, window, script, queue);
+    // Idle until the next frame is due, or at once for a touch, a key or a window change.
+    while (loop.Frame()) window.Wait(loop.Delay());
+    loop.End();
     return 0;
 }
+#endif
 
 }  // namespace
 
@@ -236,14 +314,84 @@ std::string FindDataDir(std::string* error) {
     return {};
 }
 
-static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+namespace {
+
+// What a run keeps from its start to the end of its loop. It lives on the heap: in the browser
+// the loop runs on after the call that started it has returned to the page.
+struct Resident {
+    explicit Resident(const Options& options) : o(options), engine({{720, 1280}, options.seed}) {}
+    const Options o;
     StartMarks start;
+    pf::Engine engine;
+    pf::FontLibrary fonts;
+    std::unique_ptr<GameHost> game;
+    pf::Window window;
+    std::ifstream script;
+    Recorder recorder;
+    std::unique_ptr<Session> session;
+};
+
+#ifdef __EMSCRIPTEN__
+// The run in the page: the browser calls Tick once per animation frame until the run ends.
+struct PageRun {
+    std::unique_ptr<Resident> r;
+    std::unique_ptr<HeadlessLoop> headless;
+    std::unique_ptr<WindowLoop> window;
+
+    static void Tick(void* arg) {
+        auto* run = static_cast<PageRun*>(arg);
+        Session& s = *run->r->session;
+        bool done = false;
+        if (run->headless) {
+            // As many fixed frames as fit in a few milliseconds, so the page stays responsive.
+            const auto until = StartMarks::Clock::now() + std::chrono::milliseconds(12);
+            for (HeadlessLoop::Step step = HeadlessLoop::Step::Again;
+                 step == HeadlessLoop::Step::Again && StartMarks::Clock::now() < until;)
+                done = (step = run->headless->Next()) == HeadlessLoop::Step::Done;
+        } else {
+            // The animation frames come at the display's rate, the game's frames at its own; the
+            // time left before the next one decodes pictures ahead of their first drawing.
+            bool ended = false;
+            if (run->window->Delay() <= 0.004) {
+                const auto t0 = StartMarks::Clock::now();
+                ended = !run->window->Frame();
+                // The page keeps the frame times (tutorial.frameMs).
+                EM_ASM({ if (Module.onGameFrame) Module.onGameFrame($0); }, StartMarks::Ms(StartMarks::Clock::now() - t0));
+            }
+            if (ended) {
+                run->window->End();
+                done = true;
+            } else {
+                const double spare = run->window->Delay() - 0.006;
+                if (spare > 0) pf::SpriteLibrary::DecodeQueued(spare);
+                return;
+            }
+        }
+        if (!done) return;
+        nlohmann::json stop{{"frames", s.frames}};
+        if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
+        s.engine.trace.Emit("stop", stop);
+        emscripten_cancel_main_loop();
+        pageLines.reset();
+        delete run;
+        emscripten_force_exit(0);
+    }
+};
+#endif
+
+}  // namespace
+
+static int RunApp(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
+    auto resident = std::make_unique<Resident>(options);
+    Resident& r = *resident;
+    const Options& o = r.o;
+    StartMarks& start = r.start;
     std::string noDisplay;
     if (!o.headless && !DisplayAvailable(&noDisplay)) {
         err << "tutorial: cannot open the window: " << noDisplay << "; run with --headless on a machine without a display\n";
         return 1;
     }
-    pf::Engine engine({{720, 1280}, o.seed});
+    pf::Engine& engine = r.engine;
     engine.clock.timeScale = o.speed;
     std::string error;
     if (!o.trace.empty() && !engine.trace.Open(o.trace, &error)) {
@@ -253,8 +401,9 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
     engine.trace.Emit("start", {{"seed", o.seed}, {"headless", o.headless}, {"speed", o.speed}});
 
     // The font, the data and the game: everything the first frame needs but the window.
-    pf::FontLibrary fonts;
-    std::unique_ptr<GameHost> game = MakeGame();
+    pf::FontLibrary& fonts = r.fonts;
+    r.game = MakeGame();
+    std::unique_ptr<GameHost>& game = r.game;
     std::string dataDir;
     auto load = [&](std::string* e) {
         const auto t0 = StartMarks::Clock::now();
@@ -273,8 +422,14 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
     };
     // In the window, pictures are decoded on a thread of their own from the start, so that no
     // frame waits for one; headless runs draw only for screenshots and decode on first use.
+    // The browser has no threads: there pictures are decoded between frames, and the game loads
+    // before the window opens.
+#ifdef __EMSCRIPTEN__
+    pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::BetweenFrames);
+#else
     pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::Background);
-    pf::Window window;
+#endif
+    pf::Window& window = r.window;
     if (o.headless) {
         engine.mixer.Open(true, nullptr);
         if (!load(&error)) {
@@ -285,13 +440,19 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
         // The game loads while the window opens (the engine is the loader's until it is done);
         // the sound device opens after, in the background.
         bool loaded = false;
+#ifdef __EMSCRIPTEN__
+        loaded = load(&error);
+#else
         std::thread loader([&] { loaded = load(&error); });
+#endif
         const auto t0 = StartMarks::Clock::now();
         std::string windowError;
         const bool opened =
             window.Open("카드 듀얼 튜토리얼", int(engine.CanvasSize().x), int(engine.CanvasSize().y), &windowError);
         start.Add("window", t0);
+#ifndef __EMSCRIPTEN__
         loader.join();
+#endif
         if (!loaded) {
             err << "tutorial: " << error << "\n";
             return 1;
@@ -301,11 +462,19 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
                 << " (run with --headless on a machine without a display)\n";
             return 1;
         }
+#ifdef __EMSCRIPTEN__
+        // Opening the browser's audio is quick; it sounds from the page's first touch on.
+        std::string note;
+        engine.mixer.Open(o.mute, &note);
+        if (!note.empty() && !o.mute) engine.log.Write(note);
+#else
         engine.mixer.OpenInBackground(o.mute);
+#endif
     }
 
-    Session s{o, in, out, err, engine, start, nullptr};
-    std::ifstream script;
+    r.session.reset(new Session{o, in, out, err, engine, start, nullptr});
+    Session& s = *r.session;
+    std::ifstream& script = r.script;
     if (!o.script.empty()) {
         script.open(o.script);
         if (!script) {
@@ -322,25 +491,43 @@ static int RunApp(const Options& o, std::istream& in, std::ostream& out, std::os
         s.automation = std::make_unique<Automation>(
             engine, *game, [&out](const std::string& line) { out << line << '\n' << std::flush; }, shot);
     }
-    Recorder recorder;
     if (!o.record.empty()) {
-        if (!recorder.Open(o.record, ReplayFlags(o), &error)) {
+        std::string error;
+        if (!r.recorder.Open(o.record, ReplayFlags(o), &error)) {
             err << "tutorial: " << error << "\n";
             return 1;
         }
-        s.recorder = &recorder;
-        if (s.automation) s.automation->OnGameCommand([&recorder](const nlohmann::json& cmd) { recorder.Command(cmd); });
+        s.recorder = &r.recorder;
+        if (s.automation) s.automation->OnGameCommand([&rec = r.recorder](const nlohmann::json& cmd) { rec.Command(cmd); });
     }
+#ifdef __EMSCRIPTEN__
+    // The page sends the automation lines; the run goes on frame by frame from the browser.
+    pageLines = std::make_shared<LineQueue>();
+    auto* page = new PageRun{std::move(resident), nullptr, nullptr};
+    std::istream* scriptIn = o.script.empty() ? nullptr : &script;
+    if (o.headless) page->headless = std::make_unique<HeadlessLoop>(s, scriptIn, scriptIn || !o.automation ? nullptr : pageLines);
+    else page->window = std::make_unique<WindowLoop>(s, window, scriptIn, pageLines);
+    emscripten_set_main_loop_arg(&PageRun::Tick, page, 0, 1);  // does not return
+    return 0;
+#else
     std::istream* commands = !o.script.empty() ? static_cast<std::istream*>(&script) : (o.automation ? &in : nullptr);
     int status = o.headless ? RunHeadless(s, commands) : RunWindow(s, window, o.script.empty() ? nullptr : &script);
-    recorder.Close();
+    r.recorder.Close();
     nlohmann::json stop{{"frames", s.frames}};
     if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
     engine.trace.Emit("stop", stop);
     return status;
+#endif
 }
 
 int Run(const Options& o) { return RunApp(o, std::cin, std::cout, std::cerr); }
+
+#ifdef __EMSCRIPTEN__
+// The page's way in: one automation line for the run.
+extern "C" EMSCRIPTEN_KEEPALIVE void tutorial_command(const char* line) {
+    if (pageLines && line) pageLines->Push(line);
+}
+#endif
 
 int RunWithArgs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
     Options o;

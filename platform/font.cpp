@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fcntl.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +32,7 @@ void SetError(std::string* error, const std::string& message) {
     if (error) *error = message;
 }
 
+#ifndef __EMSCRIPTEN__
 // Asks fontconfig for the best match of `pattern` and returns its file if it has Hangul.
 std::optional<std::string> MatchHangul(FcConfig* config, const char* pattern, bool bold) {
     FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
@@ -50,6 +53,7 @@ std::optional<std::string> MatchHangul(FcConfig* config, const char* pattern, bo
     FcPatternDestroy(m);
     return found;
 }
+#endif
 
 // Decodes UTF-8, dropping malformed sequences, surrogates and control characters other than
 // "\n" (tabs become spaces).
@@ -149,6 +153,21 @@ void Composite(Texture& t, SDL_Surface* line, int x, int y) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// In the browser there is no fontconfig: the page's data holds the font, NanumGothic and its bold
+// face cut to the characters the game can show.
+bool FindHangulFonts(std::string& regular, std::string& bold, std::string* error) {
+    std::error_code ec;
+    regular = "/fonts/NanumGothic.ttf";
+    if (!std::filesystem::is_regular_file(regular, ec)) {
+        SetError(error, "the page's data holds no font (" + regular + "); build the page again with make web");
+        return false;
+    }
+    bold = "/fonts/NanumGothicBold.ttf";
+    if (!std::filesystem::is_regular_file(bold, ec)) bold.clear();
+    return true;
+}
+#else
 bool FindHangulFonts(std::string& regular, std::string& bold, std::string* error) {
     // A configuration of our own, released again: the process-wide one is never freed. Loading
     // it is most of the cost, so both faces are looked up in it.
@@ -174,6 +193,7 @@ bool FindHangulFonts(std::string& regular, std::string& bold, std::string* error
     bold = b && *b != *r ? *b : std::string();
     return true;
 }
+#endif
 
 std::optional<std::string> FindHangulFont(bool bold, std::string* error) {
     std::string regular, boldFace;

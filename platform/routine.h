@@ -11,7 +11,7 @@
 // routine). Starting runs it at once, inside the starting call, up to its first wait.
 #pragma once
 
-#include <coroutine>
+#include "platform/coroutine.h"
 #include <exception>
 #include <memory>
 #include <utility>
@@ -25,12 +25,11 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
+    // At its end a routine hands the awaiting parent to the scheduler, which resumes it once
+    // this routine has suspended for good (no tail call from one routine into the other).
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept {
-            auto cont = h.promise().continuation;
-            return cont ? cont : std::noop_coroutine();
-        }
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -64,9 +63,10 @@ public:
     Handle Release() { return std::exchange(h_, {}); }
     bool Valid() const { return bool(h_); }
 
-    // Awaiting a routine runs it inline; the parent continues when it has ended.
+    // Awaiting a routine runs it inline; the parent continues when it has ended. The parent
+    // suspends and the scheduler resumes the child at once, in the same frame step.
     bool await_ready() const noexcept { return !h_ || h_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_suspend(Handle parent) noexcept;
     void await_resume() {
         if (h_ && h_.promise().error) std::rethrow_exception(h_.promise().error);
     }

@@ -4,10 +4,15 @@
 
 namespace pf {
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+void Routine::await_suspend(Handle parent) noexcept {
     h_.promise().continuation = parent;
-    h_.promise().task = parent.promise().task;
-    return h_;
+    RoutineTask* t = parent.promise().task;
+    h_.promise().task = t;
+    t->next = h_;
+}
+
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    if (auto cont = h.promise().continuation) h.promise().task->next = cont;
 }
 
 void Wait::await_suspend(Routine::Handle h) noexcept {
@@ -115,7 +120,10 @@ bool Scheduler::Ready(const RoutineTask& t) const {
 void Scheduler::Resume(const std::shared_ptr<RoutineTask>& t) {
     t->wait = RoutineTask::WaitKind::None;
     t->running = true;
-    t->current.resume();
+    // A routine that starts an awaited one, or ends with a parent waiting, leaves the next
+    // routine of the chain to resume in `next`: the chain runs on until it waits.
+    t->next = t->current;
+    while (t->next) std::exchange(t->next, {}).resume();
     t->running = false;
     if (t->root.done()) {
         if (auto err = t->root.promise().error) {

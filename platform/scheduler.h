@@ -32,6 +32,7 @@ struct RoutineTask {
     std::string name;
     Routine::Handle root;
     std::coroutine_handle<> current;  // innermost suspended routine of the chain
+    std::coroutine_handle<> next;     // the routine of the chain to resume next, while it runs
     WaitKind wait = WaitKind::None;
     double waitSeconds = 0;
     double waitBegin = 0;

@@ -1,6 +1,7 @@
 #include "platform/sprite_library.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +47,27 @@ std::shared_ptr<const Texture> Decode(const std::string& path, bool onUse) {
     return t;
 }
 
+// Pictures queued for decoding between frames, in order.
+std::mutex betweenMutex;
+std::deque<std::string> betweenFrames;
+
 }  // namespace
+
+bool SpriteLibrary::DecodeQueued(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (bool first = true;; first = false) {
+        std::string file;
+        {
+            std::lock_guard lock(betweenMutex);
+            if (betweenFrames.empty()) return false;
+            if (!first && Clock::now() >= until) return true;
+            file = std::move(betweenFrames.front());
+            betweenFrames.pop_front();
+        }
+        Decode(file, false);
+    }
+}
 
 void SpriteLibrary::SetAhead(Ahead mode) { aheadMode = mode; }
 SpriteLibrary::Ahead SpriteLibrary::GetAhead() { return aheadMode; }
@@ -112,6 +133,11 @@ void SpriteLibrary::DecodeAhead(const std::vector<SpriteRef>& first) {
     files.insert(files.end(), details.begin(), details.end());
     if (mode == Ahead::AtOnce) {
         for (const std::string& f : files) Decode(f, false);
+        return;
+    }
+    if (mode == Ahead::BetweenFrames) {
+        std::lock_guard lock(betweenMutex);
+        betweenFrames.insert(betweenFrames.end(), files.begin(), files.end());
         return;
     }
     {

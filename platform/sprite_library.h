@@ -24,6 +24,7 @@ public:
         Off,         // DecodeAhead does nothing: pictures are decoded when first drawn (headless runs)
         AtOnce,      // DecodeAhead decodes before it returns
         Background,  // DecodeAhead hands the pictures to a decoding thread (the window)
+        BetweenFrames,  // DecodeAhead queues them for DecodeQueued (the browser, without threads)
     };
     // Decodes done so far in this process: ahead of use, when a picture was first drawn, and
     // first drawings that had to wait for the decoding thread.
@@ -45,6 +46,10 @@ public:
     // Decodes the pictures of `first`, then every other picture handed out so far (detail copies
     // after all the others), before they are first drawn.
     void DecodeAhead(const std::vector<SpriteRef>& first = {});
+
+    // In BetweenFrames mode: decodes queued pictures, one at a time, until `seconds` have passed
+    // (at least one if any waits). Returns whether pictures are still queued.
+    static bool DecodeQueued(double seconds);
 
     static void SetAhead(Ahead mode);
     static Ahead GetAhead();

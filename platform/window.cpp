@@ -28,6 +28,12 @@ bool Window::Open(const std::string& title, int canvasW, int canvasH, std::strin
     canvasW_ = canvasW;
     canvasH_ = canvasH;
     int h = canvasH, w = canvasW;
+#ifdef __EMSCRIPTEN__
+    // In the browser the window is the page's canvas at the canvas size; the page scales it to
+    // the screen, and SDL hands over touches and clicks in canvas pixels.
+    const Uint32 flags = 0;
+#else
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
         h = int(std::lround(usable.h * 0.9));
@@ -37,8 +43,9 @@ bool Window::Open(const std::string& title, int canvasW, int canvasH, std::strin
             h = int(std::lround(double(w) * canvasH / canvasW));
         }
     }
+#endif
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(w, 1),
-                               std::max(h, 1), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               std::max(h, 1), flags);
     if (!window_) return fail("cannot create the window");
     SDL_SetWindowMinimumSize(window_, std::max(1, canvasW / 8), std::max(1, canvasH / 8));
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);

@@ -94,5 +94,40 @@ TEST(DecodeAhead, TheDecodingThreadAndFirstDrawingsShareTheWork) {
     fs::remove_all(dir);
 }
 
+// Between frames (the browser): nothing is decoded until asked, then one picture per call at the
+// least; a picture drawn before its turn is decoded then and not again.
+TEST(DecodeAhead, BetweenFramesDecodesTheQueueOnRequest) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("decode_between_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    const int kPictures = 4;
+    for (int i = 0; i < kPictures; ++i) {
+        pf::Texture t(64, 48, pf::PackRGBA(uint8_t(i * 40), 80, 160, 255));
+        ASSERT_TRUE(art::SaveWebp(t, (dir / ("q" + std::to_string(i) + ".webp")).string(), 80, &error)) << error;
+    }
+    pf::SpriteLibrary::SetAhead(pf::SpriteLibrary::Ahead::BetweenFrames);
+    const auto before = pf::SpriteLibrary::GetCounts();
+    {
+        pf::SpriteLibrary lib(dir.string());
+        std::vector<pf::SpriteRef> sprites;
+        for (int i = 0; i < kPictures; ++i) sprites.push_back(lib.Get("q" + std::to_string(i), &error));
+        lib.DecodeAhead({sprites[2]});
+        EXPECT_EQ(pf::SpriteLibrary::GetCounts().ahead, before.ahead);  // queued, not decoded
+        EXPECT_TRUE(pf::SpriteLibrary::DecodeQueued(0));               // q2, the one asked for first
+        EXPECT_EQ(pf::SpriteLibrary::GetCounts().ahead, before.ahead + 1);
+        ASSERT_TRUE(sprites[1]->Tex());  // drawn before its turn: decoded on use
+        while (pf::SpriteLibrary::DecodeQueued(0)) {
+        }
+        for (int i = 0; i < kPictures; ++i) EXPECT_NEAR(pf::ChannelR(sprites[size_t(i)]->Tex()->At(5, 5)), i * 40, 3) << i;
+    }
+    pf::SpriteLibrary::SetAhead(pf::SpriteLibrary::Ahead::Off);
+    const auto after = pf::SpriteLibrary::GetCounts();
+    EXPECT_EQ(after.onUse - before.onUse, 1);
+    EXPECT_EQ((after.ahead - before.ahead) + (after.onUse - before.onUse), kPictures);
+    EXPECT_FALSE(pf::SpriteLibrary::DecodeQueued(0));
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace walk
