@@ -492,7 +492,6 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
             engine, *game, [&out](const std::string& line) { out << line << '\n' << std::flush; }, shot);
     }
     if (!o.record.empty()) {
-        std::string error;
         if (!r.recorder.Open(o.record, ReplayFlags(o), &error)) {
             err << "tutorial: " << error << "\n";
             return 1;
