@@ -75,6 +75,7 @@ void ScGameManager::Update() {
     // open it closes the menu first, so that time runs again in the state it enters.
     if (!typing && in.GetKeyDown('T') && stateNum < LastStateOfDeck()) {
         if (popupManager->IsMenuOpen()) popupManager->ClosePopup(ScConst::POPUP_MENU);
+        DisarmSlots();  // the prompts of the state skipped must not act in the next one
         stateNum = stateNum + 1;
         SetState(stateNum);
     }
@@ -141,6 +142,7 @@ void ScGameManager::SetState(int n) {
     // Test mode rebuilds every state's board from nothing.
     if (isTestMode) {
         RemoveCards();
+        DisarmSlots();  // a prompt of an earlier state would act on a board that is gone
         if (deckType <= 0) deckType = 0;
     }
     // Every state but 0 and 9 starts with the popup root hidden.
@@ -343,10 +345,21 @@ void ScGameManager::ClearDuel() {
     }
     uiManager->ResetLP();
     isCompletedBatchCard = false;
-    for (int i = 0; i < ScConst::BATCH_CARD_COUNT; ++i) {
-        if (auto* b = uiManager->GetBatchCard(0, i)->Get<pf::Button>()) b->RemoveAllListeners();
-        if (auto* b = uiManager->GetBatchCard(1, i)->Get<pf::Button>()) b->RemoveAllListeners();
-    }
+    DisarmSlots();
+}
+
+void ScGameManager::DisarmSlots() {
+    // A slot button a state switched off (card 5's effect does) is switched on again, or the
+    // next duel's attack from that slot could never be touched.
+    for (int side = 0; side < 2; ++side)
+        for (int i = 0; i < ScConst::BATCH_CARD_COUNT; ++i) {
+            pf::Node* slot = uiManager->GetBatchCard(side, i);
+            if (auto* b = slot->Get<pf::Button>()) {
+                b->RemoveAllListeners();
+                b->SetEnabled(true);
+            }
+            if (auto* img = slot->Get<pf::Image>()) img->raycastTarget = false;
+        }
 }
 
 void ScGameManager::FinishTimedActivators() {

@@ -205,3 +205,42 @@ TEST_F(DuelTest, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {
     TapNode("imgTitleBackground");
     EXPECT_EQ(game->GetStateNum(), 1);
 }
+
+// A prompt armed on a slot belongs to its state: the debug key T, a test-mode entry and a return
+// to the title leave no slot touchable, listening or switched off for what comes next (deck 0's
+// state 32 switches slot 3's button off; a duel left for the title there kept it off, and the next
+// duel's attack from slot 3 in state 19 could never be touched).
+TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"the key T", [this] { Key('T'); }},
+        {"the title", [this] { game->ResetState_Action(); }},
+        {"a test-mode entry", [this] {
+             game->SetTestMode(true);
+             game->RequestState(game->GetStateNum() + 1);
+             Step();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        game->SetTestMode(false);
+        Fresh(0, 32);
+        bool touched = false;
+        for (int s : {3, 7}) {
+            ui->SetPossiblePlayerBatchCard(s, true);
+            ui->GetBatchCard(0, s)->Get<pf::Button>()->AddListener([&touched] { touched = true; });
+        }
+        ui->GetBatchCard(0, 3)->Get<pf::Button>()->SetEnabled(false);
+        c.leave();
+        for (int s = 0; s < 10; ++s) {
+            const pf::Node* slot = ui->GetBatchCard(0, s);
+            EXPECT_FALSE(slot->Get<pf::Image>()->raycastTarget) << s;
+            EXPECT_EQ(slot->Get<pf::Button>()->ListenerCount(), 0) << s;
+            EXPECT_TRUE(slot->Get<pf::Button>()->Enabled()) << s;
+        }
+        EXPECT_FALSE(touched);
+    }
+}
