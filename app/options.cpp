@@ -1,10 +1,11 @@
 #include "app/options.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/number_text.h"
 
 namespace app {
 
@@ -141,9 +142,7 @@ bool CheckStartFiles(const Options& o, std::string* error) {
 std::string ReplayFlags(const Options& o) {
     std::string s = " --seed " + std::to_string(o.seed);
     if (o.speed != 1.0) {
-        char buf[32];
-        const auto r = std::to_chars(buf, buf + sizeof buf, o.speed);  // reads back as the same number
-        s += " --speed " + std::string(buf, r.ptr);
+        s += " --speed " + pf::ShortestText(o.speed);  // reads back as the same number
     }
     if (o.state) s += " --state " + std::to_string(*o.state);
     if (o.deck) s += " --deck " + std::to_string(*o.deck);

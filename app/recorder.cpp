@@ -1,10 +1,10 @@
 #include "app/recorder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 #include "app/automation.h"
+#include "platform/number_text.h"
 
 namespace app {
 
@@ -15,9 +15,7 @@ namespace {
 // A coordinate as a JSON number that reads back as the very same float: its shortest form when
 // that does, else every digit of the double it widens to.
 json Exact(float v) {
-    char buf[32];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    const double shortest = std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    const double shortest = std::strtod(pf::ShortestText(v).c_str(), nullptr);
     return float(shortest) == v ? json(shortest) : json(double(v));
 }
 

@@ -75,7 +75,7 @@ void ScGameManager::Update() {
     // open it closes the menu first, so that time runs again in the state it enters.
     if (!typing && in.GetKeyDown('T') && stateNum < LastStateOfDeck()) {
         if (popupManager->IsMenuOpen()) popupManager->ClosePopup(ScConst::POPUP_MENU);
-        DisarmSlots();  // the prompts of the state skipped must not act in the next one
+        DisarmPrompts();  // the prompts of the state skipped must not act in the next one
         stateNum = stateNum + 1;
         SetState(stateNum);
     }
@@ -142,7 +142,7 @@ void ScGameManager::SetState(int n) {
     // Test mode rebuilds every state's board from nothing.
     if (isTestMode) {
         RemoveCards();
-        DisarmSlots();  // a prompt of an earlier state would act on a board that is gone
+        DisarmPrompts();  // a prompt of an earlier state would act on a board that is gone
         if (deckType <= 0) deckType = 0;
     }
     // Every state but 0 and 9 starts with the popup root hidden.
@@ -345,10 +345,10 @@ void ScGameManager::ClearDuel() {
     }
     uiManager->ResetLP();
     isCompletedBatchCard = false;
-    DisarmSlots();
+    DisarmPrompts();
 }
 
-void ScGameManager::DisarmSlots() {
+void ScGameManager::DisarmPrompts() {
     // A slot button a state switched off (card 5's effect does) is switched on again, or the
     // next duel's attack from that slot could never be touched.
     for (int side = 0; side < 2; ++side)
@@ -360,6 +360,12 @@ void ScGameManager::DisarmSlots() {
             }
             if (auto* img = slot->Get<pf::Image>()) img->raycastTarget = false;
         }
+    // The scale-up popup answers a touch only while a state asks for it (the six cards of the
+    // graveyard lesson).
+    if (pf::Node* scaleUp = popupManager->GetPopupType(ScConst::POPUP_SCALE_UP)) {
+        if (auto* b = scaleUp->Get<pf::Button>()) b->RemoveAllListeners();
+        if (auto* img = scaleUp->Get<pf::Image>()) img->raycastTarget = false;
+    }
 }
 
 void ScGameManager::FinishTimedActivators() {

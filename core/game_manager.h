@@ -153,9 +153,10 @@ private:
     // What a reset ends, without entering a state: the menu and popups, every pending step and
     // waiting state entry, the cards, the effects, the life points, the slots' listeners.
     void ClearDuel();
-    // Every board slot of both sides untouchable and without listeners: the debug key and test
-    // mode skip the prompts a state armed, and those must not act on what comes next.
-    void DisarmSlots();
+    // Every board slot of both sides, and the scale-up popup, untouchable and without listeners:
+    // the debug key, test mode and a return to the title leave prompts a state armed, and those
+    // must not act on what comes next.
+    void DisarmPrompts();
     void ShowJumpEntry();  // the typed jump's overlay as the entry stands
     void ApplyDeckLook(int n);  // background, board halves and phase banner of deck n
     // A reset ends at once what the timed activators would end later: effects, damage texts.

@@ -206,7 +206,7 @@ TEST_F(DuelTest, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {
     EXPECT_EQ(game->GetStateNum(), 1);
 }
 
-// A prompt armed on a slot belongs to its state: the debug key T, a test-mode entry and a return
+// A prompt armed on a slot (or on the scale-up popup) belongs to its state: the debug key T, a test-mode entry and a return
 // to the title leave no slot touchable, listening or switched off for what comes next (deck 0's
 // state 32 switches slot 3's button off; a duel left for the title there kept it off, and the next
 // duel's attack from slot 3 in state 19 could never be touched).
@@ -234,7 +234,12 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
             ui->GetBatchCard(0, s)->Get<pf::Button>()->AddListener([&touched] { touched = true; });
         }
         ui->GetBatchCard(0, 3)->Get<pf::Button>()->SetEnabled(false);
+        pf::Node* scaleUp = popup->GetPopupType(ScConst::POPUP_SCALE_UP);
+        scaleUp->Get<pf::Image>()->raycastTarget = true;  // the graveyard lesson's six cards
+        scaleUp->Get<pf::Button>()->AddListener([&touched] { touched = true; });
         c.leave();
+        EXPECT_FALSE(scaleUp->Get<pf::Image>()->raycastTarget);
+        EXPECT_EQ(scaleUp->Get<pf::Button>()->ListenerCount(), 0);
         for (int s = 0; s < 10; ++s) {
             const pf::Node* slot = ui->GetBatchCard(0, s);
             EXPECT_FALSE(slot->Get<pf::Image>()->raycastTarget) << s;
