@@ -46,15 +46,25 @@ void ScCard::Awake() {
     arrow = a ? a->GetRef() : pf::NodeRef();
 }
 
+bool ScCard::Draggable() const {
+    // Only a hand card with a target slot is dragged: a card made touchable for a tap (a spell to
+    // play, a board card to release) stays where it is when the finger moves.
+    if (!managers || dropPosNum < 0) return false;
+    const CardList& hand = managers->game->GetCardList();
+    return std::any_of(hand.begin(), hand.end(), [this](const pf::NodeRef& c) { return c.Is(GetNode()); });
+}
+
 void ScCard::OnBeginDrag(const pf::PointerData&) {
-    if (isDrag) return;
+    if (isDrag || !Draggable()) return;
     isDrag = true;
+    dragStart = GetNode()->AnchoredPosition();
     // Taken up while it glides home, its face is back on the card at once (the glide gives way).
     if (Gliding()) CardPart(GetNode(), "imgCard")->SetLocalPosition(glideRest);
     SetFaceLayer(GetNode(), 80);  // above everything while dragged
 }
 
 void ScCard::OnDrag(const pf::PointerData& e) {
+    if (!isDrag) return;
     if (arrow && arrow->ActiveSelf()) arrow->SetActive(false);
     if (!managers) throw pf::ScriptFault("a card is dragged before the managers exist");
     const pf::Vec3 w = managers->ui->GetGameCamera()->ScreenToWorldPoint(e.position, 1);
@@ -78,6 +88,7 @@ bool ScCard::OverTarget(pf::Vec2 screen) const {
 }
 
 void ScCard::OnEndDrag(const pf::PointerData& e) {
+    if (!isDrag) return;
     isDrag = false;
     if (!managers) throw pf::ScriptFault("a card is dropped before the managers exist");
     managers->ui->SetDropHighlight(GetNode(), -1);
@@ -120,7 +131,8 @@ void ScCard::SendBack() {
     if (rule.stays) return;
     const int k = rule.handSize > 0 ? rule.handSize : int(mg.game->GetCardList().size());
     const int n = rule.place >= 0 ? rule.place : originPosNum;
-    GlideHome(mg.ui->GetCardPosition(ScConst::PLAYER, k, n));
+    // A card armed without a place of its own goes back to where it was picked up.
+    GlideHome(n >= 0 && n < k ? mg.ui->GetCardPosition(ScConst::PLAYER, k, n) : dragStart);
 }
 
 void ScCard::GlideHome(Point home) {

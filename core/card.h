@@ -29,6 +29,8 @@ public:
     int GetDropPosNum() const { return dropPosNum; }
     int GetIsDef() const { return isDef; }
 
+    // A hand card with a target slot; any other card ignores a drag.
+    bool Draggable() const;
     void OnBeginDrag(const pf::PointerData& e) override;
     void OnDrag(const pf::PointerData& e) override;
     void OnEndDrag(const pf::PointerData& e) override;
@@ -42,6 +44,7 @@ public:
     bool isBatch = false;
     bool isDef = false;
     pf::Vec3 originPos{};  // reserved
+    Point dragStart{};     // where the card was picked up
 
     pf::NodeRef menu;
     pf::Ref<pf::Image> img;

@@ -415,3 +415,29 @@ TEST_F(DragDrop, AnAutomationDragFromAHandCardToItsSlotSummonsIt) {
     EXPECT_TRUE(OnBoardList(card));
     EXPECT_EQ(Card(card).GetDropPosNum(), 3);
 }
+
+// A card made touchable for a tap (a spell to play from the hand, a board card to release) is not
+// dragged when the finger moves: it stays where it is, nothing faults, and its tap still answers.
+TEST_F(DragDrop, ACardTouchableForATapIsNotDragged) {
+    Begin(0, 17);
+    InHand({10, 13});
+    OnBoard(0, {2}, {2});
+    int taps = 0;
+    auto armForTap = [&](const pf::NodeRef& c) {
+        c->Get<pf::Image>()->raycastTarget = true;
+        pf::Button* b = c->Get<pf::Button>() ? c->Get<pf::Button>() : c->Add<pf::Button>();
+        b->AddListener([&taps] { ++taps; });
+    };
+    const pf::NodeRef spell = game->GetCardList()[0];
+    const pf::NodeRef onBoard = BoardCard(0, 2);
+    for (const pf::NodeRef& c : {spell, onBoard}) {
+        armForTap(c);
+        const Point before = c->AnchoredPosition();
+        DragTo(c, kNowhere);
+        EXPECT_TRUE(Near(c->AnchoredPosition(), before)) << Card(c).index;
+        Tap(ScreenOf(c.get()));
+    }
+    EXPECT_EQ(taps, 2);
+    EXPECT_EQ(Faults(), 0);
+    EXPECT_EQ(duel_test::IndicesOf(game->GetCardList()), (std::vector<int>{10, 13}));
+}
