@@ -20,15 +20,7 @@ void ScUIManager::ActiveBoard(bool isActive) {
     ActiveCardboard(isActive);
 }
 
-void ScUIManager::OnTitleTouch() {
-    // The title answers only on the title screen (a test-mode jump or T leaves state 0 with the
-    // button still enabled), and once there, until the reset.
-    const ScGameManager& game = *m.game;
-    if (game.GetStateNum() != 0 || game.GetPrevStateNum() != 0 || !menu[ScConst::TITLE]->ActiveInHierarchy()) return;
-    btnTouch->SetEnabled(false);
-    m.game->SetState(1);
-    m.sound->OneShotSFX(ScConst::GAME_START);
-}
+void ScUIManager::OnTitleTouch() { m.game->TitleTouched(); }
 
 void ScUIManager::Fade(pf::Image* img, pf::Color from, pf::Color to) {
     img->color = from;

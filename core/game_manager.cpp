@@ -219,6 +219,10 @@ void ScGameManager::PlacementsDone() {
     if (const DeckScript* s = States().For(stateNum, deckType); s && s->placementsDone) s->placementsDone(*duel);
 }
 
+void ScGameManager::TitleTouched() {
+    if (const DeckScript* s = States().For(stateNum, deckType); s && s->titleTouched) s->titleTouched(*duel);
+}
+
 ReturnRule ScGameManager::CardReturnRule() const {
     const DeckScript* s = States().For(stateNum, deckType);
     return s ? s->returns : ReturnRule{};

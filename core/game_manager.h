@@ -65,6 +65,7 @@ public:
     void TouchCounted(const pf::NodeRef& card);
     void TouchesDone();
     void PlacementsDone();
+    void TitleTouched();
     ReturnRule CardReturnRule() const;  // where a rejected drop goes now
     // The touch of a block whose state gives it its own (none: the touch advances the script).
     std::function<void()> BlockTouch(int block);

@@ -39,6 +39,7 @@ struct DeckScript {
     ReturnRule returns;             // a rejected drop
     int ownBlock = -1;              // a block bound in this state whose touch runs `blockTouch`
     Step blockTouch = nullptr;      // instead of advancing through its lines
+    Step titleTouched = nullptr;    // the title picture was touched
 };
 
 struct StateScript {

@@ -1,6 +1,7 @@
 // States 0 to 8: the title, the fade into the duel, the welcome text, the deck choice and the
 // player's first turn up to the first summons.
 #include "animation/animation_manager.h"
+#include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/game_manager.h"
@@ -23,7 +24,15 @@ void Enter0(Duel& d) {
     d.After(1000, [&d] { d.board.GetTxTouch()->GetNode()->SetActive(true); }, "state 0: show txTouch");
 }
 
-const StateScript kState0{0, {{{.enter = Enter0}, {.enter = Enter0}}}};
+// Only state 0 answers the title: a test-mode start or T leaves the title button enabled behind
+// the later states. The button stays off until the reset switches it on again.
+void TitleTouched0(Duel& d) {
+    d.board.GetBtnTouch()->SetEnabled(false);
+    d.game.SetState(1);
+    d.sound.OneShotSFX(ScConst::GAME_START);
+}
+
+const StateScript kState0{0, {{{.enter = Enter0, .titleTouched = TitleTouched0}, {.enter = Enter0, .titleTouched = TitleTouched0}}}};
 
 // ---- State 1: the fade into the game screen; state 2 a second later ----------------------------
 
