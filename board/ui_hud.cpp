@@ -1,5 +1,4 @@
 // The HUD: screens, areas, the title touch, fades, life points, damage and turn texts.
-#include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"

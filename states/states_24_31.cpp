@@ -157,7 +157,7 @@ void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&)
 // The computer releases its board card and advance summons its first hand card; state 26 follows.
 void LastLine25(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    ComputerAdvanceSummon(d, 0, [](Duel& d) { return d.At(d.game.GetComputerCardList(), 0, "the computer's hand"); }, 0, 26);
+    ComputerAdvanceSummon(d, 0, [](Duel& c) { return c.At(c.game.GetComputerCardList(), 0, "the computer's hand"); }, 0, 26);
 }
 
 // Deck 1: the battle phase; card 16 on slot 3 attacks the computer's slot 6. The banner and the
@@ -299,7 +299,7 @@ void Enter30Deck0(Duel& d) {
 
 // Deck 1: the computer releases its second board card and advance summons card 1 onto slot 7.
 void Enter30Deck1(Duel& d) {
-    ComputerAdvanceSummon(d, 1, [](Duel& d) { return d.Card(d.game.GetComputerCardList(), 1, "the computer's hand"); }, 2, 31);
+    ComputerAdvanceSummon(d, 1, [](Duel& c) { return c.Card(c.game.GetComputerCardList(), 1, "the computer's hand"); }, 2, 31);
 }
 
 // A rejected card goes back to the single-card place.

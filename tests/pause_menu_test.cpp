@@ -56,7 +56,7 @@ TEST_P(ContinueAt, PutsBackWhatWasOnScreenAndTheDuelGoesOn) {
     s.WaitFor({{"popup", at.popup}}, 400);
     s.Step(3);
     const Screen before = ScreenOf(s);
-    if (at.state == 6) EXPECT_EQ(before.types, (std::vector<int>{ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP}));
+    if (at.state == 6) { EXPECT_EQ(before.types, (std::vector<int>{ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP})); }
     OpenMenu(s);
     s.Step(30);
     Continue(s);

@@ -123,7 +123,7 @@ TEST(LateEndSteps, EachTouchRemovesItsOwnMarker) {
                                      c.slots.begin() + long(k) + 1;
                 EXPECT_EQ(bool(markers[m]), !touched) << "slot " << made[m] << " after touch " << k;
             }
-            if (gm.GetStateNum() == c.state) EXPECT_TRUE(other) << "after touch " << k;  // the next entry clears all
+            if (gm.GetStateNum() == c.state) { EXPECT_TRUE(other) << "after touch " << k; }  // the next entry clears all
         }
         ExpectCleanLog(s);
     }

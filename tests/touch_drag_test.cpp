@@ -334,7 +334,7 @@ TEST_F(DragDrop, WhatCompletesAPlacementStep) {
         EXPECT_EQ(game->GetStateNum(), c.endState) << label;
         EXPECT_EQ(game->IsCompletedBatchCard(), c.completed) << label;
         // A step that moves on leaves the binding to the next state's entry.
-        if (c.endState == c.state) EXPECT_EQ(popup->GetNowScript(), c.script >= 0 ? c.script : bound) << label;
+        if (c.endState == c.state) { EXPECT_EQ(popup->GetNowScript(), c.script >= 0 ? c.script : bound) << label; }
         if (c.popupFrames >= 0) {
             Step(c.popupFrames - 1);
             EXPECT_FALSE(popup->IsPopupActive()) << label;
