@@ -70,7 +70,6 @@ bool SpriteLibrary::DecodeQueued(double seconds) {
 }
 
 void SpriteLibrary::SetAhead(Ahead mode) { aheadMode = mode; }
-SpriteLibrary::Ahead SpriteLibrary::GetAhead() { return aheadMode; }
 SpriteLibrary::Counts SpriteLibrary::GetCounts() { return {countAhead.load(), countOnUse.load(), countWaited.load()}; }
 
 SpriteLibrary::~SpriteLibrary() {

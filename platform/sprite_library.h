@@ -52,7 +52,6 @@ public:
     static bool DecodeQueued(double seconds);
 
     static void SetAhead(Ahead mode);
-    static Ahead GetAhead();
     static Counts GetCounts();
 
 private:

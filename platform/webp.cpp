@@ -2,15 +2,12 @@
 
 #include <webp/decode.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace pf {
 namespace {
-
-std::atomic<long> decodes{0};
 
 void SetError(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -79,7 +76,6 @@ std::shared_ptr<Texture> LoadWebp(const std::string& path, std::string* error) {
         SetError(error, "cannot read " + path + ": the picture data is corrupt; the pictures are drawn by the build: run make");
         return nullptr;
     }
-    ++decodes;
     // Premultiply, rounded as round(c * a / 255); opaque pixels stay as they are.
     for (uint32_t& p : t->pixels) {
         const uint32_t a = ChannelA(p);
@@ -93,6 +89,5 @@ std::shared_ptr<Texture> LoadWebp(const std::string& path, std::string* error) {
     return t;
 }
 
-long WebpDecodeCount() { return decodes.load(); }
 
 }  // namespace pf

@@ -17,7 +17,4 @@ bool CheckWebp(const std::string& path, std::string* error, int* width = nullptr
 // Decodes a WebP file into a premultiplied texture; null and a message naming the file on failure.
 std::shared_ptr<Texture> LoadWebp(const std::string& path, std::string* error);
 
-// How many pictures LoadWebp has decoded in this process (for tests that count decodes).
-long WebpDecodeCount();
-
 }  // namespace pf

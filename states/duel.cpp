@@ -15,7 +15,6 @@
 
 namespace duel {
 
-bool Duel::Deck1() const { return game.IsDeck1(); }
 int Duel::State() const { return game.ScriptState(); }
 const StateTables& Duel::Tables() const { return tables.State(State(), game.GetDeckType()); }
 std::string Duel::Where() const { return "state " + std::to_string(State()); }

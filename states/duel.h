@@ -27,7 +27,6 @@ struct Duel {
     const DuelTables& tables;
 
     // ---- The duel's position ----
-    bool Deck1() const;
     int State() const;  // the state whose step runs (the one being entered, during its entry)
     const StateTables& Tables() const;  // the current state's rows for the current deck
     std::string Where() const;  // "state N" for fault messages
