@@ -32,11 +32,6 @@ void DoubleTouch(Session& s) {
     if (s.popup->GetNowScript() == block) pf::Guard(s.engine.log, "second touch", [script] { script->Click(); });
 }
 
-std::vector<int> StatesSince(const Session& s, size_t from) {
-    std::vector<int> all = StatesEntered(s.engine);
-    return {all.begin() + long(from), all.end()};
-}
-
 }  // namespace
 
 // Every timed step of an entry comes at its frame (1/30 s each), without a touch.
@@ -123,7 +118,7 @@ TEST(Endgame, ADoubleTouchOnTheLastLineRunsTheEndStepOnce) {
             DoubleTouch(s);
         }
         s.Step(c.frames);
-        EXPECT_EQ(StatesSince(s, before), c.states);
+        EXPECT_EQ(StatesSince(s.engine, before), c.states);
         if (c.markers >= 0) {
             EXPECT_EQ(ShownMarkers(s), c.markers);
         }

@@ -27,8 +27,6 @@ long FramesBetween(const pf::Engine& e, int from, int to) {
     return a >= 0 && b >= 0 ? b - a : -1;
 }
 
-// The states entered from state 9 on.
-
 // The marker last added to the temporary objects (the one a prompt just made).
 pf::NodeRef LastMarker(Session& s) {
     EXPECT_FALSE(s.game->GetTempObjList().empty());
@@ -334,10 +332,7 @@ void walk::PlayStates09To23(Session& s, int deck) {
     if (deck == 0) PlayDeck0(s);
     else PlayDeck1(s);
     EXPECT_EQ(s.game->GetStateNum(), 24);
-    std::vector<int> states = StatesEntered(s.engine), expected;
-    states.erase(states.begin(), states.begin() + long(before));
-    for (int n = 10; n <= 24; ++n) expected.push_back(n);
-    EXPECT_EQ(states, expected);
+    EXPECT_EQ(StatesSince(s.engine, before), StateRange(10, 24));
 }
 
 TEST_P(Walk09To23, PlayedFromTheDealtBoardOfState9) {
@@ -357,4 +352,4 @@ TEST_P(Walk09To23, PlayedFromTheTitle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, Walk09To23, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Deck" + std::to_string(i.param); });
+                         DeckName);

@@ -336,11 +336,7 @@ void walk::PlayStates24To38(Session& s, int deck) {
     const size_t before = StatesEntered(s.engine).size();
     if (deck == 0) PlayDeck0(s);
     else PlayDeck1(s);
-    const std::vector<int> all = StatesEntered(s.engine);
-    const std::vector<int> states(all.begin() + long(before), all.end());
-    std::vector<int> expected;
-    for (int n = 25; n <= 39; ++n) expected.push_back(n);
-    EXPECT_EQ(states, expected);
+    EXPECT_EQ(StatesSince(s.engine, before), StateRange(25, 39));
 }
 
 TEST_P(Walk24To38, PlayedByTapsAndDragsFromState24ToState39) {
@@ -353,4 +349,4 @@ TEST_P(Walk24To38, PlayedByTapsAndDragsFromState24ToState39) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, Walk24To38, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Deck" + std::to_string(i.param); });
+                         DeckName);

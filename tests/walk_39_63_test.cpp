@@ -264,11 +264,7 @@ void walk::PlayStates39ToVictory(Session& s, int deck) {
     if (::testing::Test::HasFatalFailure()) return;
 
     // Every state from 39 to the victory, once and in order.
-    std::vector<int> states = StatesEntered(s.engine);
-    states.erase(states.begin(), states.begin() + long(statesBefore));
-    std::vector<int> expected;
-    for (int n = 40; n <= (deck == 0 ? 49 : 63); ++n) expected.push_back(n);
-    EXPECT_EQ(states, expected);
+    EXPECT_EQ(StatesSince(s.engine, statesBefore), StateRange(40, deck == 0 ? 49 : 63));
 
     // Every life-point change, as the differences from the start of the stretch.
     std::vector<std::pair<int, int>> changes = LifeChanges(s);
@@ -324,14 +320,12 @@ TEST_P(Endgame, PlaysToTheVictoryRestartsCleanAndPlaysAgain) {
     if (HasFatalFailure()) return;
     const size_t before = StatesEntered(s.engine).size();
     PlayFirstTurn(s, deck);
-    std::vector<int> second = StatesEntered(s.engine);
-    second.erase(second.begin(), second.begin() + long(before));
-    EXPECT_EQ(second, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(StatesSince(s.engine, before), StateRange(1, 9));
     ExpectCleanLog(s);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, Endgame, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Deck" + std::to_string(i.param); });
+                         DeckName);
 
 // Leaving the duel for the title through the menu, in the middle of an effect, a damage text, the
 // six revealed cards or a card in flight, leaves nothing of it behind either.

@@ -10,13 +10,6 @@ namespace {
 
 class WholeDuel : public ::testing::TestWithParam<int> {};
 
-// Every state of a deck's duel, in order, from the title to its victory.
-std::vector<int> DuelStates(int deck) {
-    std::vector<int> out;
-    for (int n = 0; n <= (deck == 0 ? 49 : 63); ++n) out.push_back(n);
-    return out;
-}
-
 void PlayWholeDuel(Session& s, int deck) {
     PlayFirstTurn(s, deck);
     if (::testing::Test::HasFatalFailure()) return;
@@ -54,10 +47,9 @@ TEST_P(WholeDuel, PlaysFromTheTitleToTheVictoryAndAgainAfterTheRestart) {
             return;
         }
         // Every state once, in order, then the title again through the restart.
-        std::vector<int> states = StatesEntered(s.engine);
-        states.erase(states.begin(), states.begin() + long(before));
-        std::vector<int> expected = DuelStates(deck);
-        expected.erase(expected.begin());  // the title was on screen when the duel began
+        const std::vector<int> states = StatesSince(s.engine, before);
+        // The title was on screen when the duel began; the restart ends on it.
+        std::vector<int> expected = StateRange(1, deck == 0 ? 49 : 63);
         expected.push_back(0);
         EXPECT_EQ(states, expected);
         // The life points the duel ended with, as the trace has them before the restart resets
@@ -84,4 +76,4 @@ TEST_P(WholeDuel, PlaysFromTheTitleToTheVictoryAndAgainAfterTheRestart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, WholeDuel, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Deck" + std::to_string(i.param); });
+                         DeckName);

@@ -210,6 +210,19 @@ inline std::vector<int> StatesEntered(const pf::Engine& e) {
     for (const auto& ev : EventsOf(e, "state")) out.push_back(ev["state"].get<int>());
     return out;
 }
+// The states entered after the first `from` entries, in order.
+inline std::vector<int> StatesSince(const pf::Engine& e, size_t from) {
+    const std::vector<int> all = StatesEntered(e);
+    return from < all.size() ? std::vector<int>(all.begin() + long(from), all.end()) : std::vector<int>{};
+}
+// The state numbers from `first` to `last`.
+inline std::vector<int> StateRange(int first, int last) {
+    std::vector<int> out;
+    for (int n = first; n <= last; ++n) out.push_back(n);
+    return out;
+}
+// Names the instance of a test played with each deck.
+inline std::string DeckName(const ::testing::TestParamInfo<int>& i) { return "Deck" + std::to_string(i.param); }
 // Every log line is a failure of the walk.
 inline void ExpectCleanLog(const Session& s) {
     for (const auto& line : s.engine.log.Lines()) ADD_FAILURE() << "log: " << line;

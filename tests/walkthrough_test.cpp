@@ -134,10 +134,7 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     }
     EXPECT_EQ(gm.GetStateNum(), 9);
 
-    std::vector<int> states = StatesEntered(s.engine);
-    states.erase(states.begin(), states.begin() + long(statesBefore));
-    EXPECT_EQ(states, statesBefore == 0 ? (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})
-                                        : (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(StatesSince(s.engine, statesBefore), StateRange(statesBefore == 0 ? 0 : 1, 9));
 
     // The timed steps came at their times (frames of 1/30 s after the state's entry).
     EXPECT_EQ(ShowFramesInState(s.engine, 5, ScConst::POPUP_PLAYER_TURN), std::vector<long>{1});
