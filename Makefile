@@ -7,6 +7,8 @@
 # make bench   - the benchmarks
 # make web     - the browser version in build-web/ (installs emscripten and chromium, builds the
 #                libraries it links once into build-web/cache); serve that folder and open it
+# make fresh-check - as root: the README's two commands on a bare Debian 12 (a debootstrap chroot of
+#                this machine's archive, the committed checkout copied in); slow, not part of make test
 # On a machine without make, `sh run.sh` and `sh test.sh` install it first.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
@@ -27,7 +29,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_check
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench web web-test clean
+.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench web web-test fresh-check clean
 
 all: build
 
@@ -103,6 +105,10 @@ web-test: web
 	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
 	  npm ci --no-audit --no-fund --loglevel=error; fi
 	node tests/web/browser_test.cjs --web $(WEB_BUILD) --native $(BUILD)/tutorial
+
+# The README's set-up commands on a bare Debian 12 in a chroot (needs root; see scripts/fresh_check.sh).
+fresh-check:
+	@sh scripts/fresh_check.sh build-fresh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -1,12 +1,15 @@
 #!/bin/sh
 # Installs what the browser build and its test need, if any of it is missing: Debian's
-# emscripten, chromium and fonttools, and a source entry for Debian's archive so that the
-# libraries can be built from Debian's own source packages.
+# emscripten, chromium, fonttools, node and npm, and a source entry for Debian's archive so that
+# the libraries can be built from Debian's own source packages.
 # As root it installs them; with password-less sudo it uses sudo; otherwise it prints the command.
 set -e
-# node comes from the machine (emscripten needs node 12 or later); Debian's nodejs and npm are not
-# installed over it. dpkg-dev unpacks source packages.
+# dpkg-dev unpacks source packages. node and npm are taken from the machine when it has them
+# (Debian's nodejs is not installed over another one); otherwise Debian's: nodejs 18 runs both
+# emscripten (12 or later) and the browser test's puppeteer-core (18 or later), npm 9 reads its
+# lockfile.
 PACKAGES="emscripten chromium python3-fonttools dpkg-dev"
+NODE_MAJOR_MIN=18
 SOURCES=/etc/apt/sources.list.d/tutorial-web-src.sources
 
 if [ "$(id -u)" = "0" ]; then
@@ -25,30 +28,14 @@ run() {
   $SUDO env DEBIAN_FRONTEND=noninteractive "$@"
 }
 
-if ! command -v node >/dev/null 2>&1; then
-  echo "error: the browser build needs node (12 or later) on the PATH" >&2
-  exit 1
-fi
-
-updated=""
-# Source packages: the same suites as the binary ones.
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-  echo "Adding a deb-src entry for Debian's archive ($SOURCES)"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    # The machine's own archive entries, for source packages.
-    entry=$(sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources)
-  else
-    entry="Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
-  fi
-  if [ "$SUDO" = "none" ]; then run true; fi
-  printf '%s\n' "$entry" | $SUDO tee "$SOURCES" >/dev/null
-  run apt-get update -q
-  updated=1
-fi
+# A deb-src entry for the release suite of the machine's own archive: the libraries' sources,
+# nothing more.
+. "$(dirname "$0")/../archive.sh"
+source_entry() {
+  machine_archive
+  printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\n' "$ARCHIVE_URI" "$ARCHIVE_SUITE"
+  [ -z "$ARCHIVE_KEY" ] || printf 'Signed-By: %s\n' "$ARCHIVE_KEY"
+}
 
 missing=""
 for p in $PACKAGES; do
@@ -56,7 +43,29 @@ for p in $PACKAGES; do
     missing="$missing $p"
   fi
 done
-[ -z "$missing" ] && exit 0
-echo "Installing missing packages:$missing"
-[ -n "$updated" ] || run apt-get update -q
-run apt-get install -y -q --no-install-recommends $missing
+command -v node >/dev/null 2>&1 || missing="$missing nodejs"
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
+
+updated=""
+# Source packages, from one suite of the machine's archive; a machine that has deb-src entries
+# already is left as it is.
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -rqs '^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  entry=$(source_entry)
+  if [ "$SUDO" = "none" ]; then run true; fi
+  echo "Adding a deb-src entry for the libraries' sources: $SOURCES"
+  printf '%s\n' "$entry" | $SUDO tee "$SOURCES" >/dev/null
+  run apt-get update -q
+  updated=1
+fi
+
+if [ -n "$missing" ]; then
+  echo "Installing missing packages:$missing"
+  [ -n "$updated" ] || run apt-get update -q
+  run apt-get install -y -q --no-install-recommends $missing
+fi
+
+major=$(node --version 2>/dev/null | sed 's/^v\([0-9]*\).*/\1/')
+if [ -z "$major" ] || [ "$major" -lt "$NODE_MAJOR_MIN" ]; then
+  echo "error: the browser build and its test need node $NODE_MAJOR_MIN or later; $(command -v node || echo node) is $(node --version 2>/dev/null || echo missing)" >&2
+  exit 1
+fi

@@ -16,40 +16,55 @@ export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig"
 CMAKE_COMMON="-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$PREFIX -DCMAKE_PREFIX_PATH=$PREFIX
   -DBUILD_SHARED_LIBS=OFF -DCMAKE_FIND_ROOT_PATH=$PREFIX"
 
-# The unpacked source of Debian's package $1 in the work folder; prints its folder.
+# The source versions of Debian's package $1 that the deb-src entries list, newest first.
+versions_of() {
+  apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' | sort -Vru
+}
+
+# The unpacked source of Debian's package $1 in the work folder; prints its folder. Tries the
+# listed versions newest first: an archive may list a version that it cannot serve, and a version
+# unpacked before is used without fetching it again.
 source_of() {
   pkg=$1
-  version=$(apt-cache showsrc "$pkg" | awk '/^Version:/ {print $2}' | sort -V | tail -1)
-  if [ -z "$version" ]; then
-    echo "error: no source package $pkg; is there a deb-src entry? (scripts/web/deps.sh adds one)" >&2
+  versions=$(versions_of "$pkg")
+  if [ -z "$versions" ]; then
+    echo "error: no source package $pkg is listed; is there a deb-src entry? (scripts/web/deps.sh adds one)" >&2
     exit 1
   fi
-  dir=$CACHE/work/$pkg-$version
-  if [ ! -f "$dir/.unpacked" ]; then
+  tried=""
+  for version in $versions; do
+    dir=$CACHE/work/$pkg-$version
+    if [ -f "$dir/.unpacked" ]; then echo "$dir"; return; fi
     rm -rf "$dir" "$CACHE/work/$pkg.tmp"
     mkdir -p "$CACHE/work/$pkg.tmp"
-    if ! (cd "$CACHE/work/$pkg.tmp" && apt-get source -q "$pkg=$version") >"$CACHE/work/$pkg.fetch.log" 2>&1; then
-      cat "$CACHE/work/$pkg.fetch.log" >&2
-      echo "error: could not fetch the source package $pkg=$version" >&2
-      exit 1
+    if (cd "$CACHE/work/$pkg.tmp" && apt-get source -q "$pkg=$version") >"$CACHE/work/$pkg.fetch.log" 2>&1; then
+      unpacked=$(find "$CACHE/work/$pkg.tmp" -mindepth 1 -maxdepth 1 -type d | head -1)
+      mv "$unpacked" "$dir"
+      rm -rf "$CACHE/work/$pkg.tmp"
+      touch "$dir/.unpacked"
+      echo "$dir"
+      return
     fi
-    unpacked=$(find "$CACHE/work/$pkg.tmp" -mindepth 1 -maxdepth 1 -type d | head -1)
-    mv "$unpacked" "$dir"
-    rm -rf "$CACHE/work/$pkg.tmp"
-    touch "$dir/.unpacked"
-  fi
-  echo "$dir"
+    echo "note: the source of $pkg $version could not be fetched; trying an older version" >&2
+    tried="$tried $version"
+  done
+  tail -5 "$CACHE/work/$pkg.fetch.log" >&2
+  echo "error: no listed source version of $pkg could be fetched (tried:$tried); the last attempt's log is $CACHE/work/$pkg.fetch.log" >&2
+  exit 1
 }
 
 # Runs "build_$2" in the source of package $1 unless that version was built with revision $3 of
-# its recipe (raise it when build_$2 changes).
+# its recipe (raise it when build_$2 changes). Says which source version each library is built from.
 library() {
   pkg=$1 name=$2
-  version="$(apt-cache showsrc "$pkg" | awk '/^Version:/ {print $2}' | sort -V | tail -1) recipe $3"
-  stamp=$PREFIX/.$name.version
-  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ]; then return; fi
-  echo "Building $name $version for WebAssembly"
   dir=$(source_of "$pkg")
+  version="${dir##*/$pkg-} recipe $3"
+  stamp=$PREFIX/.$name.version
+  if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$version" ]; then
+    echo "$name: built from $pkg $version"
+    return
+  fi
+  echo "Building $name from $pkg $version for WebAssembly"
   rm -f "$stamp"
   log=$CACHE/work/$name.log
   if ! (cd "$dir" && "build_$name") >"$log" 2>&1; then

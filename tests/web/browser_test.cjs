@@ -26,8 +26,19 @@ const POPUP_SCRIPT = 0, POPUP_SELECT_DECK = 1;
 // Guards against a page that never answers; none of them is a measure of speed.
 const PAGE_GUARD_MS = 120000;
 
+// The browser: --chromium, else $CHROMIUM, else the first chromium on the PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(path.delimiter))
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = path.join(dir, name);
+      if (dir && fs.existsSync(candidate)) return candidate;
+    }
+  return "/usr/bin/chromium";
+}
+
 function options() {
-  const o = {web: "build-web", native: "build/tutorial", out: null, chromium: "/usr/bin/chromium"};
+  const o = {web: "build-web", native: "build/tutorial", out: null, chromium: findChromium()};
   const argv = process.argv.slice(2);
   for (let i = 0; i < argv.length; i += 2) {
     const key = argv[i].replace(/^--/, "");
@@ -288,8 +299,12 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await puppeteer.launch({
     executablePath: o.chromium, headless: true,
-    // No sandbox: CI runs as root. Software WebGL is what a machine without a GPU has.
-    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"],
+    // Software WebGL is what a machine without a GPU has; no background connections (a closed
+    // network refuses them). Chromium will not start as root with its sandbox, so only root goes
+    // without it.
+    args: ["--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required",
+           "--disable-background-networking", "--disable-component-update", "--disable-sync",
+           "--no-first-run", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
   });
   const figures = {};
   try {
