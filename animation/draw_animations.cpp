@@ -99,13 +99,15 @@ struct Landing {
         : gm(g), ui(u), card(std::move(c)), side(s), destination(d) {}
     Landing(const Landing&) = delete;
     Landing& operator=(const Landing&) = delete;
-    // The card still exists only while the scene does, and with it the managers.
+    // The card still exists only while the scene does, and with it the managers. A destructor
+    // must not throw: a fault while filing the card is logged as any step's fault is.
     ~Landing() {
         if (landed || !card) return;
         try {
             card->SetLocalPosition({destination.x, destination.y, card->LocalPosition().z});
             Land();
-        } catch (...) {
+        } catch (const std::exception& e) {
+            gm.M().engine->log.Write(std::string("fault in landing a card: ") + e.what());
         }
     }
 };

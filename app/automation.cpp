@@ -15,8 +15,8 @@ using nlohmann::json;
 
 namespace {
 
-const char* kCommands = "step, wait, tap, drag, press, move, release, key, input, jump, find, scene, query, screenshot, quit";
 constexpr long kMaxFrames = 10'000'000;
+constexpr const char* kKeyRule = "one letter or digit, such as \"T\", or Enter, Escape or Backspace";
 
 // Rounds to a whole number of `unit`s (a power of ten), printed without float noise.
 double Round(double v, double unit) {
@@ -209,6 +209,40 @@ bool Automation::Condition(const json& until, bool& met, std::string& error) con
     return true;
 }
 
+// The commands, in the order the help lists them.
+const Automation::Command Automation::kCommandTable[] = {
+    {"step", &Automation::Step, "{\"frames\":N}: run N frames without input"},
+    {"wait", &Automation::Wait, "{\"until\":{...},\"max_frames\":M}: run frames until a condition holds"},
+    {"tap", &Automation::Tap, "{\"x\":X,\"y\":Y} or {\"node\":NAME}: press, one frame, release"},
+    {"drag", &Automation::Drag, "{\"from\":[X,Y],\"to\":[X,Y],\"frames\":N}: press, N moves, release"},
+    {"press", &Automation::Pointer, "{\"x\":X,\"y\":Y}: the pointer goes down, one frame"},
+    {"move", &Automation::Pointer, "{\"x\":X,\"y\":Y}: the pointer moves, one frame"},
+    {"release", &Automation::Pointer, "{\"x\":X,\"y\":Y}: the pointer goes up, one frame"},
+    {"key", &Automation::Key, "{\"key\":K}: a key goes down for one frame"},
+    {"input", &Automation::Input, "{\"pointer\":[...],\"keys\":[...]}: one frame with exactly these events"},
+    {"jump", &Automation::JumpTo, "{\"state\":N,\"deck\":D}: test mode, state N entered with its board rebuilt"},
+    {"find", &Automation::Find, "{\"node\":NAME}: whether a node exists, is active, is a hit target, its rect"},
+    {"scene", &Automation::Scene, "the node tree with names, flags, rects and texts"},
+    {"query", &Automation::Query, "the frame, time and the game's facts"},
+    {"screenshot", &Automation::TakeScreenshot, "{\"path\":\"FILE.png\"}: render the frame to a PNG"},
+    {"quit", &Automation::Quit, "end the session"},
+};
+
+std::string Automation::CommandNames() {
+    std::string names;
+    for (const Command& c : kCommandTable) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return names;
+}
+
+std::string Automation::CommandHelp() {
+    std::string help;
+    for (const Command& c : kCommandTable) {
+        std::string name = c.name;
+        help += "  " + name + std::string(name.size() < 12 ? 12 - name.size() : 1, ' ') + c.help + "\n";
+    }
+    return help;
+}
+
 void Automation::Execute(const std::string& line, long lineNo) {
     json cmd;
     std::string why;
@@ -222,195 +256,216 @@ void Automation::Execute(const std::string& line, long lineNo) {
     if (cmd.is_object() && cmd.contains("id")) a["id"] = cmd.at("id");
     if (!cmd.is_object() || !cmd.contains("cmd") || !cmd.at("cmd").is_string()) {
         a["line"] = lineNo;
-        Fail(a, "line " + std::to_string(lineNo) + ": missing \"cmd\"; known commands: " + kCommands);
+        Fail(a, "line " + std::to_string(lineNo) + ": missing \"cmd\"; known commands: " + CommandNames());
         return;
     }
     const std::string name = cmd.at("cmd").get<std::string>();
     a["cmd"] = name;
-    std::string error;
-    auto frameAnswer = [&](std::vector<pf::InputFrame> plan) {
-        Active act;
-        act.answer = a;
-        act.plan = std::move(plan);
-        active_ = std::move(act);
-    };
+    for (const Command& c : kCommandTable)
+        if (name == c.name) return (this->*c.run)(cmd, a);
+    Fail(a, "unknown command \"" + name + "\"; known commands: " + CommandNames());
+}
 
-    if (name == "step") {
-        long n = 1;
-        if (cmd.contains("frames") && !GetInt(cmd, "frames", 0, kMaxFrames, n, error)) return Fail(a, error);
-        if (n == 0) {
-            a["frame"] = engine_.clock.frame;
-            a["time"] = Round(engine_.clock.time, 1e-6);
-            return Answer(a);
-        }
-        // Frames without input are counted, not planned one by one: a long step costs no memory.
-        Active act;
-        act.answer = a;
-        act.idle = n;
-        active_ = std::move(act);
-        return;
-    }
-    if (name == "wait") {
-        long maxFrames = 0;
-        if (!cmd.contains("until") || !cmd.at("until").is_object() || cmd.at("until").empty())
-            return Fail(a, "\"until\" must be an object such as {\"state\": 5}, {\"popup\": 0} or {\"node_active\": \"NAME\"}");
-        if (!GetInt(cmd, "max_frames", 0, kMaxFrames, maxFrames, error)) return Fail(a, error);
-        bool met = false;
-        if (!Condition(cmd.at("until"), met, error)) return Fail(a, error);
-        if (met) {
-            a["frame"] = engine_.clock.frame;
-            a["frames"] = 0;
-            return Answer(a);
-        }
-        if (maxFrames == 0) {
-            a["frame"] = engine_.clock.frame;
-            return Fail(a, "condition not met and max_frames is 0");
-        }
-        Active act;
-        act.answer = a;
-        act.until = cmd.at("until");
-        act.maxFrames = maxFrames;
-        active_ = std::move(act);
-        return;
-    }
-    if (name == "tap") {
-        pf::Vec2 p;
-        if (!PointFrom(cmd, nullptr, "node", p, error)) return Fail(a, error);
-        a["x"] = Round(p.x, 0.01);
-        a["y"] = Round(p.y, 0.01);
-        pf::InputFrame down, up;
-        down.pointer = {{pf::PointerEvent::Down, p}};
-        up.pointer = {{pf::PointerEvent::Up, p}};
-        return frameAnswer({down, up});
-    }
-    if (name == "drag") {
-        pf::Vec2 from, to;
-        long n = 10;
-        if (!PointFrom(cmd, "from", "from_node", from, error) || !PointFrom(cmd, "to", "to_node", to, error))
-            return Fail(a, error);
-        if (cmd.contains("frames") && !GetInt(cmd, "frames", 1, 100000, n, error)) return Fail(a, error);
-        a["from"] = {Round(from.x, 0.01), Round(from.y, 0.01)};
-        a["to"] = {Round(to.x, 0.01), Round(to.y, 0.01)};
-        std::vector<pf::InputFrame> plan;
-        pf::InputFrame f;
-        f.pointer = {{pf::PointerEvent::Down, from}};
-        plan.push_back(f);
-        for (long i = 1; i <= n; ++i) {
-            f.pointer = {{pf::PointerEvent::Move, pf::Lerp(from, to, float(i) / float(n))}};
-            plan.push_back(f);
-        }
-        f.pointer = {{pf::PointerEvent::Up, to}};
-        plan.push_back(f);
-        return frameAnswer(std::move(plan));
-    }
-    if (name == "press" || name == "move" || name == "release") {
-        pf::Vec2 p;
-        if (!PointFrom(cmd, nullptr, "node", p, error)) return Fail(a, error);
-        pf::InputFrame f;
-        auto kind = name == "press" ? pf::PointerEvent::Down : name == "move" ? pf::PointerEvent::Move : pf::PointerEvent::Up;
-        f.pointer = {{kind, p}};
-        return frameAnswer({f});
-    }
-    const char* keyRule = "one letter or digit, such as \"T\", or Enter, Escape or Backspace";
-    if (name == "key") {
-        int code = 0;
-        if (!cmd.contains("key") || !cmd.at("key").is_string() || !KeyCode(cmd.at("key").get<std::string>(), code))
-            return Fail(a, std::string("\"key\" must be ") + keyRule);
-        pf::InputFrame f;
-        f.keysDown = {code};
-        return frameAnswer({f});
-    }
-    if (name == "input") {
-        // One frame with exactly these pointer events and keys, in order: what a recorded
-        // frame of a session received.
-        pf::InputFrame f;
-        if (cmd.contains("pointer")) {
-            const json& list = cmd.at("pointer");
-            if (!list.is_array() || list.size() > 1000)
-                return Fail(a, "\"pointer\" must be a list of at most 1000 events such as {\"press\": [x, y]}");
-            for (const json& e : list) {
-                const char* kinds[] = {"press", "move", "release"};
-                const pf::PointerEvent::Kind kindOf[] = {pf::PointerEvent::Down, pf::PointerEvent::Move, pf::PointerEvent::Up};
-                int kind = -1;
-                if (e.is_object() && e.size() == 1)
-                    for (int k = 0; k < 3; ++k)
-                        if (e.contains(kinds[k])) kind = k;
-                pf::Vec2 p;
-                const json* xy = kind >= 0 ? &e.at(kinds[kind]) : nullptr;
-                if (!xy || !xy->is_array() || xy->size() != 2 || !Coordinate((*xy)[0], p.x) || !Coordinate((*xy)[1], p.y))
-                    return Fail(a, "each pointer event must be {\"press\"|\"move\"|\"release\": [x, y]} in canvas "
-                                   "pixels (each from -10000 to 10000)");
-                f.pointer.push_back({kindOf[kind], p});
-            }
-        }
-        if (cmd.contains("keys")) {
-            const json& list = cmd.at("keys");
-            if (!list.is_array() || list.size() > 100) return Fail(a, "\"keys\" must be a list of at most 100 keys");
-            for (const json& k : list) {
-                int code = 0;
-                if (!k.is_string() || !KeyCode(k.get<std::string>(), code))
-                    return Fail(a, std::string("each of \"keys\" must be ") + keyRule);
-                f.keysDown.push_back(code);
-            }
-        }
-        return frameAnswer({f});
-    }
-    if (name == "jump") {
-        if (!game_.Jump(cmd, a, &error)) return Fail(a, error);
-        a["frame"] = engine_.clock.frame;
-        // As it ran: a deck left out is written as the deck it took.
-        if (onGameCommand_) onGameCommand_(json{{"cmd", "jump"}, {"state", a.value("state", 0)}, {"deck", a.value("deck", 0)}});
-        return Answer(a);
-    }
-    if (name == "find") {
-        if (!cmd.contains("node") || !cmd.at("node").is_string()) return Fail(a, "\"node\" must be a node name or path");
-        pf::Node* n = Resolve(cmd.at("node").get<std::string>());
-        a["found"] = n != nullptr;
-        if (n) {
-            a["name"] = n->Name();
-            a["path"] = game_.Controller() ? n->PathFrom(game_.Controller()) : n->Name();
-            a["active"] = n->ActiveInHierarchy();
-            auto* g = n->Get<pf::Graphic>();
-            a["hit"] = g != nullptr && g->raycastTarget;
-            a["rect"] = ScreenRect(engine_, *n);
-            if (auto* t = n->Get<pf::Text>()) a["text"] = t->text;
-        }
-        return Answer(a);
-    }
-    if (name == "scene") {
-        pf::Node* root = game_.Controller() ? game_.Controller() : engine_.Root();
-        a["scene"] = Describe(*root);
-        return Answer(a);
-    }
-    if (name == "query") {
+void Automation::Plan(json a, std::vector<pf::InputFrame> plan) {
+    Active act;
+    act.answer = std::move(a);
+    act.plan = std::move(plan);
+    active_ = std::move(act);
+}
+
+void Automation::Step(const json& cmd, json& a) {
+    std::string error;
+    long n = 1;
+    if (cmd.contains("frames") && !GetInt(cmd, "frames", 0, kMaxFrames, n, error)) return Fail(a, error);
+    if (n == 0) {
         a["frame"] = engine_.clock.frame;
         a["time"] = Round(engine_.clock.time, 1e-6);
-        a["time_scale"] = engine_.clock.timeScale;
-        game_.AddFacts(a);
         return Answer(a);
     }
-    if (name == "screenshot") {
-        if (!cmd.contains("path") || !cmd.at("path").is_string() || cmd.at("path").get<std::string>().empty())
-            return Fail(a, "\"path\" must name the PNG file to write");
-        std::string path = cmd.at("path").get<std::string>();
-        if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
-            return Fail(a, "\"path\" must end in .png");
-        if (path.find('\0') != std::string::npos) return Fail(a, "\"path\" must not hold a NUL character");
-        std::error_code ec;
-        const auto status = std::filesystem::status(path, ec);
-        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-            return Fail(a, "\"path\" " + path + " exists and is not a file; name a .png file to write");
-        if (!shot_ || !shot_(path, &error)) return Fail(a, error.empty() ? "screenshots are not available" : error);
-        a["path"] = path;
+    // Frames without input are counted, not planned one by one: a long step costs no memory.
+    Active act;
+    act.answer = a;
+    act.idle = n;
+    active_ = std::move(act);
+    return;
+}
+
+void Automation::Wait(const json& cmd, json& a) {
+    std::string error;
+    long maxFrames = 0;
+    if (!cmd.contains("until") || !cmd.at("until").is_object() || cmd.at("until").empty())
+        return Fail(a, "\"until\" must be an object such as {\"state\": 5}, {\"popup\": 0} or {\"node_active\": \"NAME\"}");
+    if (!GetInt(cmd, "max_frames", 0, kMaxFrames, maxFrames, error)) return Fail(a, error);
+    bool met = false;
+    if (!Condition(cmd.at("until"), met, error)) return Fail(a, error);
+    if (met) {
         a["frame"] = engine_.clock.frame;
+        a["frames"] = 0;
         return Answer(a);
     }
-    if (name == "quit") {
-        quit_ = true;
+    if (maxFrames == 0) {
         a["frame"] = engine_.clock.frame;
-        return Answer(a);
+        return Fail(a, "condition not met and max_frames is 0");
     }
-    Fail(a, "unknown command \"" + name + "\"; known commands: " + kCommands);
+    Active act;
+    act.answer = a;
+    act.until = cmd.at("until");
+    act.maxFrames = maxFrames;
+    active_ = std::move(act);
+    return;
+}
+
+void Automation::Tap(const json& cmd, json& a) {
+    std::string error;
+    pf::Vec2 p;
+    if (!PointFrom(cmd, nullptr, "node", p, error)) return Fail(a, error);
+    a["x"] = Round(p.x, 0.01);
+    a["y"] = Round(p.y, 0.01);
+    pf::InputFrame down, up;
+    down.pointer = {{pf::PointerEvent::Down, p}};
+    up.pointer = {{pf::PointerEvent::Up, p}};
+    return Plan(a, {down, up});
+}
+
+void Automation::Drag(const json& cmd, json& a) {
+    std::string error;
+    pf::Vec2 from, to;
+    long n = 10;
+    if (!PointFrom(cmd, "from", "from_node", from, error) || !PointFrom(cmd, "to", "to_node", to, error))
+        return Fail(a, error);
+    if (cmd.contains("frames") && !GetInt(cmd, "frames", 1, 100000, n, error)) return Fail(a, error);
+    a["from"] = {Round(from.x, 0.01), Round(from.y, 0.01)};
+    a["to"] = {Round(to.x, 0.01), Round(to.y, 0.01)};
+    std::vector<pf::InputFrame> plan;
+    pf::InputFrame f;
+    f.pointer = {{pf::PointerEvent::Down, from}};
+    plan.push_back(f);
+    for (long i = 1; i <= n; ++i) {
+        f.pointer = {{pf::PointerEvent::Move, pf::Lerp(from, to, float(i) / float(n))}};
+        plan.push_back(f);
+    }
+    f.pointer = {{pf::PointerEvent::Up, to}};
+    plan.push_back(f);
+    return Plan(a, std::move(plan));
+}
+
+void Automation::Pointer(const json& cmd, json& a) {
+    std::string error;
+    pf::Vec2 p;
+    if (!PointFrom(cmd, nullptr, "node", p, error)) return Fail(a, error);
+    pf::InputFrame f;
+    const std::string name = a["cmd"].get<std::string>();
+    auto kind = name == "press" ? pf::PointerEvent::Down : name == "move" ? pf::PointerEvent::Move : pf::PointerEvent::Up;
+    f.pointer = {{kind, p}};
+    return Plan(a, {f});
+}
+
+void Automation::Key(const json& cmd, json& a) {
+    int code = 0;
+    if (!cmd.contains("key") || !cmd.at("key").is_string() || !KeyCode(cmd.at("key").get<std::string>(), code))
+        return Fail(a, std::string("\"key\" must be ") + kKeyRule);
+    pf::InputFrame f;
+    f.keysDown = {code};
+    return Plan(a, {f});
+}
+
+void Automation::Input(const json& cmd, json& a) {
+    // One frame with exactly these pointer events and keys, in order: what a recorded
+    // frame of a session received.
+    pf::InputFrame f;
+    if (cmd.contains("pointer")) {
+        const json& list = cmd.at("pointer");
+        if (!list.is_array() || list.size() > 1000)
+            return Fail(a, "\"pointer\" must be a list of at most 1000 events such as {\"press\": [x, y]}");
+        for (const json& e : list) {
+            const char* kinds[] = {"press", "move", "release"};
+            const pf::PointerEvent::Kind kindOf[] = {pf::PointerEvent::Down, pf::PointerEvent::Move, pf::PointerEvent::Up};
+            int kind = -1;
+            if (e.is_object() && e.size() == 1)
+                for (int k = 0; k < 3; ++k)
+                    if (e.contains(kinds[k])) kind = k;
+            pf::Vec2 p;
+            const json* xy = kind >= 0 ? &e.at(kinds[kind]) : nullptr;
+            if (!xy || !xy->is_array() || xy->size() != 2 || !Coordinate((*xy)[0], p.x) || !Coordinate((*xy)[1], p.y))
+                return Fail(a, "each pointer event must be {\"press\"|\"move\"|\"release\": [x, y]} in canvas "
+                               "pixels (each from -10000 to 10000)");
+            f.pointer.push_back({kindOf[kind], p});
+        }
+    }
+    if (cmd.contains("keys")) {
+        const json& list = cmd.at("keys");
+        if (!list.is_array() || list.size() > 100) return Fail(a, "\"keys\" must be a list of at most 100 keys");
+        for (const json& k : list) {
+            int code = 0;
+            if (!k.is_string() || !KeyCode(k.get<std::string>(), code))
+                return Fail(a, std::string("each of \"keys\" must be ") + kKeyRule);
+            f.keysDown.push_back(code);
+        }
+    }
+    return Plan(a, {f});
+}
+
+void Automation::JumpTo(const json& cmd, json& a) {
+    std::string error;
+    if (!game_.Jump(cmd, a, &error)) return Fail(a, error);
+    a["frame"] = engine_.clock.frame;
+    // As it ran: a deck left out is written as the deck it took.
+    if (onGameCommand_) onGameCommand_(json{{"cmd", "jump"}, {"state", a.value("state", 0)}, {"deck", a.value("deck", 0)}});
+    return Answer(a);
+}
+
+void Automation::Find(const json& cmd, json& a) {
+    if (!cmd.contains("node") || !cmd.at("node").is_string()) return Fail(a, "\"node\" must be a node name or path");
+    pf::Node* n = Resolve(cmd.at("node").get<std::string>());
+    a["found"] = n != nullptr;
+    if (n) {
+        a["name"] = n->Name();
+        a["path"] = game_.Controller() ? n->PathFrom(game_.Controller()) : n->Name();
+        a["active"] = n->ActiveInHierarchy();
+        auto* g = n->Get<pf::Graphic>();
+        a["hit"] = g != nullptr && g->raycastTarget;
+        a["rect"] = ScreenRect(engine_, *n);
+        if (auto* t = n->Get<pf::Text>()) a["text"] = t->text;
+    }
+    return Answer(a);
+}
+
+void Automation::Scene(const json& /*cmd*/, json& a) {
+    pf::Node* root = game_.Controller() ? game_.Controller() : engine_.Root();
+    a["scene"] = Describe(*root);
+    return Answer(a);
+}
+
+void Automation::Query(const json& /*cmd*/, json& a) {
+    a["frame"] = engine_.clock.frame;
+    a["time"] = Round(engine_.clock.time, 1e-6);
+    a["time_scale"] = engine_.clock.timeScale;
+    game_.AddFacts(a);
+    return Answer(a);
+}
+
+void Automation::TakeScreenshot(const json& cmd, json& a) {
+    std::string error;
+    if (!cmd.contains("path") || !cmd.at("path").is_string() || cmd.at("path").get<std::string>().empty())
+        return Fail(a, "\"path\" must name the PNG file to write");
+    std::string path = cmd.at("path").get<std::string>();
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
+        return Fail(a, "\"path\" must end in .png");
+    if (path.find('\0') != std::string::npos) return Fail(a, "\"path\" must not hold a NUL character");
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return Fail(a, "\"path\" " + path + " exists and is not a file; name a .png file to write");
+    if (!shot_ || !shot_(path, &error)) return Fail(a, error.empty() ? "screenshots are not available" : error);
+    a["path"] = path;
+    a["frame"] = engine_.clock.frame;
+    return Answer(a);
+}
+
+void Automation::Quit(const json& /*cmd*/, json& a) {
+    quit_ = true;
+    a["frame"] = engine_.clock.frame;
+    return Answer(a);
 }
 
 void Automation::BeginFrame(pf::InputFrame& in) {

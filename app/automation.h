@@ -47,6 +47,10 @@ public:
     void EndFrame();
     bool QuitRequested() const { return quit_; }
 
+    // The command names, comma separated, and one line of help per command.
+    static std::string CommandNames();
+    static std::string CommandHelp();
+
     // Node lookup used by the commands: a path with '/' from the controller, else a name below it.
     pf::Node* Resolve(const std::string& nameOrPath) const;
     // The node's rect on screen, in canvas pixels: [x, y, w, h].
@@ -63,7 +67,31 @@ private:
         long waited = 0;
     };
 
+    // One command: its name, what runs it (the parsed line and the answer built so far) and help.
+    struct Command {
+        const char* name;
+        void (Automation::*run)(const nlohmann::json& cmd, nlohmann::json& answer);
+        const char* help;
+    };
+    static const Command kCommandTable[];
+
     void Execute(const std::string& line, long lineNo);
+    // The command handlers: each answers at once or leaves a running command in active_.
+    void Step(const nlohmann::json& cmd, nlohmann::json& a);
+    void Wait(const nlohmann::json& cmd, nlohmann::json& a);
+    void Tap(const nlohmann::json& cmd, nlohmann::json& a);
+    void Drag(const nlohmann::json& cmd, nlohmann::json& a);
+    void Pointer(const nlohmann::json& cmd, nlohmann::json& a);  // press, move, release
+    void Key(const nlohmann::json& cmd, nlohmann::json& a);
+    void Input(const nlohmann::json& cmd, nlohmann::json& a);
+    void JumpTo(const nlohmann::json& cmd, nlohmann::json& a);
+    void Find(const nlohmann::json& cmd, nlohmann::json& a);
+    void Scene(const nlohmann::json& cmd, nlohmann::json& a);
+    void Query(const nlohmann::json& cmd, nlohmann::json& a);
+    void TakeScreenshot(const nlohmann::json& cmd, nlohmann::json& a);
+    void Quit(const nlohmann::json& cmd, nlohmann::json& a);
+    // Runs `plan` over the next frames and answers `a` when it ends.
+    void Plan(nlohmann::json a, std::vector<pf::InputFrame> plan);
     void Answer(nlohmann::json a);
     void Fail(nlohmann::json a, const std::string& error);
     bool Condition(const nlohmann::json& until, bool& met, std::string& error) const;

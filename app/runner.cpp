@@ -536,7 +536,8 @@ int RunWithArgs(const std::vector<std::string>& args, std::istream& in, std::ost
         return 2;
     }
     if (o.help) {
-        out << Usage();
+        out << Usage() << "Automation commands (--script, --automation; one JSON object per line):\n"
+            << Automation::CommandHelp();
         return 0;
     }
     return RunApp(o, in, out, err);
