@@ -108,7 +108,7 @@ web-test: web
 
 # The README's set-up commands on a bare Debian 12 in a chroot (needs root; see scripts/fresh_check.sh).
 fresh-check:
-	@sh scripts/fresh_check.sh build-fresh
+	@sh scripts/fresh_check.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/sc_const.h"
 #include "platform/number_text.h"
 
 namespace app {
@@ -101,7 +102,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--state") {
             long n;
             if (!value(v)) return fail("--state needs a state number");
-            if (!ParseLong(v, n) || n < 0 || n > 63) return fail("--state needs a state number from 0 to 63, not \"" + v + "\"");
+            if (!ParseLong(v, n) || n < 0 || n > duel::kLastState)
+                return fail(std::string("--state needs a state number ") + duel::kStateRange + ", not \"" + v + "\"");
             o.state = int(n);
         } else if (a == "--deck") {
             long n;

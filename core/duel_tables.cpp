@@ -239,7 +239,7 @@ void ReadStates(const json& j, DuelTables& t) {
         if (!key.empty() && key.size() <= 2 && key.find_first_not_of("0123456789") == std::string::npos &&
             (key.size() == 1 || key[0] != '0'))
             n = std::stoi(key);
-        if (n < 0 || n >= kStateCount) Fail("states", "key " + Quote(key) + " is not a state number from 0 to 63");
+        if (n < 0 || n >= kStateCount) Fail("states", "key " + Quote(key) + " is not a state number " + kStateRange);
         OnlyKeys(value, "state " + key, {"deck0", "deck1"});
         for (int deck = 0; deck < 2; ++deck) {
             const std::string dk = "deck" + std::to_string(deck);

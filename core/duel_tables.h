@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/sc_const.h"
 #include "platform/math.h"
 
 namespace duel {
 
-inline constexpr int kStateCount = 64;
 inline constexpr int kCardCount = 30;
 
 // One dealing without animation (CreateNewCard): cards for one side, each to a board slot or to

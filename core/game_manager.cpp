@@ -153,7 +153,7 @@ void ScGameManager::SetState(int n) {
     m.engine->trace.Emit("state", {{"state", n}, {"deck", deckType}});
     // A fault in the entry stops the entry only; the frame still completes, so test mode does not
     // re-enter the state every frame.
-    if (n >= 0 && n < ScConst::STATE_COUNT) {
+    if (n >= 0 && n < kStateCount) {
         const int outer = entering;  // an entry may enter another state
         entering = n;
         pf::Guard(m.engine->log, "entry of state " + std::to_string(n), [&] { EnterState(n); });

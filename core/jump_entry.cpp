@@ -37,7 +37,7 @@ bool JumpEntry::Take(const std::vector<int>& keys, int deck) {
             Close();
         } else if (k == pf::keys::Enter) {
             const int n = digits_.empty() ? -1 : std::stoi(digits_);
-            if (n < 0 || n > ScConst::LAST_STATE) {
+            if (n < 0 || n > kLastState) {
                 refused_ = true;  // stays open to be put right
                 continue;
             }

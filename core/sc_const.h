@@ -3,6 +3,14 @@
 
 namespace duel {
 
+// The states of the scripted duel are numbered 0 to kStateCount - 1; everything that counts or
+// checks state numbers uses these.
+inline constexpr int kStateCount = 64;
+inline constexpr int kLastState = kStateCount - 1;
+// "from 0 to 63", for messages about a state number.
+inline constexpr const char* kStateRange = "from 0 to 63";
+static_assert(kLastState == 63, "kStateRange names the last state");
+
 struct ScConst {
     // Players.
     static constexpr int PLAYER = 0;
@@ -40,9 +48,6 @@ struct ScConst {
     static constexpr int CUT_IN = 5;
     // Board slots per player.
     static constexpr int BATCH_CARD_COUNT = 10;
-    // States of the scripted duel.
-    static constexpr int STATE_COUNT = 64;
-    static constexpr int LAST_STATE = 63;
 };
 
 }  // namespace duel

@@ -374,8 +374,8 @@ json Tutorial::Facts() const {
 
 bool Tutorial::ReadJump(const json& cmd, int currentDeck, int& state, int& deck, std::string* error) {
     long long s = 0, d = currentDeck;
-    if (!cmd.contains("state") || !pf::JsonWhole(cmd.at("state"), 0, ScConst::LAST_STATE, s)) {
-        *error = "\"state\" must be a state number from 0 to 63";
+    if (!cmd.contains("state") || !pf::JsonWhole(cmd.at("state"), 0, kLastState, s)) {
+        *error = std::string("\"state\" must be a state number ") + kStateRange;
         return false;
     }
     if (cmd.contains("deck") && !pf::JsonWhole(cmd.at("deck"), 0, 1, d)) {
@@ -403,8 +403,8 @@ bool Tutorial::Condition(const std::string& key, const json& value, bool& met, s
     long long n = 0;
     auto whole = [&](long long hi) { return pf::JsonWhole(value, 0, hi, n); };
     if (key == "state") {
-        if (!whole(ScConst::LAST_STATE)) {
-            *error = "\"state\" must be a state number from 0 to 63";
+        if (!whole(kLastState)) {
+            *error = std::string("\"state\" must be a state number ") + kStateRange;
             return true;
         }
         met = p.game.GetStateNum() == int(n) && p.game.GetPrevStateNum() == int(n);

@@ -3,7 +3,8 @@
 # of this machine's own archive (no make, no compiler, no node), the committed checkout copied in
 # with git archive, the test command, then the run command without a display, which must end with
 # its one-line message. Needs root; installs debootstrap when it is missing.
-# Usage: fresh_check.sh [FOLDER]  (default build-fresh; the chroot is made anew in FOLDER/root)
+# Usage: fresh_check.sh [FOLDER]  (default /var/tmp/tutorial-fresh-check; the chroot is made anew
+# in FOLDER/root, outside the checkout, since it has the machine's /dev and /proc mounted in it)
 set -e
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" != "0" ]; then
@@ -11,7 +12,7 @@ if [ "$(id -u)" != "0" ]; then
   exit 1
 fi
 command -v git >/dev/null 2>&1 || { echo "error: the fresh-machine check copies the checkout with git; install git" >&2; exit 1; }
-TOP=$(mkdir -p "${1:-build-fresh}" && cd "${1:-build-fresh}" && pwd)
+TOP=$(mkdir -p "${1:-/var/tmp/tutorial-fresh-check}" && cd "${1:-/var/tmp/tutorial-fresh-check}" && pwd)
 ROOT=$TOP/root
 . scripts/archive.sh
 machine_archive
@@ -29,6 +30,11 @@ unmount_all() {
 }
 trap unmount_all EXIT INT TERM
 unmount_all
+# Never remove a folder that still has the machine's devices mounted in it.
+if grep -q " $ROOT/" /proc/mounts; then
+  echo "error: $ROOT still has mounts in it (see /proc/mounts); unmount them, then run this again" >&2
+  exit 1
+fi
 rm -rf "$ROOT"
 
 started=$(date +%s)

@@ -3,8 +3,8 @@
 namespace duel {
 
 void StateRegistry::Add(const StateScript& s) {
-    if (s.number < 0 || s.number >= 64) {
-        problems_.push_back("a record for state " + std::to_string(s.number) + ", outside 0-63");
+    if (s.number < 0 || s.number >= kStateCount) {
+        problems_.push_back("a record for state " + std::to_string(s.number) + ", not " + kStateRange);
         return;
     }
     if (++count_[size_t(s.number)] > 1) {
@@ -24,7 +24,7 @@ void StateRegistry::Add(const StateScript& s) {
 }
 
 const StateScript* StateRegistry::Find(int n) const {
-    if (n < 0 || n >= 64 || count_[size_t(n)] == 0) return nullptr;
+    if (n < 0 || n >= kStateCount || count_[size_t(n)] == 0) return nullptr;
     return &records_[size_t(n)];
 }
 
@@ -41,7 +41,7 @@ Step StateRegistry::BlockTouch(int deckType, int block) const {
 
 std::vector<std::string> StateRegistry::Problems() const {
     std::vector<std::string> out = problems_;
-    for (int n = 0; n < 64; ++n)
+    for (int n = 0; n < kStateCount; ++n)
         if (count_[size_t(n)] == 0) out.push_back("state " + std::to_string(n) + " has no record");
     return out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sc_const.h"
 #include "platform/node.h"
 
 namespace duel {
@@ -60,8 +61,8 @@ public:
     std::vector<std::string> Problems() const;
 
 private:
-    std::array<StateScript, 64> records_{};
-    std::array<int, 64> count_{};
+    std::array<StateScript, kStateCount> records_{};
+    std::array<int, kStateCount> count_{};
     std::array<std::vector<std::pair<int, Step>>, 2> blocks_;  // per deck: block, its touch
     std::vector<std::string> problems_;
 };

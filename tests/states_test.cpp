@@ -9,7 +9,7 @@ using walk::Session;
 
 TEST(StateRegistry, EveryStateHasExactlyOneRecord) {
     for (const std::string& p : States().Problems()) ADD_FAILURE() << p;
-    for (int n = 0; n < ScConst::STATE_COUNT; ++n) {
+    for (int n = 0; n < kStateCount; ++n) {
         const StateScript* s = States().Find(n);
         ASSERT_NE(s, nullptr) << n;
         EXPECT_EQ(s->number, n);
@@ -49,7 +49,7 @@ void PrintTo(const Jump& j, std::ostream* os) { *os << "state " << j.state << " 
 std::vector<Jump> AllStates() {
     std::vector<Jump> out;
     for (int deck = 0; deck < 2; ++deck)
-        for (int n = 0; n < ScConst::STATE_COUNT; ++n) out.push_back({n, deck});
+        for (int n = 0; n < kStateCount; ++n) out.push_back({n, deck});
     return out;
 }
 
