@@ -7,11 +7,16 @@
 # make bench   - the benchmarks
 # make web     - the browser version in build-web/ (installs emscripten and chromium, builds the
 #                libraries it links once into build-web/cache); serve that folder and open it
+# make install DESTDIR=D PREFIX=P - installs the program, its data, menu entry, icons and manual
+#                page under D/P (PREFIX defaults to /usr/local, DESTDIR to nothing)
+# make deb     - the Debian package, in build/package/; make deb-check checks it
 # On a machine without make, `sh run.sh` and `sh test.sh` install it first.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 WEB_BUILD ?= build-web
+PREFIX ?= /usr/local
+DESTDIR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 EVENTS ?= 100000
@@ -27,7 +32,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_check
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench web web-test clean
+.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench web web-test \
+  install-files install deb deb-check clean
 
 all: build
 
@@ -103,6 +109,25 @@ web-test: web
 	@cd tests/web && if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
 	  npm ci --no-audit --no-fund --loglevel=error; fi
 	node tests/web/browser_test.cjs --web $(WEB_BUILD) --native $(BUILD)/tutorial
+
+# Installing: the program, its data and what the desktop shows of it, without tests.
+install-files: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target tutorial package_files
+
+install: install-files
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The Debian package (CPack), with the dependencies dpkg-shlibdeps finds in the program.
+deb: install-files
+	@rm -f $(BUILD)/package/*.deb
+	@cd $(BUILD) && cpack -G DEB --config CPackConfig.cmake >package.log 2>&1 || { cat package.log; exit 1; }
+	@ls $(BUILD)/package/*.deb
+
+# Its files, lintian (when installed), and the unpacked program run from another folder; then
+# `make install` under another prefix, run the same way.
+deb-check: deb
+	@sh packaging/deb_check.sh package $$(ls $(BUILD)/package/*.deb)
+	@sh packaging/deb_check.sh installed $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
