@@ -101,7 +101,8 @@ web: program
 	@./scripts/web/deps.sh
 	@sh scripts/web/libs.sh $(WEB_BUILD)/cache $(JOBS)
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DTUTORIAL_WEB_PREFIX=$(CURDIR)/$(WEB_BUILD)/cache/prefix -DTUTORIAL_WEB_DATA=$(CURDIR)/$(BUILD)/data >/dev/null
+	  -DTUTORIAL_WEB_PREFIX=$(CURDIR)/$(WEB_BUILD)/cache/prefix -DTUTORIAL_WEB_DATA=$(CURDIR)/$(BUILD)/data \
+	  -DTUTORIAL_WEB_ICONS=$(CURDIR)/$(BUILD)/icons >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
 
 # The browser test: headless Chromium at a phone's viewport, with the pinned puppeteer-core.
