@@ -528,6 +528,9 @@ async function main() {
         await page.waitForFunction("tutorial.firstFrameMs !== null || tutorial.ended", {timeout: PAGE_GUARD_MS});
         expect(!(await page.evaluate(() => tutorial.ended)), "the run ended: " + (await page.evaluate(() => tutorial.log.join("\n"))));
         expect(await page.evaluate(() => tutorial.build) === build, "another build came up offline");
+        await page.waitForFunction("tutorial.offline", {timeout: PAGE_GUARD_MS});
+        expect(await page.evaluate(() => document.getElementById("note").classList.contains("hidden")),
+               "the page tells again at every visit that it plays offline");
         const w = await command(page, {cmd: "wait", until: {node_active: "imgTitleBackground"}, max_frames: 300});
         expect(w.ok, "the title never showed offline: " + JSON.stringify(w));
         await titleReady(page);
