@@ -9,11 +9,16 @@
 #                libraries it links once into build-web/cache); serve that folder and open it
 # make fresh-check - as root: the README's two commands on a bare Debian 12 (a debootstrap chroot of
 #                this machine's archive, the committed checkout copied in); slow, not part of make test
+# make install DESTDIR=D PREFIX=P - installs the program, its data, menu entry, icons and manual
+#                page under D/P (PREFIX defaults to /usr/local, DESTDIR to nothing)
+# make deb     - the Debian package, in build/package/; make deb-check checks it
 # On a machine without make, `sh run.sh` and `sh test.sh` install it first.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 WEB_BUILD ?= build-web
+PREFIX ?= /usr/local
+DESTDIR ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 EVENTS ?= 100000
@@ -29,7 +34,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_check
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench web web-test fresh-check clean
+.PHONY: all deps configure build program run test test-fast sanitize-configure sanitize fuzz monkey bench web web-test \
+  install-files install deb deb-check fresh-check clean
 
 all: build
 
@@ -97,7 +103,8 @@ web: program
 	@./scripts/web/deps.sh
 	@sh scripts/web/libs.sh $(WEB_BUILD)/cache $(JOBS)
 	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DTUTORIAL_WEB_PREFIX=$(CURDIR)/$(WEB_BUILD)/cache/prefix -DTUTORIAL_WEB_DATA=$(CURDIR)/$(BUILD)/data >/dev/null
+	  -DTUTORIAL_WEB_PREFIX=$(CURDIR)/$(WEB_BUILD)/cache/prefix -DTUTORIAL_WEB_DATA=$(CURDIR)/$(BUILD)/data \
+	  -DTUTORIAL_WEB_ICONS=$(CURDIR)/$(BUILD)/icons >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j$(JOBS)
 
 # The browser test: headless Chromium at a phone's viewport, with the pinned puppeteer-core.
@@ -109,6 +116,24 @@ web-test: web
 # The README's set-up commands on a bare Debian 12 in a chroot (needs root; see scripts/fresh_check.sh).
 fresh-check:
 	@sh scripts/fresh_check.sh
+# Installing: the program, its data and what the desktop shows of it, without tests.
+install-files: configure
+	@cmake --build $(BUILD) -j$(JOBS) --target tutorial package_files
+
+install: install-files
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The Debian package (CPack), with the dependencies dpkg-shlibdeps finds in the program.
+deb: install-files
+	@rm -f $(BUILD)/package/*.deb
+	@cd $(BUILD) && cpack -G DEB --config CPackConfig.cmake >package.log 2>&1 || { cat package.log; exit 1; }
+	@ls $(BUILD)/package/*.deb
+
+# Its files, lintian (when installed), and the unpacked program run from another folder; then
+# `make install` under another prefix, run the same way.
+deb-check: deb
+	@sh packaging/deb_check.sh package $$(ls $(BUILD)/package/*.deb)
+	@sh packaging/deb_check.sh installed $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -28,8 +28,14 @@
 #include "platform/sprite_library.h"
 #include "platform/window.h"
 
+// A fixed data folder (the browser build's /data), and the installed data's place relative to
+// the installed program ("../share/PACKAGE" for /usr/games/PACKAGE), so that an installed tree
+// moved as a whole, or unpacked under another root, still finds its data.
 #ifndef TUTORIAL_DATA_DIR
 #define TUTORIAL_DATA_DIR ""
+#endif
+#ifndef TUTORIAL_INSTALLED_DATA
+#define TUTORIAL_INSTALLED_DATA ""
 #endif
 
 namespace app {
@@ -301,6 +307,8 @@ std::string FindDataDir(std::string* error) {
     std::vector<std::string> candidates;
     std::string exe = ExeDir();
     if (!exe.empty()) candidates.push_back(exe + "/data");
+    if (!exe.empty() && std::string(TUTORIAL_INSTALLED_DATA).size())
+        candidates.push_back((fs::path(exe) / TUTORIAL_INSTALLED_DATA).lexically_normal().string());
     if (std::string(TUTORIAL_DATA_DIR).size()) candidates.push_back(TUTORIAL_DATA_DIR);
     for (auto& c : candidates) {
         std::error_code ec;
@@ -309,7 +317,7 @@ std::string FindDataDir(std::string* error) {
     if (error) {
         *error = "cannot find the game data (looked in";
         for (auto& c : candidates) *error += " " + c;
-        *error += "); build the project with `make` so that build/data exists";
+        *error += "); build the project with `make` so that build/data exists, or install it again";
     }
     return {};
 }

@@ -1,11 +1,12 @@
 # The browser build, configured with emcmake (see `make web`): the same game as WebAssembly,
 # linked against the libraries scripts/web/libs.sh built from Debian's sources, with our own page.
-# Writes tutorial.js, tutorial.wasm, tutorial.data (the game data and the cut fonts) and
-# index.html into the build folder.
+# Writes tutorial.js, tutorial.wasm, tutorial.data (the game data and the cut fonts), index.html,
+# the web app's manifest, its icons and its service worker (sw.js) into the build folder.
 set(TUTORIAL_WEB_PREFIX "" CACHE PATH "Where scripts/web/libs.sh installed the WebAssembly libraries")
 set(TUTORIAL_WEB_DATA "" CACHE PATH "The game data the native build drew (build/data)")
+set(TUTORIAL_WEB_ICONS "" CACHE PATH "The app icons the native build drew (build/icons)")
 set(TUTORIAL_WEB_PYTHON /usr/bin/python3 CACHE FILEPATH "Debian's python3, which has fontTools")
-foreach(v TUTORIAL_WEB_PREFIX TUTORIAL_WEB_DATA)
+foreach(v TUTORIAL_WEB_PREFIX TUTORIAL_WEB_DATA TUTORIAL_WEB_ICONS)
   if(NOT IS_DIRECTORY "${${v}}")
     message(FATAL_ERROR "${v} must name a folder (build the browser version with `make web`)")
   endif()
@@ -85,8 +86,20 @@ target_link_options(tutorial PRIVATE
   "SHELL:--exclude-file *.stamp")
 set_target_properties(tutorial PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# Our own page, next to the program, copied again whenever it changes.
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html)
+# Our own page, its manifest and icons, and the service worker, made again whenever the program
+# or any of them changes: each build has an identity of its own (cmake/web_offline.cmake).
+file(GLOB WEB_ICON_FILES ${TUTORIAL_WEB_ICONS}/*.png)
+if(NOT WEB_ICON_FILES)
+  message(FATAL_ERROR "no icons in ${TUTORIAL_WEB_ICONS} (the native build draws them: make program)")
+endif()
+set(WEB_PAGE_SOURCES ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/sw.js
+    ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/sw.js ${CMAKE_BINARY_DIR}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/icons
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_ICON_FILES} ${CMAKE_BINARY_DIR}/icons/
+  COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_BINARY_DIR} -DPAGE_DIR=${CMAKE_SOURCE_DIR}/web
+          -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake
+  DEPENDS tutorial ${WEB_PAGE_SOURCES} ${TUTORIAL_WEB_ICONS}/done.stamp
+  COMMENT "The page, its manifest, icons and service worker")
 add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)

@@ -27,7 +27,7 @@ void SetError(std::string* error, const std::string& message) {
 
 }  // namespace
 
-bool SavePng(const Texture& t, const std::string& path, std::string* error) {
+bool SavePng(const Texture& t, const std::string& path, std::string* error, PngPacking packing) {
     if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height)) {
         SetError(error, "cannot write " + path + ": the picture is empty (" + std::to_string(t.width) + " x " +
                             std::to_string(t.height) + ")");
@@ -49,9 +49,15 @@ bool SavePng(const Texture& t, const std::string& path, std::string* error) {
         return false;
     }
     png_init_io(png, f);
-    // Quick rather than small: zlib's fastest level and one cheap filter for every row.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    if (packing == PngPacking::Fast) {
+        // zlib's fastest level and one cheap filter for every row.
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    } else {
+        // zlib's best level, and libpng picks each row's filter.
+        png_set_compression_level(png, 9);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    }
     png_set_IHDR(png, info, png_uint_32(t.width), png_uint_32(t.height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);

@@ -8,9 +8,12 @@
 
 namespace pf {
 
-// Writes `t` as a straight-alpha RGBA PNG, quickly (fast compression: screenshots are written
-// while a script waits). false and a message naming the file on failure.
-bool SavePng(const Texture& t, const std::string& path, std::string* error);
+enum class PngPacking { Fast, Small };
+
+// Writes `t` as a straight-alpha RGBA PNG. Fast by default (screenshots are written while a
+// script waits); Small for files that ship (the icons). false and a message naming the file on
+// failure.
+bool SavePng(const Texture& t, const std::string& path, std::string* error, PngPacking packing = PngPacking::Fast);
 
 // Reads a PNG (or any format SDL2_image knows) into a premultiplied texture; null and a message
 // naming the file on failure.

@@ -9,6 +9,9 @@
 //   (the page's automation channel only looks, the touches go through the browser).
 // - The same automation script, run headless by the native program and by the page, gives the
 //   same answers and pixel-identical screenshots.
+// - The web app can be installed (its manifest, our icons, no installability error), plays with
+//   no network after the first visit, and a second build served in its place takes over whole at
+//   the next visit.
 // Each check prints "ok NAME" or "FAIL NAME: why"; the last line is "N passed, N failed" and the
 // exit status is 1 if any failed. The page's screenshots and figures go to --out.
 "use strict";
@@ -55,11 +58,19 @@ function options() {
 // ---- A static server for the page and the test's scripts, on the loopback address only ----
 
 const TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-               ".txt": "text/plain; charset=utf-8", ".data": "application/octet-stream"};
+               ".txt": "text/plain; charset=utf-8", ".data": "application/octet-stream",
+               ".webmanifest": "application/manifest+json", ".png": "image/png"};
 
+// `roots` may be changed while the server runs (a second build served in the first one's place);
+// while `server.down` is set, every request is cut off, as with no network, and counted.
 function serve(roots) {
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
+    if (server.down) {
+      server.refused.push(url.pathname);
+      req.socket.destroy();
+      return;
+    }
     let file = null;
     for (const [prefix, dir] of Object.entries(roots)) {
       if (!url.pathname.startsWith(prefix)) continue;
@@ -78,6 +89,8 @@ function serve(roots) {
       res.end(data);
     });
   });
+  server.down = false;
+  server.refused = [];
   return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
@@ -262,6 +275,54 @@ async function playerMove(page) {
   return null;
 }
 
+// ---- The offline build: its identity, the files its service worker caches, its manifest ----
+
+const CACHE_PREFIX = "card-duel-tutorial-";
+function buildOf(dir) {
+  const m = /<meta name="tutorial-build" content="([0-9a-f]+)">/.exec(fs.readFileSync(path.join(dir, "index.html"), "utf8"));
+  if (!m) throw new Error(`${dir}/index.html names no build`);
+  return m[1];
+}
+function cachedFiles(dir) {
+  const m = /const FILES = (\[.*\]);/.exec(fs.readFileSync(path.join(dir, "sw.js"), "utf8"));
+  if (!m) throw new Error(`${dir}/sw.js lists no files`);
+  return JSON.parse(m[1]);
+}
+function manifestOf(dir) { return JSON.parse(fs.readFileSync(path.join(dir, "manifest.webmanifest"), "utf8")); }
+
+// A second build: the first one's files with a changed program, given its identity by the same
+// step the build runs (cmake/web_offline.cmake).
+function secondBuild(web) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tutorial-second-build-"));
+  for (const f of ["tutorial.js", "tutorial.wasm", "tutorial.data", "icons"])
+    fs.cpSync(path.join(web, f), path.join(dir, f), {recursive: true});
+  fs.appendFileSync(path.join(dir, "tutorial.js"), "\nwindow.tutorialSecondBuild = true;\n");
+  const root = path.resolve(__dirname, "..", "..");
+  const r = childProcess.spawnSync("cmake", [`-DWEB_DIR=${dir}`, `-DPAGE_DIR=${path.join(root, "web")}`, "-P",
+                                             path.join(root, "cmake", "web_offline.cmake")], {encoding: "utf8"});
+  if (r.status !== 0) throw new Error("web_offline.cmake: " + r.stderr);
+  return dir;
+}
+
+async function offlineReady(page) {
+  await page.waitForFunction("tutorial.offline || tutorial.offlineError", {timeout: PAGE_GUARD_MS});
+  const why = await page.evaluate(() => tutorial.offlineError);
+  expect(!why, "no offline play: " + why);
+}
+
+async function cacheNames(page) { return page.evaluate(() => caches.keys()); }
+
+// The page, opened again until the waiting build has taken over: that happens once no page of the
+// old one is open, a moment after the last one closed.
+async function openBuild(browser, base, query, build) {
+  for (let tries = 0; ; ++tries) {
+    const page = await openPage(browser, base, query);
+    if (await page.evaluate(() => tutorial.build) === build || tries === 20) return page;
+    await page.close();
+    await sleep(250);
+  }
+}
+
 // ---- The checks ----
 
 const results = [];
@@ -287,7 +348,7 @@ function runNative(program, script, dir) {
 
 async function main() {
   const o = options();
-  for (const f of ["index.html", "tutorial.js", "tutorial.wasm", "tutorial.data"])
+  for (const f of ["index.html", "sw.js", "manifest.webmanifest", "tutorial.js", "tutorial.wasm", "tutorial.data"])
     if (!fs.existsSync(path.join(o.web, f))) {
       console.log(`FAIL browser build: ${path.join(o.web, f)} is missing (run make web)`);
       console.log("0 passed, 1 failed");
@@ -295,7 +356,8 @@ async function main() {
     }
   fs.mkdirSync(o.out, {recursive: true});
   const testDir = __dirname;
-  const server = await serve({"/test/": testDir, "/": o.web});
+  const roots = {"/test/": testDir, "/": o.web};
+  const server = await serve(roots);
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await puppeteer.launch({
     executablePath: o.chromium, headless: true,
@@ -311,7 +373,8 @@ async function main() {
     await check("the first download is at most 3 MB gzipped", async () => {
       let gzip = 0;
       figures.bytes = {};
-      for (const f of ["index.html", "tutorial.js", "tutorial.wasm", "tutorial.data"]) {
+      // What the first visit downloads: the service worker and the files it caches.
+      for (const f of ["sw.js", ...cachedFiles(o.web).map(f => f[0])]) {
         const data = fs.readFileSync(path.join(o.web, f));
         const packed = zlib.gzipSync(data, {level: 9}).length;
         figures.bytes[f] = {raw: data.length, gzip: packed};
@@ -319,6 +382,8 @@ async function main() {
       }
       figures.bytes.total_gzip = gzip;
       expect(gzip <= 3 * 1024 * 1024, `${gzip} bytes gzipped`);
+      // Fetched by the browser only when the game is added to a home screen.
+      for (const icon of manifestOf(o.web).icons) figures.bytes[icon.src] = {raw: fs.statSync(path.join(o.web, icon.src)).size};
     });
 
     await check("the page fits a phone's screen, the title moves on at a touch, and the sound starts with it", async () => {
@@ -438,6 +503,98 @@ async function main() {
       fs.rmSync(dir, {recursive: true, force: true});
       expect(!problems.length, problems.join("; "));
       await page.close();
+    });
+
+    await check("the web app can be installed: its manifest and icons are found and the browser names no installability error", async () => {
+      const page = await openPage(browser, base, "?mute");
+      await offlineReady(page);
+      const cdp = await page.target().createCDPSession();
+      const got = await cdp.send("Page.getAppManifest");
+      expect(got.url.endsWith("/manifest.webmanifest"), "the page links no manifest: " + got.url);
+      expect(!got.errors.length, "manifest errors: " + JSON.stringify(got.errors));
+      const manifest = JSON.parse(got.data);
+      expect(manifest.name === "카드 듀얼 튜토리얼" && manifest.short_name, `named ${manifest.name} / ${manifest.short_name}`);
+      expect(["fullscreen", "standalone"].includes(manifest.display) && manifest.orientation === "portrait",
+             `display ${manifest.display}, orientation ${manifest.orientation}`);
+      const sizes = new Set();
+      for (const icon of manifest.icons) {
+        const png = decodePng(fs.readFileSync(path.join(o.web, icon.src)));
+        expect(`${png.width}x${png.height}` === icon.sizes, `${icon.src} is ${png.width}x${png.height}, not ${icon.sizes}`);
+        sizes.add(`${icon.sizes} ${icon.purpose}`);
+      }
+      for (const want of ["192x192 any", "512x512 any", "512x512 maskable"]) expect(sizes.has(want), "no icon " + want);
+      const errors = (await cdp.send("Page.getInstallabilityErrors")).installabilityErrors;
+      expect(!errors.length, "installability errors: " + JSON.stringify(errors));
+      await cdp.detach();
+      await page.close();
+    });
+
+    await check("after the first visit the game starts with no network: a reload shows the title and a tap moves it on", async () => {
+      const page = await openPage(browser, base, "?automation&mute");
+      await offlineReady(page);
+      const build = await page.evaluate(() => tutorial.build);
+      const cdp = await page.target().createCDPSession();
+      await cdp.send("Network.enable");
+      await cdp.send("Network.emulateNetworkConditions", {offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+      server.down = true;
+      server.refused = [];
+      try {
+        await page.reload();
+        await page.waitForFunction("tutorial.firstFrameMs !== null || tutorial.ended", {timeout: PAGE_GUARD_MS});
+        expect(!(await page.evaluate(() => tutorial.ended)), "the run ended: " + (await page.evaluate(() => tutorial.log.join("\n"))));
+        expect(await page.evaluate(() => tutorial.build) === build, "another build came up offline");
+        await page.waitForFunction("tutorial.offline", {timeout: PAGE_GUARD_MS});
+        expect(await page.evaluate(() => document.getElementById("note").classList.contains("hidden")),
+               "the page tells again at every visit that it plays offline");
+        const w = await command(page, {cmd: "wait", until: {node_active: "imgTitleBackground"}, max_frames: 300});
+        expect(w.ok, "the title never showed offline: " + JSON.stringify(w));
+        await titleReady(page);
+        await page.screenshot({path: path.join(o.out, "phone_offline_title.png")});
+        await touchTap(page, [360, 640]);
+        const q = await leftTitle(page);
+        expect(q.state >= 1, `still in state ${q.state} after the touch, offline`);
+        // The browser may look for a new service worker; nothing else may need the network.
+        const needed = server.refused.filter(p => p !== "/sw.js");
+        expect(!needed.length, "the page asked the network for " + needed.join(", "));
+      } finally {
+        server.down = false;
+        await cdp.send("Network.emulateNetworkConditions", {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+        await cdp.detach();
+      }
+      await page.close();
+    });
+
+    // Last: the second build stays installed in the browser afterwards.
+    await check("a second build served in the first one's place takes over whole at the next visit", async () => {
+      const first = buildOf(o.web);
+      const dir = secondBuild(o.web);
+      const second = buildOf(dir);
+      try {
+        expect(second !== first, "the second build has the first one's identity " + first);
+        let page = await openPage(browser, base, "?mute");
+        await offlineReady(page);
+        await page.close();
+        roots["/"] = dir;
+        // The first build's page, from its cache, finds the second build and caches it to come.
+        page = await openPage(browser, base, "?mute");
+        expect(await page.evaluate(() => tutorial.build) === first, "the first build's cache did not serve the page");
+        expect(!(await page.evaluate(() => window.tutorialSecondBuild)), "the first build's page runs the second build's program");
+        await page.waitForFunction(b => tutorial.update === b, {timeout: PAGE_GUARD_MS}, second);
+        await page.close();
+        // The next visit is the second build, whole, and the first one's cache is gone.
+        page = await openBuild(browser, base, "?automation&mute", second);
+        expect(await page.evaluate(() => tutorial.build) === second, "the next visit is still build " + first);
+        expect(await page.evaluate(() => window.tutorialSecondBuild === true), "the second build's page runs the first build's program");
+        await offlineReady(page);
+        const names = await cacheNames(page);
+        expect(JSON.stringify(names) === JSON.stringify([CACHE_PREFIX + second]), "the caches are " + JSON.stringify(names));
+        const w = await command(page, {cmd: "wait", until: {node_active: "imgTitleBackground"}, max_frames: 300});
+        expect(w.ok, "the second build's title never showed: " + JSON.stringify(w));
+        await page.close();
+      } finally {
+        roots["/"] = o.web;
+        fs.rmSync(dir, {recursive: true, force: true});
+      }
     });
   } finally {
     await browser.close();
