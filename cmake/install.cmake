@@ -7,7 +7,7 @@ set(TUTORIAL_PACKAGE card-duel-tutorial)
 set(TUTORIAL_VERSION 0.1.0)
 set(TUTORIAL_RELEASE_DATE 2026-12-26)
 set(TUTORIAL_RELEASE_DATE_RFC "Sat, 26 Dec 2026 12:00:00 +0000")
-set(TUTORIAL_MAINTAINER "Card Duel Dev <dev@cardduel.local>" CACHE STRING
+set(TUTORIAL_MAINTAINER "Card Duel Tutorial developers <dev@cardduel.example>" CACHE STRING
     "The package's maintainer, as \"Name <address>\"")
 
 set(TUTORIAL_INSTALL_BINDIR games)
