@@ -31,6 +31,23 @@ void HideValue(pf::Node* card) {
     CardPart(card, "imgBG")->SetActive(false);
 }
 
+// A defending card lies a quarter turn round: the player's at -90 degrees, the computer's at +90.
+// Its value plate is turned back by as much, so that it stands upright, and sits inside the
+// card's lying outline (176 x 124 on screen): the player's where an attacking card shows it, the
+// computer's in the upper half, towards its own side. The offsets are upright screen offsets
+// from the card's centre, turned into the card's own space.
+void PlaceDefenceValue(pf::Node* tx, pf::Node* bg, int side) {
+    const float back = side == 0 ? 90.0f : -90.0f;  // the plate's turn against the card's
+    const float plate = side == 0 ? 27.7f : 44.0f;   // plate centre above the card's centre
+    const float text = plate - 15.0f;                // the text's bottom edge, as on an attacking card
+    // Turning (0, y) by `back` degrees gives (-y, 0) for +90 and (y, 0) for -90.
+    const float sign = side == 0 ? -1.0f : 1.0f;
+    tx->SetAnchoredPosition({sign * text, 0});
+    bg->SetAnchoredPosition({sign * plate, 0});
+    tx->SetLocalEuler({0, 0, back});
+    bg->SetLocalEuler({0, 0, back});
+}
+
 bool Turned(const pf::Node* card) { return card->LocalEulerRead().z != 0.0f; }
 
 void Unturn(pf::Engine& e, pf::Node* card, double seconds) {
@@ -55,6 +72,13 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
     card->SetParent(m.ui->GetBoard(), true);
     card->SetLocalPosition({a.x, a.y, 0});
     m.engine->tweens.MoveLocal(card.get(), {b.x, b.y, 0}, 0.2).SetLoops(2, true);
+    // The attacker flies over the cards and value plates between its slot and its target, and
+    // comes down to its own layers once it is home (0.4 s), unless its layers were set meanwhile.
+    const LayerOrders resting = GetLayerOrders(card.get());
+    LiftLayers(card.get(), kMovingLift);
+    m.engine->scheduler.AfterSeconds(0.45, [card, resting, lifted = GetLayerOrders(card.get())] {
+        if (card && GetLayerOrders(card.get()) == lifted) SetLayerOrders(card.get(), resting);
+    }, "attacker home");
     if (pf::NodeRef arrow = CardOf(card, "AttackToCard").arrow; arrow && arrow->ActiveSelf()) arrow->SetActive(false);
     m.engine->trace.Emit("attack", {{"player", attacker}, {"from", attackStartPosNum}, {"to", attackTargetPosNum},
                                     {"hit", hitCardNum}, {"damage", damage}});
@@ -126,22 +150,12 @@ pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endA
     // Where the value sits depends on whose board the card is on and on defence position.
     const bool mine = Contains(m.game->GetCardBatchList(), card.get());
     const bool theirs = !mine && Contains(m.game->GetComputerCardBatchList(), card.get());
-    if (mine) {
-        txNode->SetAnchoredPosition({0, 12.7f});
-        if (isDef) {
-            txNode->SetAnchoredPosition({70, 86});
-            bg->SetAnchoredPosition({52.3f, 85.1f});
-            txNode->SetLocalEuler({0, 0, 90});
-            bg->SetLocalEuler({0, 0, 90});
-        }
-    } else if (theirs) {
-        txNode->SetAnchoredPosition({0, 70});
-        bg->SetAnchoredPosition({0, 85});
-        if (isDef) {
-            txNode->SetAnchoredPosition({-18.1f, 80.7f});
+    if (mine || theirs) {
+        if (isDef) PlaceDefenceValue(txNode.get(), bg, mine ? 0 : 1);
+        else if (mine) txNode->SetAnchoredPosition({0, 12.7f});
+        else {
+            txNode->SetAnchoredPosition({0, 70});
             bg->SetAnchoredPosition({0, 85});
-            txNode->SetLocalEuler({0, 0, -90});
-            bg->SetLocalEuler({0, 0, -90});
         }
     }
 

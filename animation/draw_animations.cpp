@@ -179,9 +179,9 @@ pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point d
     auto G = [&gm] { return int(gm.GetCardGraveList().size()); };
     auto H = [&gm] { return int(gm.GetComputerCardGraveList().size()); };
     if (toPlayerGrave) {
-        SetFaceOrders(card.get(), 5 * G() - 9, 5 * G() - 10);
+        SetFaceOrders(card.get(), PileLevel(G()) - 9, PileLevel(G()) - 10);
     } else if (toComputerGrave) {
-        SetFaceOrders(card.get(), 5 * H() - 9, 5 * H() - 10);
+        SetFaceOrders(card.get(), PileLevel(H()) - 9, PileLevel(H()) - 10);
         img->SetLocalScale({-1, -1, 1});
     } else {
         SetFaceDown(card.get());
@@ -194,11 +194,11 @@ pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point d
             continue;
         }
         if (toPlayerGrave) {
-            SetFaceOrders(card.get(), 5 * G() - 10, 5 * G() - 9);
+            SetFaceOrders(card.get(), PileLevel(G()) - 10, PileLevel(G()) - 9);
             imgRef->SetLocalScale({-1, 1, 1});
             imgRef->SetLocalEuler({0, 0, 0});
         } else if (toComputerGrave) {
-            SetFaceOrders(card.get(), 5 * H() - 10, 5 * H() - 9);
+            SetFaceOrders(card.get(), PileLevel(H()) - 10, PileLevel(H()) - 9);
             imgRef->SetLocalScale({-1, -1, 1});
         } else {
             SetFaceUp(card.get());

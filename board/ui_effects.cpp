@@ -1,4 +1,6 @@
 // Effects on slots and beside hands, frames around slots, and hint arrows on cards.
+#include <algorithm>
+
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
@@ -66,9 +68,29 @@ void ScUIManager::ShowArrows(const std::vector<ArrowRow>& rows) {
         }
         pf::NodeRef arrow = CardOf(card, "hint arrow").arrow;
         if (!arrow) throw pf::ScriptFault("hint arrow: the card has no \"Arrow\"");
-        arrow->Get<pf::CurvedArrow>()->SetPoints({0, 0, -50}, {row.end.x, row.end.y, -50});
+        PointArrow(arrow.get(), row.end);
         arrow->SetActive(true);
     }
+}
+
+void ScUIManager::PointArrow(pf::Node* arrowNode, Point end) const {
+    auto* arrow = arrowNode ? arrowNode->Get<pf::CurvedArrow>() : nullptr;
+    if (!arrow) throw pf::ScriptFault("hint arrow: the card's \"Arrow\" draws no arrow");
+    constexpr float kDepth = -50;
+    constexpr float kMargin = 40;  // half the head's width when it pulses, and a little air
+    const pf::Vec3 start{0, 0, kDepth};
+    // World space is canvas units about the screen's centre, y up.
+    const pf::Mat34 world = arrowNode->WorldMatrix();
+    const pf::Vec2 half = m.engine->CanvasSize() * 0.5f;
+    const pf::Vec3 a = world.Apply(start), b = world.Apply({end.x, end.y, kDepth});
+    float t = 1;  // the share of the way to `end` that stays on screen
+    auto keep = [&t](float from, float to, float lo, float hi) {
+        if (to > hi && from < hi) t = std::min(t, (hi - from) / (to - from));
+        if (to < lo && from > lo) t = std::min(t, (lo - from) / (to - from));
+    };
+    keep(a.x, b.x, -half.x + kMargin, half.x - kMargin);
+    keep(a.y, b.y, -half.y + kMargin, half.y - kMargin);
+    arrow->SetPoints(start, {end.x * t, end.y * t, kDepth});
 }
 
 }  // namespace duel

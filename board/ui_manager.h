@@ -77,6 +77,10 @@ public:
     void CreateBorderCard(int player, int posNum);
     // Sets up and shows the hint arrows of the rows, each on the card its row names.
     void ShowArrows(const std::vector<ArrowRow>& rows);
+    // Points a card's hint arrow (its "Arrow" node) from the card's centre towards `end`, a point
+    // of the arrow's own space. An end beyond the screen is drawn in along the arrow's line, so
+    // that the head stays on screen with a margin for its width and its pulse.
+    void PointArrow(pf::Node* arrowNode, Point end) const;
 
     // ---- Feedback (ui_feedback.cpp) ----
     // Something the tutorial waits for the player to touch, and how it is shown.

@@ -142,7 +142,9 @@ void ScGameManager::AddGraveList(int player, pf::NodeRef card) {
     TraceCardMove(card, "grave", player);
     const int n = int(grave.size());
     if (pf::Node* c = card.get()) {
-        SetFaceOrders(c, 5 * n - 11, 5 * n - 10);
+        SetFaceOrders(c, PileLevel(n) - 11, PileLevel(n) - 10);
+        // On a pile past its top orders, the newest card is drawn last among equals.
+        if (PileLevel(n) < 5 * n && c->Parent()) c->SetParent(c->Parent(), false);
         if (auto* sc = c->Get<ScCard>()) sc->SetEnabled(false);
         if (auto* b = c->Get<pf::Button>()) b->SetEnabled(false);
     }

@@ -11,8 +11,12 @@ void ScDataManager::Awake(const Managers& mgrs, const script::ScriptTables& tabl
     dicPopupText = tables.deck0;
     dicPopupText2 = tables.deck1;
     cardATK.fill(0);
+    cardDEF.fill(0);
     for (const auto& c : cards)
-        if (c.index >= 0 && c.index < 28) cardATK[size_t(c.index)] = c.atk;
+        if (c.index >= 0 && c.index < 28) {
+            cardATK[size_t(c.index)] = c.atk;
+            cardDEF[size_t(c.index)] = c.def;
+        }
 }
 
 const std::vector<std::string>& ScDataManager::Block(int n) const {
@@ -39,6 +43,12 @@ int ScDataManager::GetAtk(int index) const {
     if (index < 0 || index >= int(cardATK.size()))
         throw pf::ScriptFault("attack value of card " + std::to_string(index) + " outside the catalogue");
     return cardATK[size_t(index)];
+}
+
+int ScDataManager::GetDef(int index) const {
+    if (index < 0 || index >= int(cardDEF.size()))
+        throw pf::ScriptFault("defence value of card " + std::to_string(index) + " outside the catalogue");
+    return cardDEF[size_t(index)];
 }
 
 }  // namespace duel

@@ -1,4 +1,4 @@
-// The fixed data of the tutorial: the script lines of both decks and the cards' attack values.
+// The fixed data of the tutorial: the script lines of both decks and the cards' attack and defence values.
 #pragma once
 
 #include <array>
@@ -22,6 +22,7 @@ public:
     bool IsLastPopupTextIndex(int popupTypeNum, int last) const;
     const std::string& GetPopupText(int popupTypeNum, int index) const;
     int GetAtk(int index) const;
+    int GetDef(int index) const;  // the defence value printed on the card's face
 
     // The block of the current deck (deck 0 while deckType <= 0); a missing key is a fault.
     const std::vector<std::string>& Block(int popupTypeNum) const;
@@ -31,6 +32,7 @@ private:
     std::map<int, std::vector<std::string>> dicPopupText;   // deck 0
     std::map<int, std::vector<std::string>> dicPopupText2;  // deck 1
     std::array<int, 30> cardATK{};
+    std::array<int, 30> cardDEF{};
 };
 
 }  // namespace duel

@@ -111,7 +111,7 @@ void Duel::CountUp(const pf::NodeRef& card) {
 void Duel::SetArrow(const pf::NodeRef& card, Point end) {
     pf::NodeRef arrow = Of(card).arrow;
     if (!arrow || !arrow->Get<pf::CurvedArrow>()) throw pf::ScriptFault(Where() + ": a card has no \"Arrow\"");
-    arrow->Get<pf::CurvedArrow>()->SetPoints({0, 0, -50}, {end.x, end.y, -50});
+    board.PointArrow(arrow.get(), end);
 }
 
 void Duel::ShowCardArrow(const pf::NodeRef& card, bool shown) {

@@ -90,7 +90,8 @@ void LastLine24Deck0(Duel& d, int) {
         // which stands the computer's defence value upright on its side of the board.
         d.engine.tweens.RotateLocal(card.get(), {0, 0, 90}, 0.25, pf::Ease::OutQuad);
         d.Of(card).isDef = true;
-        d.Plain(d.anim.ShowAtk(card, 0, 0, false, false, true), "state 24: defence value");
+        // The plate shows the defence value the card's face prints.
+        d.Plain(d.anim.ShowAtk(card, 0, d.data.GetDef(18), false, false, true), "state 24: defence value");
     }, "state 24: defence position");
     d.After(5000, [&d] { d.NextState(); }, "state 24: next state");
 }
@@ -290,11 +291,12 @@ const StateScript kState29{29,
 
 // ---- State 30 ----------------------------------------------------------------------------------
 
-// Deck 0: the effect monster card 0, enlarged from the first of four places.
+// Deck 0: the effect monster card 0, enlarged from where it stands in the hand (the first place
+// of the five-card fan the hand keeps).
 void Enter30Deck0(Duel& d) {
     const int k = d.PositionOf(d.game.GetCardBatchList(), 12, "the player's board");
     d.board.SetPossiblePlayerBatchCard(k, false);
-    d.LessonCard(0, d.board.GetCardPosition(ScConst::PLAYER, 4, 0), 26);
+    d.HandLesson(0, 26);
 }
 
 // Deck 1: the computer releases its second board card and advance summons card 1 onto slot 7.

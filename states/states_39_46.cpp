@@ -210,7 +210,9 @@ void Enter44Deck0(Duel& d) {
     d.After(3000, [&d] {
         Point p = d.board.GetBatchCardPosition(ScConst::PLAYER, 2);
         p.y += 80;
-        d.anim.MoveCard(d.At(d.game.GetComputerCardBatchList(), 1, "the computer's board"), p, 0.2f);
+        pf::NodeRef attacker = d.At(d.game.GetComputerCardBatchList(), 1, "the computer's board");
+        LiftLayers(attacker.get(), kMovingLift);  // it stays over the player's card and its value
+        d.anim.MoveCard(attacker, p, 0.2f);
     }, "state 44: the attacker moves in");
     d.ShowAt(3500, ScConst::POPUP_SCRIPT);
 }

@@ -185,6 +185,12 @@ void LastLine59Deck1(Duel& d, int) {
     d.engine.tweens.ScaleLocal(image, {scale, scale, scale}, 0.5, pf::Ease::OutQuad);
     d.After(1000, [&d] {
         d.game.CreateNewCard(ScConst::PLAYER, 1, d.board.GetCardLayout(ScConst::PLAYER), {14});
+        // It takes the place the enlarged card shrank to, not the lone card's middle place where
+        // card 26 stands: the hand's closing up then finds it there already.
+        pf::NodeRef card = d.game.GetCardList().back();
+        card->SetParent(d.board.GetBoard(), true);
+        const Point place = HandPlace(d, 3, int(d.game.GetCardList().size()) - 1);
+        card->SetLocalPosition({place.x, place.y, 0});
         d.Close(ScConst::POPUP_ROOT);
     }, "state 59: card 14 in the hand");
     d.After(1200, [&d] { d.board.SortCardUI(ScConst::PLAYER, 3); }, "state 59: the hand closes up");

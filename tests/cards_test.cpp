@@ -96,6 +96,32 @@ TEST_F(DuelTest, ListOperations) {
     EXPECT_THROW(game->RemoveTempObjList(0), pf::ScriptFault);
 }
 
+// However many cards a graveyard holds, each one joining it is drawn over the one before and
+// every card stays under the popup layer.
+TEST_F(DuelTest, AGraveyardPileOfAnySizeStaysUnderThePopups) {
+    Fresh(1, 58);
+    const int popups = Find("Popup")->Get<pf::Canvas>()->sortingOrder;
+    const pf::Node* root = Find("Popup")->Parent();
+    for (int player : {0, 1}) {
+        game->RemoveCards();
+        std::vector<pf::NodeRef> pile;
+        for (int i = 0; i < 40; ++i) pile.push_back(engine.Instantiate(*assets->GetPrefCard(), ui->GetBoard()));
+        // A card of the board from early on joins the pile last, as a destroyed monster does.
+        std::rotate(pile.begin() + 5, pile.begin() + 6, pile.end());
+        for (int i = 0; i < 40; ++i) {
+            game->AddGraveList(player, pile[size_t(i)]);
+            EXPECT_TRUE(IsFaceUp(pile[size_t(i)].get())) << i;
+            for (int order : GetLayerOrders(pile[size_t(i)].get())) EXPECT_LT(order, popups) << player << " card " << i;
+        }
+        const std::vector<const pf::Graphic*> drawn = pf::BuildDrawOrder(root);
+        auto at = [&drawn](const pf::NodeRef& c) {
+            const pf::Graphic* face = CardPart(c.get(), "imgCard/imgBack")->Get<pf::Image>();
+            return std::find(drawn.begin(), drawn.end(), face) - drawn.begin();
+        };
+        for (int i = 1; i < 40; ++i) EXPECT_GT(at(pile[size_t(i)]), at(pile[size_t(i - 1)])) << player << " card " << i;
+    }
+}
+
 TEST_F(DuelTest, DealingFourCardsReportsAfterTheLastArrives) {
     int reports = 0;
     std::vector<int> leftDeck;  // frame at which each card starts to move
@@ -351,6 +377,40 @@ TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     game->CreateNewCard(1, 2, ui->GetBoard(), {20, 22}, &computerSlots);
     game->Context().ShowArrow();
     for (auto& c : game->GetComputerCardBatchList()) EXPECT_FALSE(c->Get<ScCard>()->arrow->ActiveSelf());
+}
+
+// An arrow whose end lies beyond the screen is drawn in along its own line until its head is on
+// screen; one that ends on screen keeps its end.
+TEST_F(DuelTest, AnArrowHeadStaysOnTheScreen) {
+    Fresh(0, 26);
+    const std::vector<int> slots{7};
+    game->CreateNewCard(1, 1, ui->GetBoard(), {16}, &slots);
+    pf::Node* a = game->GetComputerCardBatchList()[0]->Get<ScCard>()->arrow.get();
+    auto* arrow = a->Get<pf::CurvedArrow>();
+    const pf::Vec2 screen = engine.CanvasSize();
+    struct Case {
+        Point end;
+        bool kept;
+    };
+    const Case cases[] = {{{0, -200}, true}, {{0, -750}, false}, {{-600, -100}, false}, {{300, 1200}, false}};
+    for (const Case& c : cases) {
+        ui->PointArrow(a, c.end);
+        EXPECT_EQ(arrow->start, pf::Vec3(0, 0, -50));
+        EXPECT_FLOAT_EQ(arrow->end.z, -50);
+        const Point end = arrow->end.xy();
+        if (c.kept) {
+            EXPECT_EQ(end, c.end);
+            continue;
+        }
+        // Drawn in along the same line, with the head inside the screen's edge.
+        EXPECT_NEAR(end.x * c.end.y - end.y * c.end.x, 0, 1e-2) << c.end.x << "," << c.end.y;
+        EXPECT_LT(std::abs(end.x) + std::abs(end.y), std::abs(c.end.x) + std::abs(c.end.y));
+        const pf::Vec3 tip = a->WorldMatrix().Apply(arrow->end);
+        EXPECT_LE(std::abs(tip.x), screen.x * 0.5f - 30) << c.end.x << "," << c.end.y;
+        EXPECT_LE(std::abs(tip.y), screen.y * 0.5f - 30) << c.end.x << "," << c.end.y;
+        EXPECT_GE(std::max(std::abs(tip.x) - screen.x * 0.5f, std::abs(tip.y) - screen.y * 0.5f), -41)
+            << "drawn in no further than needed";
+    }
 }
 
 TEST_F(DuelTest, ScriptBindingReplacesListenersAndShowsTheFirstLine) {

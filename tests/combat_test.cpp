@@ -1,4 +1,5 @@
 // Attacks, damage numbers and life points, value counts on cards, and releases to the graveyard.
+#include <algorithm>
 #include <utility>
 
 #include "tests/duel_board.h"
@@ -219,7 +220,7 @@ TEST_F(Combat, TheValueSitsByWhoseBoardTheCardIsOnAndItsPosition) {
     const Point txDefault = {0, 12.7f}, bgDefault = {0, 27.7f};  // the template's own places
     const Case cases[] = {
         {0, false, {0, 12.7f}, bgDefault, 0},     {1, false, {0, 70}, {0, 85}, 0},
-        {0, true, {70, 86}, {52.3f, 85.1f}, 90},  {1, true, {-18.1f, 80.7f}, {0, 85}, 270},
+        {0, true, {-12.7f, 0}, {-27.7f, 0}, 90},  {1, true, {29, 0}, {44, 0}, 270},
         {-1, true, txDefault, bgDefault, 0},
     };
     for (const Case& c : cases) {
@@ -235,6 +236,70 @@ TEST_F(Combat, TheValueSitsByWhoseBoardTheCardIsOnAndItsPosition) {
         EXPECT_FLOAT_EQ(tx->LocalEulerRead().z, c.turn) << c.player << c.def;
         EXPECT_FLOAT_EQ(bg->LocalEulerRead().z, c.turn) << c.player << c.def;
     }
+}
+
+// A defending card lies a quarter turn round (the player's at -90 degrees as its placement turns
+// it, the computer's at +90 as its revival turns it): its value plate and text stand upright
+// inside the card's lying outline, whatever the neighbouring slot holds.
+TEST_F(Combat, ADefendingCardsValueStandsUprightOnTheCard) {
+    auto corners = [](const pf::Node* n, pf::Vec2& lo, pf::Vec2& hi) {
+        pf::Vec2 mn, mx;
+        n->LocalRect(mn, mx);
+        const pf::Mat34 w = n->WorldMatrix();
+        lo = {1e9f, 1e9f};
+        hi = {-1e9f, -1e9f};
+        for (pf::Vec2 c : {mn, pf::Vec2{mx.x, mn.y}, mx, pf::Vec2{mn.x, mx.y}}) {
+            const pf::Vec3 p = w.Apply({c.x, c.y, 0});
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+    };
+    for (const auto& [player, turn] : {std::pair{0, -90.0f}, std::pair{1, 90.0f}}) {
+        game->RemoveCards();
+        OnBoard(player, {23, 5}, {player == 0 ? 3 : 6, player == 0 ? 4 : 5});
+        pf::NodeRef card = game->BoardOf(player)[0];
+        card->SetLocalEuler({0, 0, turn});
+        game->Start(anim->ShowAtk(card, 0, 1400, false, false, true));
+        Step(40);
+        pf::Vec2 cardLo, cardHi;
+        corners(card.get(), cardLo, cardHi);
+        EXPECT_NEAR(cardHi.x - cardLo.x, 176, 0.5f) << player;  // lying: wider than tall
+        for (const char* part : {"imgBG", "txAtk"}) {
+            const pf::Node* n = CardPart(card.get(), part);
+            const pf::Mat34 w = n->WorldMatrix();
+            EXPECT_NEAR(w.m[1][0], 0, 1e-4) << player << part;  // upright
+            EXPECT_GT(w.m[0][0], 0) << player << part;
+            pf::Vec2 lo, hi;
+            corners(n, lo, hi);
+            EXPECT_GE(lo.x, cardLo.x) << player << part;
+            EXPECT_GE(lo.y, cardLo.y) << player << part;
+            EXPECT_LE(hi.x, cardHi.x) << player << part;
+            EXPECT_LE(hi.y, cardHi.y) << player << part;
+        }
+        EXPECT_EQ(CardPart(card.get(), "txAtk")->Get<pf::Text>()->text, "DEF 1400");
+    }
+}
+
+// The attacker is drawn over the cards and value plates it passes, its own plate still on its
+// face, and lies on its own layers again once it is home.
+TEST_F(Combat, TheAttackerFliesAboveTheValuesItPassesAndLandsOnItsOwnLayers) {
+    OnBoard(0, {8}, {2});
+    OnBoard(1, {20}, {7});
+    pf::NodeRef attacker = game->GetCardBatchList()[0];
+    pf::NodeRef defender = BoardCard(1, 20);
+    game->Start(anim->ShowAtk(defender, 0, 1500, false, false, false));
+    const LayerOrders resting = GetLayerOrders(attacker.get());
+    Attack(attacker, 0, -1, 2, 7, 0);
+    const LayerOrders flying = GetLayerOrders(attacker.get());
+    const LayerOrders under = GetLayerOrders(defender.get());
+    EXPECT_GT(flying[0], under[3]);  // even its lower face layer is over the defender's value text
+    EXPECT_LT(flying[0], flying[1]);  // face up as before
+    EXPECT_LT(flying[1], flying[2]);  // its own plate and text over its face
+    EXPECT_LT(flying[2], flying[3]);
+    Step(6);  // 0.2 s: at the target
+    EXPECT_EQ(GetLayerOrders(attacker.get()), flying);
+    Step(10);  // past 0.45 s: home
+    EXPECT_EQ(GetLayerOrders(attacker.get()), resting);
 }
 
 TEST_F(Combat, AValueCountOnACardDestroyedMidwayJustEnds) {

@@ -194,6 +194,48 @@ TEST(Endgame, TheFiveAttacksOfState45TakeAllFiveHits) {
     ExpectCleanLog(s);
 }
 
+// Deck 0, state 44: the computer's attacker, held over the player's card on slot 2, is drawn
+// above that card's value plate and text.
+TEST(Endgame, TheHeldAttackerIsDrawnOverTheValueBelowIt) {
+    Session s(44, 0);
+    ASSERT_TRUE(s.started) << s.startError;
+    PlayOnFromTheDealtBoard(s);
+    s.Step(100);  // moved in at 3 s
+    const pf::NodeRef attacker = s.game->GetComputerCardBatchList()[1];
+    pf::NodeRef below;
+    for (const auto& c : s.game->GetCardBatchList())
+        if (CardOf(c, "test").dropPosNum == 2) below = c;
+    ASSERT_TRUE(below);
+    const Point held = s.ui->GetBatchCardPosition(0, 2) + Point{0, 80};
+    EXPECT_TRUE(Near(attacker->LocalPosition().xy(), held, 0.5f));
+    const LayerOrders over = GetLayerOrders(attacker.get()), under = GetLayerOrders(below.get());
+    EXPECT_GT(std::min(over[0], over[1]), std::max(under[2], under[3]));
+    ExpectCleanLog(s);
+}
+
+// Deck 1, state 59: card 14 joins the hand at the place the enlarged card shrank to and stays
+// there, never over the card already in the hand.
+TEST(Endgame, TheReturnedCardAppearsAtItsOwnPlaceInTheHand) {
+    Session s(59, 1);
+    ASSERT_TRUE(s.started) << s.startError;
+    PlayOnFromTheDealtBoard(s);
+    s.TouchThrough(40);
+    CardList& hand = s.game->GetCardList();
+    for (int i = 0; i < 60 && s.game->GetFindIndexToList(hand, 14) < 0; ++i) s.Step(1);
+    const int p = s.game->GetFindIndexToList(hand, 14);
+    ASSERT_GE(p, 0);
+    const pf::NodeRef card = hand[size_t(p)];
+    const Point place = s.ui->GetCardPosition(0, 3, p);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(Near(s.PlaceOf(card), place, 0.5f)) << "frame " << i << " after it joined the hand";
+        for (const auto& other : hand)
+            if (other != card)
+                EXPECT_GT(pf::Distance(s.PlaceOf(other), s.PlaceOf(card)), 100.0f) << "frame " << i;
+        s.Step(1);
+    }
+    ExpectCleanLog(s);
+}
+
 namespace {
 
 struct Mill : duel_test::Board {};

@@ -160,6 +160,8 @@ TEST(LateEndSteps, TheRevivedCardLeavesTheGraveyard) {
     const float text = CardPart(board[0].get(), "txAtk")->LocalEulerRead().z;
     EXPECT_FLOAT_EQ(std::fmod(turn + text, 360.0f), 0.0f) << "the value is turned by " << turn + text;
     s.WaitFor({{"state", 25}}, 120);
+    // The value counted up to is the one its face prints.
+    EXPECT_EQ(CardPart(board[0].get(), "txAtk")->Get<pf::Text>()->text, "DEF 1200");
     ExpectCleanLog(s);
 }
 
@@ -198,4 +200,43 @@ TEST(LateEndSteps, TheCardFlyingToTheGraveyardIsFiledWhateverComes) {
         }
         ExpectCleanLog(s);
     }
+}
+
+// Deck 0, state 26: the computer's direct attack is shown by an arrow from its card towards the
+// player, whose head (as the automation's query gives it) is on the screen.
+TEST(LateEndSteps, TheDirectAttackArrowEndsOnTheScreen) {
+    Started st(26, 0);
+    Session& s = st.s;
+    json card;
+    for (int i = 0; i < 120 && !card.contains("arrow"); ++i) {
+        s.Step(1);
+        const json q = s.Run({{"cmd", "query"}});
+        ASSERT_FALSE(q["computer_board"].empty());
+        card = q["computer_board"][0];
+    }
+    ASSERT_TRUE(card.contains("arrow")) << card.dump();
+    const float x = card["arrow"][0].get<float>(), y = card["arrow"][1].get<float>();
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x, 720);
+    EXPECT_GE(y, 0);
+    EXPECT_LE(y, 1280);
+    EXPECT_GT(y, card["center"][1].get<float>() + 500) << "it still points down at the player";
+}
+
+// Deck 0, state 30: the enlarged card grows out of card 0 where it stands in the hand, the first
+// place of five, which it keeps when card 12 has left the hand in state 29.
+TEST(LateEndSteps, TheLessonCardGrowsFromWhereItStands) {
+    Started st(29, 0);
+    Session& s = st.s;
+    s.TouchThrough(24);
+    s.TouchThrough(25);
+    EXPECT_EQ(DragArrowedCards(s), 1);
+    s.WaitFor({{"state", 30}}, 60);
+    const pf::NodeRef card = s.game->GetCardList()[size_t(s.game->GetFindIndexToList(s.game->GetCardList(), 0))];
+    const pf::Vec2 stands = Centre(s.engine, *card);
+    s.WaitFor({{"popup", ScConst::POPUP_SCALE_UP}}, 60);
+    const pf::Vec2 starts = Centre(s.engine, *s.popup->GetImgScaleUpCard());
+    EXPECT_LT(pf::Distance(starts, stands), 2.0f) << "starts at " << starts.x << "," << starts.y << ", the card stands at "
+                                                  << stands.x << "," << stands.y;
+    ExpectCleanLog(s);
 }

@@ -1,11 +1,84 @@
 // The state records as a whole: every state has exactly one, and a test-mode jump into any state
-// of either deck builds the board its tables give and then runs without a fault.
+// of either deck builds the board its tables give and then runs without a fault. On every frame
+// of those runs and of both whole duels, what a player sees is checked: no graveyard card above
+// the popups, no arrow head off the screen, no defence value off its card.
+#include <algorithm>
+#include <cmath>
+#include <set>
+
 #include "core/duel_tables.h"
 #include "states/state_script.h"
 #include "tests/walkthrough.h"
 
 using namespace duel;
 using walk::Session;
+
+namespace {
+
+struct Rect {
+    float x0, y0, x1, y1;  // screen pixels, y down
+};
+Rect ScreenRectOf(const Session& s, const pf::Node& n) {
+    const auto r = app::Automation::ScreenRect(s.engine, n);
+    const float x = r[0].get<float>(), y = r[1].get<float>();
+    return {x, y, x + r[2].get<float>(), y + r[3].get<float>()};
+}
+bool Within(const Rect& inner, const Rect& outer, float slack = 1.0f) {
+    return inner.x0 >= outer.x0 - slack && inner.y0 >= outer.y0 - slack && inner.x1 <= outer.x1 + slack &&
+           inner.y1 <= outer.y1 + slack;
+}
+// The turn of a node on screen, in degrees in [0, 360).
+float ScreenTurn(const pf::Node& n) {
+    const pf::Mat34 m = n.WorldMatrix();
+    const float deg = std::atan2(m.m[1][0], m.m[0][0]) * 180.0f / 3.14159265f;
+    return std::fmod(deg + 360.0f, 360.0f);
+}
+
+// What is wrong on screen now, each fault once per session (`seen` keeps them).
+void CheckTheLook(const Session& s, std::set<std::string>& seen) {
+    const ScGameManager& gm = *s.game;
+    auto fault = [&](const std::string& what) {
+        const std::string where = "state " + std::to_string(gm.GetStateNum()) + " deck " + std::to_string(gm.GetDeckType());
+        if (seen.insert(what).second) ADD_FAILURE() << where << ": " << what;
+    };
+    const int popups = s.host.tutorial.Controller()->Find("Popup")->Get<pf::Canvas>()->sortingOrder;
+    for (const CardList* pile : {&gm.GetCardGraveList(), &gm.GetComputerCardGraveList()})
+        for (size_t i = 0; i < pile->size(); ++i)
+            if (const pf::Node* c = (*pile)[i].get())
+                for (int order : GetLayerOrders(c))
+                    if (order >= popups)
+                        fault("graveyard card " + std::to_string(i + 1) + " draws at " + std::to_string(order) +
+                              ", over the popups");
+    const pf::Vec2 screen = s.engine.CanvasSize();
+    for (const CardList* l : {&gm.GetCardList(), &gm.GetComputerCardList(), &gm.GetCardBatchList(),
+                              &gm.GetComputerCardBatchList()})
+        for (const auto& c : *l) {
+            if (!c) continue;
+            const ScCard& sc = CardOf(c, "look");
+            const pf::Node* a = sc.arrow.get();
+            if (a && a->ActiveInHierarchy()) {
+                const pf::Vec3 tip = a->WorldMatrix().Apply(a->Get<pf::CurvedArrow>()->end);
+                const pf::Vec2 p{tip.x + screen.x * 0.5f, screen.y * 0.5f - tip.y};
+                if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
+                    fault("the arrow head of card " + std::to_string(sc.index) + " is off the screen at (" +
+                          std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+            }
+            const pf::Node* plate = CardPart(c.get(), "imgBG");
+            if (!sc.isDef || !plate->ActiveInHierarchy() || s.engine.tweens.IsTweening(c.get())) continue;
+            const Rect card = ScreenRectOf(s, *c);
+            for (const char* part : {"imgBG", "txAtk"}) {
+                const pf::Node* n = CardPart(c.get(), part);
+                if (!Within(ScreenRectOf(s, *n), card))
+                    fault(std::string(part) + " of defending card " + std::to_string(sc.index) + " leaves its card");
+                const float turn = ScreenTurn(*n);
+                if (std::min(turn, 360.0f - turn) > 0.5f)
+                    fault(std::string(part) + " of defending card " + std::to_string(sc.index) + " is turned by " +
+                          std::to_string(turn));
+            }
+        }
+}
+
+}  // namespace
 
 TEST(StateRegistry, EveryStateHasExactlyOneRecord) {
     for (const std::string& p : States().Problems()) ADD_FAILURE() << p;
@@ -74,8 +147,12 @@ TEST_P(TestModeJump, BuildsTheStatesBoardAndRunsWithoutAFault) {
     ASSERT_EQ(gm.GetStateNum(), j.state);
     ASSERT_EQ(gm.GetDeckType(), j.deck);
 
-    // Ten seconds without a touch: whatever the state does on its own, nothing faults.
+    // Ten seconds without a touch: whatever the state does on its own, nothing faults, and each
+    // frame looks right.
+    std::set<std::string> seen;
+    s.onFrame = [&s, &seen](const pf::InputFrame&) { CheckTheLook(s, seen); };
     s.Step(300);
+    s.onFrame = nullptr;
     walk::ExpectCleanLog(s);
 
     // The board test mode deals before the entry holds what the tables give, in their order: the
@@ -107,3 +184,35 @@ INSTANTIATE_TEST_SUITE_P(BothDecks, TestModeJump, ::testing::ValuesIn(AllStates(
                          [](const ::testing::TestParamInfo<Jump>& i) {
                              return "State" + std::to_string(i.param.state) + "Deck" + std::to_string(i.param.deck);
                          });
+
+namespace {
+
+class LookOfTheDuel : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+// Both whole duels, played by input from the title to the restart popup (the graveyards grow to
+// their fullest there), look right on every frame.
+TEST_P(LookOfTheDuel, EveryFrameFromTheTitleToTheVictoryLooksRight) {
+    const int deck = GetParam();
+    Session s;
+    ASSERT_TRUE(s.started) << s.startError;
+    std::set<std::string> seen;
+    size_t fullest = 0;  // the player's graveyard at its fullest
+    s.onFrame = [&s, &seen, &fullest](const pf::InputFrame&) {
+        CheckTheLook(s, seen);
+        fullest = std::max(fullest, s.game->GetCardGraveList().size());
+    };
+    s.Step(30);
+    walk::PlayFirstTurn(s, deck);
+    if (HasFatalFailure()) return;
+    walk::PlayStates09To23(s, deck);
+    if (HasFatalFailure()) return;
+    walk::PlayStates24To38(s, deck);
+    if (HasFatalFailure()) return;
+    walk::PlayStates39ToVictory(s, deck);
+    s.onFrame = nullptr;
+    EXPECT_GE(fullest, deck == 0 ? 10u : 15u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDecks, LookOfTheDuel, ::testing::Values(0, 1), walk::DeckName);
