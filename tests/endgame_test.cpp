@@ -228,9 +228,11 @@ TEST(Endgame, TheReturnedCardAppearsAtItsOwnPlaceInTheHand) {
     const Point place = s.ui->GetCardPosition(0, 3, p);
     for (int i = 0; i < 20; ++i) {
         EXPECT_TRUE(Near(s.PlaceOf(card), place, 0.5f)) << "frame " << i << " after it joined the hand";
-        for (const auto& other : hand)
-            if (other != card)
+        for (const auto& other : hand) {
+            if (other != card) {
                 EXPECT_GT(pf::Distance(s.PlaceOf(other), s.PlaceOf(card)), 100.0f) << "frame " << i;
+            }
+        }
         s.Step(1);
     }
     ExpectCleanLog(s);
