@@ -202,9 +202,8 @@ void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::N
     nudgeEnds = m.engine->clock.time + 2 * kPulseHalf;
     // What the finger was on, a hit target or not (a card that does not lift, an empty slot); a
     // dropped card is not what it was dropped on.
-    const pf::Node* on = touched ? touched.get()
-                                 : Under({screen.x - m.engine->CanvasSize().x * 0.5f, m.engine->CanvasSize().y * 0.5f - screen.y, 0},
-                                         dropped);
+    const pf::Vec2 canvas = m.engine->CanvasSize();
+    const pf::Node* on = touched ? touched.get() : Under({screen.x - canvas.x * 0.5f, canvas.y * 0.5f - screen.y, 0}, dropped);
     nlohmann::json event{{"touched", Describe(on)},
                          {"at", {std::round(double(screen.x) * 100) / 100, std::round(double(screen.y) * 100) / 100}},
                          {"awaits", what}};
