@@ -18,6 +18,8 @@ public:
     const pf::Node* prefImgCard = nullptr;
     const pf::Node* prefAnimationCard = nullptr;
     const pf::Node* prefBorderCard = nullptr;
+    const pf::Node* prefTouchPrompt = nullptr;
+    const pf::Node* prefDropTarget = nullptr;
     const pf::Node* prefArrow = nullptr;
     const pf::Node* prefSegment = nullptr;
     const pf::Node* prefSummonEff = nullptr;
@@ -45,6 +47,8 @@ public:
     const pf::Node* GetPrefImgCard() const { return prefImgCard; }
     const pf::Node* GetPrefAnimationCard() const { return prefAnimationCard; }
     const pf::Node* GetPrefBorderCard() const { return prefBorderCard; }
+    const pf::Node* GetPrefTouchPrompt() const { return prefTouchPrompt; }
+    const pf::Node* GetPrefDropTarget() const { return prefDropTarget; }
     const pf::Node* GetPrefArrow() const { return prefArrow; }
     const pf::Node* GetPrefSegment() const { return prefSegment; }
     const pf::Node* GetPrefSummonEff() const { return prefSummonEff; }

@@ -65,13 +65,24 @@ void PulseArrow(pf::TweenSystem& tweens, pf::Node* n) {
 
 // ---- What the tutorial waits for ----
 
+void ScUIManager::ShowAsHighlight(pf::Node& marker) {
+    for (const char* part : {"marker_ring", "marker_hand"})
+        if (pf::Node* n = marker.FindPath(part)) n->SetActive(false);
+    if (pf::Node* frame = marker.FindPath("marker_frame")) frame->SetActive(true);
+}
+
+bool ScUIManager::IsTouchMarker(const pf::Node& marker) {
+    const pf::Node* hand = marker.FindPath("marker_hand");
+    return hand && hand->ActiveSelf();
+}
+
 std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
     std::vector<Prompt> out;
     const ScGameManager& gm = *m.game;
-    // The touch markers on screen.
+    // The touch markers on screen (a highlight is none).
     const std::string marker = m.assets->GetPrefAnimationCard()->Name();
     for (const pf::NodeRef& obj : gm.GetTempObjList())
-        if (obj && obj->Name() == marker && obj->ActiveInHierarchy())
+        if (obj && obj->Name() == marker && obj->ActiveInHierarchy() && IsTouchMarker(*obj))
             out.push_back({Prompt::Marker, obj, "marker on " + Describe(Under(obj->WorldPosition())), -1, -1});
     // The hint arrows shown on the player's cards (the computer's show its own attacks).
     for (const CardList* list : {&gm.GetCardList(), &gm.GetCardBatchList()})
@@ -108,10 +119,10 @@ std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
     return out;
 }
 
-const pf::Node* ScUIManager::Under(pf::Vec3 world) const {
+const pf::Node* ScUIManager::Under(pf::Vec3 world, const pf::Node* except) const {
     // A card or a slot holds the point within its card-sized rect; cards lie over the slots.
-    auto holds = [world](const pf::Node* n) {
-        if (!n || !n->ActiveInHierarchy()) return false;
+    auto holds = [world, except](const pf::Node* n) {
+        if (!n || n == except || !n->ActiveInHierarchy()) return false;
         const pf::Vec3 c = n->WorldPosition();
         const pf::Vec2 half = n->Size() * 0.5f;
         return std::fabs(world.x - c.x) <= half.x && std::fabs(world.y - c.y) <= half.y;
@@ -157,7 +168,7 @@ std::string ScUIManager::Describe(const pf::Node* n) const {
 
 bool ScUIManager::NudgeRunning() const { return m.engine->clock.time < nudgeEnds; }
 
-void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched) {
+void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::Node* dropped) {
     // The pause menu holds every touch while time stands still; one nudge at a time.
     if (m.popup->IsMenuOpen() || NudgeRunning()) return;
     const std::vector<Prompt> awaited = Awaited();
@@ -189,12 +200,15 @@ void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched) {
         }
     }
     nudgeEnds = m.engine->clock.time + 2 * kPulseHalf;
-    // What the finger was on, a hit target or not (a card that does not lift, an empty slot).
-    const pf::Node* on = touched ? touched.get() : Under({screen.x - m.engine->CanvasSize().x * 0.5f,
-                                                          m.engine->CanvasSize().y * 0.5f - screen.y, 0});
-    m.engine->trace.Emit("hint", {{"touched", Describe(on)},
-                                  {"at", {std::round(double(screen.x) * 100) / 100, std::round(double(screen.y) * 100) / 100}},
-                                  {"awaits", what}});
+    // What the finger was on, a hit target or not (a card that does not lift, an empty slot); a
+    // dropped card is not what it was dropped on.
+    const pf::Vec2 canvas = m.engine->CanvasSize();
+    const pf::Node* on = touched ? touched.get() : Under({screen.x - canvas.x * 0.5f, canvas.y * 0.5f - screen.y, 0}, dropped);
+    nlohmann::json event{{"touched", Describe(on)},
+                         {"at", {std::round(double(screen.x) * 100) / 100, std::round(double(screen.y) * 100) / 100}},
+                         {"awaits", what}};
+    if (dropped) event["dropped"] = Describe(dropped);
+    m.engine->trace.Emit("hint", event);
     m.sound->OneShotHint();
 }
 
@@ -205,7 +219,7 @@ void ScUIManager::SetDropHighlight(pf::Node* card, int slot) {
         if (dropHighlight && (!card || highlightCard.Is(card))) dropHighlight->Destroy();
         return;
     }
-    if (!dropHighlight) dropHighlight = m.engine->Instantiate(*m.assets->GetPrefBorderCard(), GetBoard());
+    if (!dropHighlight) dropHighlight = m.engine->Instantiate(*m.assets->GetPrefDropTarget(), GetBoard());
     dropHighlight->SetAnchoredPosition(GetBatchCardPosition(ScConst::PLAYER, slot));
     highlightCard = card ? card->GetRef() : pf::NodeRef();
 }

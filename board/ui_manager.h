@@ -90,6 +90,11 @@ public:
         std::string what;  // for the trace: "marker on the deck", "arrow on card 5 in the hand", ...
         int player, slot;  // of a slot
     };
+    // The touch marker template shows a ring and a pointing hand: "touch here". Shown as a
+    // highlight it frames its slot instead, where something happens that is not the player's to
+    // touch.
+    static void ShowAsHighlight(pf::Node& marker);
+    static bool IsTouchMarker(const pf::Node& marker);
     // What the tutorial waits for now: the touch markers on screen, the hint arrows on the
     // player's cards and the popups' touch targets (the script box, the deck choice, the
     // restart); when none shows the way, what is armed (touchable slots and cards whose buttons
@@ -98,7 +103,9 @@ public:
     // A touch that nothing answered: whatever the tutorial waits for pulses once (0.4 s) with the
     // soft sound, traced as "hint" with what was touched and what is awaited. Nothing else
     // changes. One nudge at a time; none while the pause menu is open or when nothing is awaited.
-    void Nudge(pf::Vec2 screen, const pf::NodeRef& touched);
+    // A card let go where it may not be placed nudges too: `dropped` is the card, traced with
+    // what it was let go on.
+    void Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::Node* dropped = nullptr);
     bool NudgeRunning() const;
     // A node in the words of the trace: "nothing", "the deck", "slot 3", "card 5 in the hand", ...
     std::string Describe(const pf::Node* n) const;
@@ -137,8 +144,9 @@ public:
 
 private:
     void OnTitleTouch();
-    // The card or slot whose card-sized rect holds a world point (a marker's place, a touch).
-    const pf::Node* Under(pf::Vec3 world) const;
+    // The card or slot, other than `except`, whose card-sized rect holds a world point (a
+    // marker's place, a touch).
+    const pf::Node* Under(pf::Vec3 world, const pf::Node* except = nullptr) const;
     // Fades: `img` set to `from`, then faded to `to` over 1 s (out-quad).
     void Fade(pf::Image* img, pf::Color from, pf::Color to);
 

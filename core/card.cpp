@@ -92,8 +92,14 @@ void ScCard::OnEndDrag(const pf::PointerData& e) {
     isDrag = false;
     if (!managers) throw pf::ScriptFault("a card is dropped before the managers exist");
     managers->ui->SetDropHighlight(GetNode(), -1);
-    if (OverTarget(e.position)) PlaceOnTarget();
-    else SendBack();
+    if (OverTarget(e.position)) {
+        PlaceOnTarget();
+        return;
+    }
+    SendBack();
+    // A wrong drop answers as a wrong touch does: what is awaited (this card's arrow among it)
+    // pulses with the soft sound.
+    managers->ui->Nudge(e.position, pf::NodeRef(), GetNode());
 }
 
 void ScCard::PlaceOnTarget() {

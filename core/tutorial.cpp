@@ -247,6 +247,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     try {
         if (!tmpl("prefCard", a.prefCard) || !tmpl("prefImgCard", a.prefImgCard) ||
             !tmpl("prefAnimationCard", a.prefAnimationCard) || !tmpl("prefBorderCard", a.prefBorderCard) ||
+            !tmpl("prefTouchPrompt", a.prefTouchPrompt) || !tmpl("prefDropTarget", a.prefDropTarget) ||
             !tmpl("prefArrow", a.prefArrow) || !tmpl("prefSegment", a.prefSegment) ||
             !tmpl("prefSummonEff", a.prefSummonEff) || !tmpl("prefSpecialSummonEff", a.prefSpecialSummonEff) ||
             !tmpl("prefUseSpellEff", a.prefUseSpellEff) || !tmpl("prefHitEff", a.prefHitEff) ||

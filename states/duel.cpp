@@ -144,6 +144,12 @@ pf::NodeRef Duel::DeckMarker() {
     return marker;
 }
 
+pf::NodeRef Duel::SlotHighlight(int player, int slot) {
+    pf::NodeRef frame = SlotMarker(player, slot, 0, 0);
+    ScUIManager::ShowAsHighlight(*frame);
+    return frame;
+}
+
 void Duel::SpecialSummonEffect(int player, int slot) {
     pf::NodeRef eff = engine.Instantiate(*assets.GetPrefSpecialSummonEff(), board.GetBatchCardLayout(player, slot));
     eff->SetLocalPosition({0, 0, -100});

@@ -84,6 +84,9 @@ struct Duel {
     pf::NodeRef Marker(Point p, float dx, float dy);
     pf::NodeRef SlotMarker(int player, int slot, float dx, float dy);
     pf::NodeRef DeckMarker();
+    // The marker template shown as a frame round a slot, where something happens while no touch
+    // is awaited there: a highlight, not a touch marker; a temporary object.
+    pf::NodeRef SlotHighlight(int player, int slot);
     void SpecialSummonEffect(int player, int slot);
     // A board slot made touchable, its click listeners replaced by `listeners`, in order.
     void ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners);

@@ -292,7 +292,7 @@ void Enter21Deck1(Duel& d) {
 // graveyard (where its button is switched off) and the state's response summons in its place.
 void ArmRelease(Duel& d, int card, int slot, float dx, float dy, int response) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.SlotMarker(ScConst::PLAYER, slot, dx, dy);
+    pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, slot, dx, dy);
     CardList& mine = d.game.GetCardBatchList();
     const int t = d.PositionOf(mine, card, "the player's board");
     pf::NodeRef target = mine[size_t(t)];
@@ -305,6 +305,12 @@ void ArmRelease(Duel& d, int card, int slot, float dx, float dy, int response) {
     if (!b) b = target->Add<pf::Button>();
     b->RemoveAllListeners();
     b->AddListener([&d, on] { d.board.SetPossiblePlayerBatchCard(on, false); });
+    // Touched once, the card takes no further touch on its way to the graveyard and its marker
+    // goes with the touch.
+    b->AddListener([img = target->GetComponentRef<pf::Image>(), marker] {
+        if (img) img->raycastTarget = false;
+        if (marker) marker->Destroy();
+    });
     b->AddListener([&d, &mine, t, response] {
         d.Signalled([&d, &mine, t](pf::Observer o) { return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
                     [&d, response] { d.game.ResProc(response); }, "release for the advance summon");

@@ -30,7 +30,7 @@ void Present(Duel& d, int card, Point from, float showDelay, int block, double p
     d.ShowAt(scriptMs, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
 }
 
-// The popup layer shown with no popup on it, so that the touch markers on it are seen.
+// The popup layer shown with no popup on it, so that the touch markers and highlights on it are seen.
 void MarkersOnly(Duel& d) {
     d.Close(ScConst::POPUP_SELECT_DECK);
     d.Close(ScConst::POPUP_SCRIPT);
@@ -109,10 +109,11 @@ void LastLine32(Duel& d, int) {
     });
 }
 
-// Deck 1: the computer's effect turns the player's card 16 on slot 3 to defence position.
+// Deck 1: the computer's effect turns the player's card 16 on slot 3 to defence position. The
+// computer plays: the card is highlighted, not offered for a touch.
 void Enter32Deck1(Duel& d) {
     MarkersOnly(d);
-    d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
+    d.SlotHighlight(ScConst::PLAYER, 3);
     const int p = d.PositionOf(d.game.GetCardBatchList(), 16, "the player's board");
     d.After(1500, [&d, p] {
         DeleteTemps(d);
@@ -257,12 +258,24 @@ void LastLine35(Duel& d, int) {
             if (pf::Node* mark = image->FindPath("imgMark")) mark->SetActive(true);
         }, "state 35: mark");
     }
+    // The popup itself is what goes on: its line asks for a touch, under the cards, at the
+    // title's size on screen. It goes with the touch, or with the state.
+    pf::NodeRef prompt = d.engine.Instantiate(*d.assets.GetPrefTouchPrompt(), scaleUp);
+    prompt->SetAnchoredPosition(d.InScaleUp({0, -360}));
+    const float unscaled = 1.0f / d.ScaleUpScale();
+    prompt->SetLocalScale({unscaled, unscaled, 1});
+    d.game.GetQuery().Add(pf::Subscription([prompt] {
+        if (prompt) prompt->Destroy();
+    }));
     auto* img = scaleUp->Get<pf::Image>();
     auto* button = scaleUp->Get<pf::Button>();
     if (!img || !button) throw pf::ScriptFault(d.Where() + ": the scale-up popup has no image or button");
     img->raycastTarget = true;
     button->RemoveAllListeners();
-    button->AddListener([img] { img->raycastTarget = false; });
+    button->AddListener([img, prompt] {
+        img->raycastTarget = false;
+        if (prompt) prompt->Destroy();
+    });
     button->AddListener([&d] { d.Close(ScConst::POPUP_ROOT); });
     button->AddListener([&d] {
         pf::NodeRef card = d.Card(d.game.GetCardBatchList(), 0, "the player's board");

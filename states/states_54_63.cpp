@@ -79,7 +79,7 @@ void Enter56Deck1(Duel& d) {
         d.Close(t);
     d.popups.GetPopup()->SetActive(true);
     d.After(1000, [&d] {
-        d.SlotMarker(ScConst::COMPUTER, 2, 0, -22);
+        d.SlotHighlight(ScConst::COMPUTER, 2);  // the spell's target; nothing to touch
         d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 56: the spell");
     d.After(3000, [&d] {
@@ -141,7 +141,7 @@ void Placed58Deck1(Duel& d) {
     for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
         d.Close(t);
     d.popups.GetPopup()->SetActive(true);
-    d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
+    pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
     pf::NodeRef spell = d.Card(d.game.GetCardBatchList(), 22, "the player's board");
     pf::Image* hit = spell->Get<pf::Image>();
     if (!hit) throw pf::ScriptFault("state 58: card 22 has no image");
@@ -149,8 +149,9 @@ void Placed58Deck1(Duel& d) {
     pf::Button* b = spell->Get<pf::Button>();
     if (!b) b = spell->Add<pf::Button>();
     b->RemoveAllListeners();
-    b->AddListener([spell] {
+    b->AddListener([spell, marker] {
         if (auto* i = spell->Get<pf::Image>()) i->raycastTarget = false;
+        if (marker) marker->Destroy();  // touched: nothing is awaited until the next state
     });
     b->AddListener([&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); });
     b->AddListener([&d] {

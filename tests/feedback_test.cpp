@@ -1,6 +1,7 @@
 // Every touch answers: a touch on nothing that answers nudges what the tutorial waits for and
 // changes nothing else; the target slot lights up under a dragged card; a rejected card glides
 // home while it is back in its hand place at once.
+#include "platform/texture.h"
 #include "tests/walkthrough.h"
 
 using namespace duel;
@@ -139,6 +140,32 @@ TEST(Nudge, NoneUnderTheMenuOrWhenNothingIsAwaited) {
     EXPECT_TRUE(Hints(later).empty());
 }
 
+TEST(Nudge, WhereTheComputerPlaysTheSlotIsHighlightedAndATouchOnItAsksForNothing) {
+    struct Case {
+        int state, frames;  // deck 1, the moment the highlight is up
+        int player, slot;
+    };
+    for (const Case& c : {Case{32, 10, 0, 3}, Case{56, 40, 1, 2}}) {
+        SCOPED_TRACE("state " + std::to_string(c.state));
+        Session s(c.state, 1);
+        ASSERT_TRUE(s.started) << s.startError;
+        s.Step(c.frames);
+        std::vector<const pf::Node*> shown;
+        for (const auto& obj : s.game->GetTempObjList())
+            if (obj && obj->Name() == "prefAnimationCard" && obj->ActiveInHierarchy()) shown.push_back(obj.get());
+        ASSERT_EQ(shown.size(), 1u);
+        // A frame on the slot, no ring and no pointing hand.
+        EXPECT_FALSE(ScUIManager::IsTouchMarker(*shown[0]));
+        EXPECT_TRUE(shown[0]->FindPath("marker_frame")->ActiveSelf());
+        EXPECT_FALSE(shown[0]->FindPath("marker_ring")->ActiveSelf());
+        EXPECT_TRUE(Near(ScreenCentre(s, *shown[0]), SlotCentre(s, c.player, c.slot), 0.5f));
+        EXPECT_TRUE(s.ui->Awaited().empty());
+        TapAt(s, SlotCentre(s, c.player, c.slot));
+        EXPECT_TRUE(Hints(s).empty());
+        ExpectCleanLog(s);
+    }
+}
+
 // ---- Drag feedback ----
 
 struct DragFeedback : ::testing::Test {
@@ -183,6 +210,83 @@ TEST_F(DragFeedback, TheTargetSlotLightsUpOnlyWhileTheCardIsOverIt) {
     EXPECT_EQ(lit(), 2);
     Pointer("release", {360, 300});
     EXPECT_EQ(lit(), -1);
+}
+
+TEST_F(DragFeedback, AWrongDropNudgesAsAWrongTouchDoes) {
+    struct Case {
+        const char* what;
+        std::function<pf::Vec2(Session&)> at;
+        std::string touched;
+    };
+    const Case cases[] = {
+        {"another card's slot", [](Session& ss) { return SlotCentre(ss, 0, 2); }, "slot 2"},
+        {"the opponent's side", [](Session& ss) { return SlotCentre(ss, 1, 7); }, "the computer's slot 7"},
+        {"the background", [](Session&) { return pf::Vec2{360, 300}; }, "the computer's slot 2"},
+    };
+    pf::CurvedArrow* arrow = CardOf(card, "test").arrow->Get<pf::CurvedArrow>();
+    const float width = arrow->width;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t hints = Hints(s).size(), sounds = EventsOf(s.engine, "sound").size();
+        s.Drag(Centre(s.engine, *card), c.at(s));
+        ASSERT_EQ(Hints(s).size(), hints + 1);
+        const json hint = Hints(s).back();
+        EXPECT_EQ(hint["dropped"], "card 5 in the hand");
+        EXPECT_EQ(hint["touched"], c.touched);
+        EXPECT_EQ(hint["awaits"], json(kState8Arrows));  // its own arrow, back on, among them
+        ASSERT_EQ(EventsOf(s.engine, "sound").size(), sounds + 1);
+        EXPECT_EQ(EventsOf(s.engine, "sound").back()["kind"], "hint");
+        s.Step(3);
+        EXPECT_GT(arrow->width, width * 1.2f);  // the arrow pulses
+        s.Step(10);
+        EXPECT_FLOAT_EQ(arrow->width, width);
+    }
+    // Nothing else changed: the card drops onto its slot as before.
+    s.Drag(Centre(s.engine, *card), SlotCentre(s, 0, 1));
+    EXPECT_EQ(s.game->GetCardBatchList().size(), 1u);
+    EXPECT_EQ(Hints(s).size(), std::size(cases));
+    ExpectCleanLog(s);
+}
+
+// The mean brightness (r + g + b) of a screen rect of a rendered frame.
+double Brightness(const pf::Texture& t, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const uint32_t p = t.pixels[size_t(y) * size_t(t.width) + size_t(x)];
+            sum += pf::ChannelR(p) + pf::ChannelG(p) + pf::ChannelB(p);
+        }
+    return sum / double((x1 - x0) * (y1 - y0));
+}
+
+TEST_F(DragFeedback, TheLitTargetShowsAWideRimRoundTheCardOverIt) {
+    const pf::Vec2 target = SlotCentre(s, 0, 1);
+    Pointer("press", Centre(s.engine, *card));
+    Pointer("move", {target.x, target.y - 200});
+    Pointer("move", target);
+    ASSERT_NE(s.ui->GetDropHighlight(), nullptr);
+    pf::Texture lit(720, 1280), unlit(720, 1280);
+    s.engine.Render(lit);
+    // The card's face covers the slot; the bands just outside it, on all four sides, are lit.
+    const json r = app::Automation::ScreenRect(s.engine, *Face());
+    const int left = int(r[0].get<float>()), top = int(r[1].get<float>());
+    const int right = left + int(r[2].get<float>()), bottom = top + int(r[3].get<float>());
+    Pointer("move", {target.x, target.y - 320});  // away over the opponent's side: no light
+    ASSERT_EQ(s.ui->GetDropHighlight(), nullptr);
+    s.engine.Render(unlit);
+    struct Band {
+        const char* side;
+        int x0, y0, x1, y1;
+    };
+    constexpr int kFrom = 3, kTo = 12;  // pixels outside the card's edge
+    const Band bands[] = {{"left", left - kTo, top, left - kFrom, bottom},
+                          {"right", right + kFrom, top, right + kTo, bottom},
+                          {"top", left, top - kTo, right, top - kFrom},
+                          {"bottom", left, bottom + kFrom, right, bottom + kTo}};
+    for (const Band& b : bands) {
+        EXPECT_GT(Brightness(lit, b.x0, b.y0, b.x1, b.y1), Brightness(unlit, b.x0, b.y0, b.x1, b.y1) + 60) << b.side;
+    }
+    Pointer("release", target);
 }
 
 TEST_F(DragFeedback, ARejectedCardGlidesHomeAndIsInItsHandPlaceAtOnce) {

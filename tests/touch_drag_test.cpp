@@ -361,7 +361,7 @@ TEST_F(DragDrop, TheLastPlacementOfState58PromptsTheSpell) {
     }
     EXPECT_TRUE(popup->IsPopupActive());
     ASSERT_EQ(game->GetTempObjList().size(), 1u);
-    pf::Node* marker = game->GetTempObjList()[0].get();
+    const pf::NodeRef marker = game->GetTempObjList()[0];
     EXPECT_EQ(marker->Parent(), popup->GetPopup()->FindPath("UI"));
     EXPECT_TRUE(Near(marker->AnchoredPosition(), ui->GetBatchCardPosition(0, 2) + Point{0, 15}));
     EXPECT_TRUE(spell->Get<pf::Image>()->raycastTarget);
@@ -371,6 +371,7 @@ TEST_F(DragDrop, TheLastPlacementOfState58PromptsTheSpell) {
     Step(10);
     Tap(ScreenOf(spell.get()));
     EXPECT_FALSE(spell->Get<pf::Image>()->raycastTarget);
+    EXPECT_FALSE(marker) << "the marker stays after its touch";
     EXPECT_EQ(Effects(Slot(0, 2), "prefUseSpellEff"), 1);
     EXPECT_EQ(Sounds("spell"), 1);
     ASSERT_EQ(game->GetCardGraveList().size(), 1u);
