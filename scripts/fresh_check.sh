@@ -50,6 +50,14 @@ if [ -f /etc/apt/sources.list.d/debian.sources ]; then
   sed 's/^Types:.*/Types: deb/' /etc/apt/sources.list.d/debian.sources >"$ROOT/etc/apt/sources.list.d/debian.sources"
 fi
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
+# A network may inspect TLS with a certificate authority of its own, which a new machine on it is
+# given; the chroot trusts what this machine trusts, as node's extra authorities (npm fetches over
+# TLS; apt does not).
+HOST_CA=""
+if [ -f /etc/ssl/certs/ca-certificates.crt ]; then
+  mkdir -p "$ROOT/etc/ssl" && cp /etc/ssl/certs/ca-certificates.crt "$ROOT/etc/ssl/fresh-check-host-ca.pem"
+  HOST_CA=/etc/ssl/fresh-check-host-ca.pem
+fi
 mount -t proc proc "$ROOT/proc"
 mount -t sysfs sys "$ROOT/sys"
 mount --bind /dev "$ROOT/dev"
@@ -61,7 +69,7 @@ git archive HEAD | tar -x -C "$ROOT/home/tutorial"
 stamp "checkout $(git rev-parse --short HEAD) copied in; running: sh test.sh"
 
 in_root() {
-  chroot "$ROOT" env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+  chroot "$ROOT" env -i HOME=/root LANG=C.UTF-8 TERM=dumb ${HOST_CA:+NODE_EXTRA_CA_CERTS=$HOST_CA} \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -c "cd /home/tutorial && $1"
 }
 if ! in_root "sh test.sh" >"$TOP/test.log" 2>&1; then
