@@ -27,6 +27,10 @@ FUZZ_RUNS ?= 3000
 
 MAKEFLAGS += --no-print-directory
 
+# The tests run without a display or a sound card. The window (make run, the window figures of
+# make bench) takes out again only the dummy drivers set here, never a driver the user chose.
+BUILD_DRIVERS := $(if $(filter undefined,$(origin SDL_VIDEODRIVER)),-u SDL_VIDEODRIVER) \
+  $(if $(filter undefined,$(origin SDL_AUDIODRIVER)),-u SDL_AUDIODRIVER)
 export SDL_VIDEODRIVER ?= dummy
 export SDL_AUDIODRIVER ?= dummy
 
@@ -45,15 +49,21 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# A folder's first build says before it starts how long it takes (measured with JOBS=4).
+FIRST_BUILD = @[ -e $(BUILD)/tutorial ] || echo "First build in $(BUILD)/: about $(1) minutes with 4 cores ($(2)); \
+  later builds redo only what changed."
+
 build: configure
+	$(call FIRST_BUILD,6 to 7,the program with its pictures and sounds and all the tests)
 	@cmake --build $(BUILD) -j$(JOBS)
 
 # Only the program and its data: no tests, no benchmarks.
 program: configure
+	$(call FIRST_BUILD,2 to 3,the program and its pictures and sounds)
 	@cmake --build $(BUILD) -j$(JOBS) --target tutorial
 
 run: program
-	@env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ./$(BUILD)/tutorial $(ARGS)
+	@env $(BUILD_DRIVERS) ./$(BUILD)/tutorial $(ARGS)
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -95,7 +105,7 @@ monkey: sanitize-configure
 # side by side with a bare SDL2 program (skipped, with a note, where there is neither).
 bench: build
 	./$(BUILD)/benchmarks
-	env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ./$(BUILD)/window_figures --tutorial $(BUILD)/tutorial --bare $(BUILD)/bare_window
+	env $(BUILD_DRIVERS) ./$(BUILD)/window_figures --tutorial $(BUILD)/tutorial --bare $(BUILD)/bare_window
 
 # The browser version: the native build draws the pictures and sounds, the libraries are built
 # for WebAssembly once (a cache in the build folder), then the game, its data and the page.

@@ -6,4 +6,4 @@ set -e
 cd "$(dirname "$0")"
 sh scripts/deps.sh
 make program
-exec env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ./build/tutorial "$@"
+exec ./build/tutorial "$@"

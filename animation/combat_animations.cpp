@@ -129,9 +129,7 @@ void ScAnimationManager::ShowDamageUI(int player, int damage) {
         m.engine->log.Write("데미지 UI를 찾을 수 없습니다");  // a scene without damage texts
     }
 
-    const int lp = m.ui->GetHaveLP(defender) - v;
-    m.ui->SetHaveLP(defender, lp);
-    m.ui->GetTxHaveLP(defender)->text = lp > 0 ? std::to_string(lp) : "0";
+    m.ui->ShowLP(defender, m.ui->GetHaveLP(defender) - v);
 }
 
 pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endATK, bool isUpgrade, bool isDown,

@@ -6,8 +6,10 @@
 namespace duel {
 
 void ScUIManager::SetMenu(int n) {
-    for (auto& screen : menu)
-        if (screen) screen->SetActive(false);
+    // The screen already shown is left as it is: hiding it for a moment would start every
+    // countdown on it over (a damage text would then outlive its 1.5 s at each state entry).
+    for (size_t i = 0; i < menu.size(); ++i)
+        if (menu[i] && int(i) != n) menu[i]->SetActive(false);
     if (n < 0 || n >= int(menu.size())) throw pf::ScriptFault("no screen " + std::to_string(n));
     menu[size_t(n)]->SetActive(true);
 }
@@ -49,12 +51,13 @@ void ScUIManager::SetHaveLP(int player, int n) {
     m.engine->trace.Emit("lp", {{"player", player != 0 ? 1 : 0}, {"lp", n}});
 }
 
+void ScUIManager::ShowLP(int player, int n) {
+    SetHaveLP(player, n);
+    GetTxHaveLP(player)->text = n > 0 ? std::to_string(n) : "0";
+}
+
 void ScUIManager::ResetLP() {
-    for (int p = 0; p < 2; ++p) {
-        haveLP[size_t(p)] = 8000;
-        txHaveLP[size_t(p)]->text = "8000";
-        m.engine->trace.Emit("lp", {{"player", p}, {"lp", 8000}});
-    }
+    for (int p = 0; p < 2; ++p) ShowLP(p, 8000);
 }
 
 pf::Text* ScUIManager::GetTxHaveLP(int player) const { return txHaveLP[player != 0 ? 1 : 0].get(); }

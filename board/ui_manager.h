@@ -125,6 +125,8 @@ public:
     pf::Routine ActiveBG_Title();
     int GetHaveLP(int player) const { return haveLP[player != 0 ? 1 : 0]; }
     void SetHaveLP(int player, int n);
+    // Stores n and shows it in the life-point text ("0" for n below 1).
+    void ShowLP(int player, int n);
     void ResetLP();
     pf::Text* GetTxHaveLP(int player) const;
     pf::Text* GetDamageTx(int player) const;

@@ -53,6 +53,7 @@ void ScGameManager::CreateNewCard(int player, int totalCount, pf::Node* parent, 
             if (player == 0) SetFaceUp(card);
             else SetFaceDown(card);
             hand.push_back(made[size_t(i)]);
+            TraceCardMove(made[size_t(i)], "hand", player);
         }
         return;
     }
@@ -69,6 +70,7 @@ void ScGameManager::CreateNewCard(int player, int totalCount, pf::Node* parent, 
             card->SetLocalScale({1, 1, 1});
             SetFaceUp(card);
             hand.push_back(made[size_t(i)]);
+            TraceCardMove(made[size_t(i)], "hand", player);
             ++k;
             continue;
         }
@@ -89,6 +91,7 @@ void ScGameManager::CreateNewCard(int player, int totalCount, pf::Node* parent, 
             card->SetLocalEuler({0, 0, -90});
         }
         boardList.push_back(made[size_t(i)]);
+        TraceCardMove(made[size_t(i)], "board", player);
     }
 }
 

@@ -265,7 +265,31 @@ void ReadStates(const json& j, DuelTables& t) {
     }
 }
 
+// {"deck0": [[state, player's, computer's], ...], "deck1": [...]}: a row for every state, in order.
+void ReadEntryLife(const json& j, DuelTables& t) {
+    OnlyKeys(j, "entryLifePoints", {"comment", "deck0", "deck1"});
+    for (int deck = 0; deck < 2; ++deck) {
+        const std::string key = "deck" + std::to_string(deck);
+        const std::string where = "entryLifePoints " + key;
+        const json& rows = Need(j, key.c_str(), "entryLifePoints");
+        if (!rows.is_array() || rows.size() != size_t(kStateCount))
+            Fail(where, "needs a row [state, player's, computer's life points] for each state from 0 to 63");
+        for (int n = 0; n < kStateCount; ++n) {
+            const std::string at = where + "[" + std::to_string(n) + "]";
+            const std::vector<int> row = Ints(rows[size_t(n)], at, -99999, 99999);
+            if (row.size() != 3) Fail(at, "must be [state, player's life points, computer's life points]");
+            if (row[0] != n) Fail(at, "must be the row of state " + std::to_string(n));
+            t.entryLife[size_t(deck)][size_t(n)] = {row[1], row[2]};
+        }
+    }
+}
+
 }  // namespace
+
+const std::array<int, 2>* DuelTables::LifeAtEntry(int state, int deck) const {
+    if (state < 0 || state >= kStateCount) return nullptr;
+    return &entryLife[deck > 0 ? 1 : 0][size_t(state)];
+}
 
 const StateTables& DuelTables::State(int state, int deck) const {
     static const StateTables kNone;
@@ -297,7 +321,7 @@ bool LoadDuelTables(const std::string& path, DuelTables& out, std::string* error
         json doc;
         std::string why;
         if (!pf::ReadJsonFile(path, doc, &why)) Fail("", why);
-        OnlyKeys(doc, "", {"comment", "hands", "turns", "marks", "boards", "states"});
+        OnlyKeys(doc, "", {"comment", "hands", "turns", "marks", "boards", "states", "entryLifePoints"});
         DuelTables t;
         ReadHands(Need(doc, "hands", ""), t);
         ReadTurns(Need(doc, "turns", ""), t);
@@ -310,6 +334,7 @@ bool LoadDuelTables(const std::string& path, DuelTables& out, std::string* error
             t.boards[name] = std::move(d);
         }
         ReadStates(Need(doc, "states", ""), t);
+        ReadEntryLife(Need(doc, "entryLifePoints", ""), t);
         out = std::move(t);
         return true;
     } catch (const TableError& e) {

@@ -82,6 +82,14 @@ struct Turns {
     std::vector<std::pair<int, int>> computerTurns;   // state ranges with the computer-turn marker
 };
 
+// Per state, the life points of the player and of the computer.
+using EntryLife = std::array<std::array<int, 2>, kStateCount>;
+inline EntryLife LifeAtStart() {
+    EntryLife e;
+    e.fill({8000, 8000});
+    return e;
+}
+
 struct DuelTables {
     std::array<std::vector<float>, 5> handX;  // the player's x per hand size 1..5; mirrored for the computer
     float playerY = -608, computerY = 608;
@@ -91,11 +99,16 @@ struct DuelTables {
     std::vector<LineMark> lineMarks;
     std::map<std::string, DealCall> boards;
     std::array<std::array<StateTables, 2>, kStateCount> states;
+    // Per deck, the life points the played duel has as it enters each state: a test-mode entry
+    // starts from them.
+    std::array<EntryLife, 2> entryLife{LifeAtStart(), LifeAtStart()};
 
     const StateTables& State(int state, int deck) const;  // empty tables outside 0-63
     int TurnOf(int state, int deck) const;
     bool ComputerTurn(int state, int deck) const;
     const MarkPlace* Mark(const std::string& name) const;
+    // The player's and the computer's life points at the entry of a state, null outside 0-63.
+    const std::array<int, 2>* LifeAtEntry(int state, int deck) const;
 };
 
 // Reads and checks the file. On failure `out` is left as it was and `error` names the file and

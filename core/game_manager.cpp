@@ -43,7 +43,10 @@ void ScGameManager::Awake(const Managers& mgrs) {
     computerCardGraveList.clear();
     drawCard = {};
     query.Clear();
-    if (pf::Node* t = m.menu->Find("txNow")) txNow = t->GetComponentRef<pf::Text>();
+    if (pf::Node* t = m.menu->Find("txNow")) {
+        txNow = t->GetComponentRef<pf::Text>();
+        t->SetActive(isTestMode);
+    }
     if (pf::Node* plate = m.menu->Find("JumpEntry")) {
         jumpPlate = plate->GetRef();
         if (pf::Node* t = plate->Find("txJump")) txJump = t->GetComponentRef<pf::Text>();
@@ -144,11 +147,19 @@ void ScGameManager::SetState(int n) {
         RemoveCards();
         DisarmPrompts();  // a prompt of an earlier state would act on a board that is gone
         if (deckType <= 0) deckType = 0;
+        // The life points the played duel has when it comes to this state.
+        if (const std::array<int, 2>* lp = m.tables->LifeAtEntry(n, deckType))
+            for (int p = 0; p < 2; ++p)
+                if (uiManager->GetHaveLP(p) != (*lp)[size_t(p)]) uiManager->ShowLP(p, (*lp)[size_t(p)]);
     }
     // Every state but 0 and 9 starts with the popup root hidden.
     if (n != 0 && n != 9 && popupManager->IsPopupActive()) popupManager->ClosePopup(ScConst::POPUP_ROOT);
-    // The state number on screen and the board look, from the stateNum the caller left.
-    if (txNow) txNow->text = std::to_string(n);
+    // The state number on screen (a developer's aid: test mode only, it would lie over the
+    // computer's hand in play) and the board look, from the stateNum the caller left.
+    if (txNow) {
+        txNow->text = std::to_string(n);
+        txNow->GetNode()->SetActive(isTestMode);
+    }
     SetUI();
     m.engine->trace.Emit("state", {{"state", n}, {"deck", deckType}});
     // A fault in the entry stops the entry only; the frame still completes, so test mode does not

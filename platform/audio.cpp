@@ -33,6 +33,7 @@ bool Mixer::Open(bool mute, std::string* message) {
 
 void Mixer::OpenInBackground(bool mute) {
     Close();
+    openNote_.clear();
     opener_ = std::thread([this, mute] {
         OpenDevice(mute, &openNote_);
         noteReady_ = true;
@@ -42,7 +43,7 @@ void Mixer::OpenInBackground(bool mute) {
 bool Mixer::TakeNote(std::string& message) {
     if (!noteReady_.exchange(false)) return false;
     message = openNote_;
-    return true;
+    return !message.empty();  // a device that opened has nothing to say
 }
 
 void Mixer::WaitOpen() {

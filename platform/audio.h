@@ -44,7 +44,8 @@ public:
     // (opening a device can take a tenth of a second). Until it is open the mixer runs as without
     // a device. Close waits for it.
     void OpenInBackground(bool mute);
-    // The message of a background open, once it is done; true once.
+    // The message of a background open, once it is done: true once, and only when there is one
+    // (a device that opened says nothing).
     bool TakeNote(std::string& message);
     void Close();
     bool HasDevice() const { return device_ != 0; }

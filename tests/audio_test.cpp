@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -207,6 +208,29 @@ TEST_F(MixerTest, OpeningTheDeviceNeverFails) {
     }
     mixer.Close();
     EXPECT_FALSE(mixer.HasDevice());
+}
+
+// A device opened in the background has nothing to say: a note is taken only when there is one
+// (a start without a device, or muted), never an empty line for the log.
+TEST_F(MixerTest, ABackgroundOpenLeavesANoteOnlyWhenThereIsSomethingToSay) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const bool dummyDevice = driver && std::string(driver) == "dummy";
+    for (bool mute : {false, true}) {
+        mixer.OpenInBackground(mute);
+        mixer.Close();  // waits for the open to finish
+        std::string note;
+        const bool said = mixer.TakeNote(note);
+        if (said) {
+            EXPECT_NE(note.find("no audio device"), std::string::npos) << "mute " << mute << ": \"" << note << "\"";
+        }
+        if (mute) {
+            EXPECT_TRUE(said);
+        }
+        if (!mute && dummyDevice) {
+            EXPECT_FALSE(said) << "the dummy device opens without a word: \"" << note << "\"";
+        }
+        EXPECT_FALSE(mixer.TakeNote(note)) << "a note is taken once";
+    }
 }
 
 TEST_F(MixerTest, EveryPlayRequestIsTracedWithTheSourcesPitch) {

@@ -2,6 +2,7 @@
 // naming the file and the entry.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -50,6 +51,10 @@ TEST(DuelTables, TheShippedTablesLoadWithWhatTheDuelNeeds) {
     // Deck 0's states after its victory deal nothing in test mode.
     for (int n = 50; n < 64; ++n) EXPECT_FALSE(t.State(n, 0).rebuild) << n;
     EXPECT_FALSE(t.State(4, 1).rebuild);
+    // Both duels begin at 8000 each; outside 0-63 there is no row.
+    for (int deck = 0; deck < 2; ++deck) EXPECT_EQ(*t.LifeAtEntry(0, deck), (std::array<int, 2>{8000, 8000}));
+    EXPECT_EQ(t.LifeAtEntry(64, 0), nullptr);
+    EXPECT_EQ(t.LifeAtEntry(-1, 1), nullptr);
 }
 
 TEST(DuelTables, ABadEntryIsNamed) {
@@ -71,6 +76,11 @@ TEST(DuelTables, ABadEntryIsNamed) {
         {"line_place", [](json& j) { j["marks"]["lines"][1]["place"] = "nose"; }, "marks lines[1]: names no mark place"},
         {"turn_order", [](json& j) { j["turns"]["deck1"]["firstStates"][2] = 5; }, "turns deck1: turns must start at rising states"},
         {"hand_row", [](json& j) { j["hands"]["playerX"][2] = {0, 1}; }, "hands playerX[2]: needs 3 positions"},
+        {"life_missing", [](json& j) { j.erase("entryLifePoints"); }, "missing \"entryLifePoints\""},
+        {"life_rows", [](json& j) { j["entryLifePoints"]["deck1"].erase(63); }, "entryLifePoints deck1: needs a row"},
+        {"life_order", [](json& j) { j["entryLifePoints"]["deck0"][5][0] = 6; }, "entryLifePoints deck0[5]: must be the row of state 5"},
+        {"life_short", [](json& j) { j["entryLifePoints"]["deck0"][7] = {7, 8000}; }, "entryLifePoints deck0[7]: must be [state"},
+        {"life_value", [](json& j) { j["entryLifePoints"]["deck1"][9][2] = "8000"; }, "entryLifePoints deck1[9][2]: must be a whole number"},
     };
     for (const Case& c : cases) {
         json doc = ShippedJson();

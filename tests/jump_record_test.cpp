@@ -292,6 +292,21 @@ TEST(Recorder, AWindowSessionReplaysHeadlessToTheSameTrace) {
     for (const auto& p : {script, record, traceA, traceB}) std::filesystem::remove(p);
 }
 
+// The window's start writes no empty line: a sound device that opened has nothing to say.
+TEST(Recorder, AWindowStartLogsNoEmptyLine) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "needs SDL_VIDEODRIVER=dummy for a window without a display";
+    const std::string trace = TempPath("window_start_trace.jsonl");
+    std::istringstream none;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::RunWithArgs({"--frames", "30", "--trace", trace}, none, out, err), 0) << err.str();
+    for (const json& e : Lines(trace))
+        if (e["event"] == "log") {
+            EXPECT_NE(e["message"], "") << e.dump();  // the console has it too
+        }
+    std::filesystem::remove(trace);
+}
+
 TEST(Recorder, AFileItCannotWriteStopsTheStart) {
     const std::string folder = std::filesystem::temp_directory_path().string();
     struct Case {
