@@ -99,7 +99,7 @@ test: test-fast sanitize fuzz web-test
 
 monkey: sanitize-configure
 	@cmake --build $(SANITIZE_BUILD) -j$(JOBS) --target monkey
-	$(SANITIZER_ENV) ./$(SANITIZE_BUILD)/monkey --events $(EVENTS) --seed $(SEED) --replay $(CURDIR)/monkey-replay-$(SEED).txt
+	$(SANITIZER_ENV) XDG_CONFIG_HOME=$(CURDIR)/$(SANITIZE_BUILD)/test-config ./$(SANITIZE_BUILD)/monkey --events $(EVENTS) --seed $(SEED) --replay $(CURDIR)/monkey-replay-$(SEED).txt
 
 # In-process figures (dummy video), then whole-process ones in a real window under X or Xvfb,
 # side by side with a bare SDL2 program (skipped, with a note, where there is neither).

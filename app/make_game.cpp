@@ -1,6 +1,7 @@
 // The game this build runs: the card duel tutorial.
 #include "app/game_host.h"
 #include "core/tutorial.h"
+#include "platform/settings.h"
 
 namespace app {
 
@@ -20,6 +21,8 @@ public:
         o.dataDir = ctx.dataDir;
         o.state = ctx.options.state;
         o.deck = ctx.options.deck;
+        o.settingsFile = pf::UserSettings::DefaultPath("card-duel-tutorial", "settings.json");
+        o.muted = ctx.options.mute;
         return tutorial_.Start(engine, o, error);
     }
     pf::Node* Controller() const override { return tutorial_.Controller(); }

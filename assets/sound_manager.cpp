@@ -5,6 +5,27 @@
 
 namespace duel {
 
+namespace {
+constexpr const char* kSoundKey = "sound";
+}
+
+void ScSoundManager::UseSettings(pf::UserSettings s, bool mute) {
+    settings = std::move(s);
+    muted = mute;
+}
+
+bool ScSoundManager::IsSoundOn() const { return settings.GetBool(kSoundKey, true); }
+
+void ScSoundManager::ApplyVolume() {
+    if (m.engine) m.engine->mixer.SetMasterVolume(IsSoundOn() && !muted ? 1.0f : 0.0f);
+}
+
+void ScSoundManager::SetSoundOn(bool on) {
+    std::string why;
+    if (!settings.SetBool(kSoundKey, on, &why)) m.engine->log.Write(why);
+    ApplyVolume();
+}
+
 void ScSoundManager::Awake(const Managers& mgrs) {
     m = mgrs;
     assetManager = m.assets;
@@ -17,6 +38,7 @@ void ScSoundManager::Awake(const Managers& mgrs) {
             throw pf::ScriptFault(std::string("\"Audio\" needs an audio source child \"") + (which == BG ? "BG" : "SFX") + "\"");
         audioSource[size_t(which)] = n->GetComponentRef<pf::AudioSource>();
     }
+    ApplyVolume();
 }
 
 void ScSoundManager::Play(const pf::ClipRef& clip, const char* kind, int n) {

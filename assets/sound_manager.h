@@ -5,13 +5,25 @@
 
 #include "core/managers.h"
 #include "platform/audio_source.h"
+#include "platform/settings.h"
 
 namespace duel {
 
 class ScSoundManager {
 public:
-    // Finds "Audio" below the controller object and its children "BG" and "SFX".
+    // The player's settings, where the sound setting is remembered, and whether this run is
+    // muted (the command line's --mute: silent whatever the setting says, which it leaves as it
+    // is). Before the wake-up.
+    void UseSettings(pf::UserSettings settings, bool muted);
+    // Finds "Audio" below the controller object and its children "BG" and "SFX"; applies the
+    // sound setting.
     void Awake(const Managers& m);
+    // The sound setting: on unless the player turned it off.
+    bool IsSoundOn() const;
+    bool IsMuted() const { return muted; }
+    // Turns all sound, the music and the effects, on or off, and remembers it for the next runs
+    // (a file that cannot be written is logged; the setting still holds for this run).
+    void SetSoundOn(bool on);
     // Sets the SFX source's pitch to a random value in [0.85, 1.15], then plays effect sound n
     // once on it; earlier sounds go on (they share the source's pitch).
     void OneShotSFX(int n);
@@ -27,7 +39,10 @@ public:
 
 private:
     void Play(const pf::ClipRef& clip, const char* kind, int n);
+    void ApplyVolume();
     Managers m;
+    pf::UserSettings settings;
+    bool muted = false;
     ScAssetManager* assetManager = nullptr;
     pf::NodeRef audio;
     std::array<pf::Ref<pf::AudioSource>, 2> audioSource;

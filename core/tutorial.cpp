@@ -7,6 +7,7 @@
 #include "assets/sound_manager.h"
 #include "assets/sound_names.h"
 #include "assets/timed_activators.h"
+#include "board/card_preview.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
@@ -46,11 +47,15 @@ struct Tutorial::Parts {
     ScAssetManager assets;
     ScDataManager data;
     ScSoundManager sound;
+    CardPreview preview;
 };
 
 Tutorial::Tutorial() : parts_(std::make_unique<Parts>()) {}
 Tutorial::~Tutorial() {
-    if (parts_->engine) parts_->engine->events.SetUnansweredHandler(nullptr);  // it reaches the managers
+    if (parts_->engine) {  // they reach the managers
+        parts_->engine->events.SetUnansweredHandler(nullptr);
+        parts_->engine->events.SetHoldHandler(nullptr);
+    }
 }
 
 namespace {
@@ -130,8 +135,9 @@ void ApplyMarkFrame(const DuelTables& t, pf::Node& menu, const pf::SceneLoader& 
 
 // Every text the game can put on screen: the script, the scene's and templates' texts, the
 // popups' own labels, the turn number and the digits of life points and damage.
-std::string ShownTexts(const script::ScriptTables& script, const pf::Node& root, const pf::SceneLoader& loader) {
-    std::string out = ScPopupManager::FixedLabels() + JumpEntry::Labels() + "TURN 0123456789-";
+std::string ShownTexts(const script::ScriptTables& script, const std::vector<script::CardInfo>& cards,
+                       const pf::Node& root, const pf::SceneLoader& loader) {
+    std::string out = ScPopupManager::FixedLabels() + JumpEntry::Labels() + CardPreview::Labels(cards) + "TURN 0123456789-";
     for (const auto* deck : {&script.deck0, &script.deck1})
         for (const auto& [key, lines] : *deck)
             for (const auto& l : lines) out += l;
@@ -192,7 +198,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     }
     if (!CheckSceneContract(*p.root, scenePath, error)) return false;
     // A damaged font opens but draws nothing: every character the game shows must have ink.
-    if (engine.fonts && !engine.fonts->DrawsAll(ShownTexts(p.tables, *p.root, p.loader), error)) return false;
+    if (engine.fonts && !engine.fonts->DrawsAll(ShownTexts(p.tables, p.cards, *p.root, p.loader), error)) return false;
     ApplyMarkFrame(p.duel, *p.root, p.loader);
 
     // The asset catalogue.
@@ -292,11 +298,13 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     try {
         p.ui.SetSlotCentres(playerSlots, computerSlots);
         p.data.Awake(managers_, p.tables, p.cards);
+        p.sound.UseSettings(pf::UserSettings(o.settingsFile), o.muted);
         p.sound.Awake(managers_);
         p.game.Awake(managers_);
         p.ui.Awake(managers_);
         p.popup.Awake(managers_);
         p.animation.Awake(managers_);
+        p.preview.Awake(managers_, p.cards);
     } catch (const std::exception& e) {
         *error = scenePath + ": " + e.what();
         return false;
@@ -305,6 +313,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     // The pictures on screen first, then all the others, decoded before they are first drawn.
     p.sprites->DecodeAhead(pf::ShownSprites(engine.Root()));
     engine.AddUpdater("game manager", [&p] { p.game.Update(); });
+    engine.events.SetHoldHandler(&p.preview);
     return true;
 }
 
@@ -322,6 +331,8 @@ json Tutorial::Facts() const {
     f["popup_root"] = p.popup.IsPopupActive();
     f["popups"] = p.popup.ShownTypes();
     f["script"] = p.popup.ScriptText();
+    f["preview"] = p.preview.Fact();  // the card a held finger shows enlarged
+    f["sound"] = {{"on", p.sound.IsSoundOn()}, {"muted", p.sound.IsMuted()}};
     // The cards of each list in list order, and the board slots, with their screen centres.
     auto screen = [](pf::Vec3 w) {
         return json::array({std::round((w.x + 360.0f) * 100) / 100, std::round((640.0f - w.y) * 100) / 100});

@@ -22,6 +22,8 @@ struct TutorialOptions {
     std::string dataDir;         // holds scene/ and art/
     std::optional<int> state;    // test mode: start at this state
     std::optional<int> deck;     // with this deck
+    std::string settingsFile;    // where the player's settings are kept; empty: for this run only
+    bool muted = false;          // no sound this run, whatever the setting says
 };
 
 class Tutorial {

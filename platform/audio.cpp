@@ -141,6 +141,17 @@ float Mixer::Volume(int source) const {
     return ValidSource(source) ? sources_[size_t(source)].volume : 0.0f;
 }
 
+void Mixer::SetMasterVolume(float volume) {
+    if (!(volume == volume)) return;
+    std::lock_guard lock(mutex_);
+    master_ = std::max(0.0f, volume);
+}
+
+float Mixer::MasterVolume() const {
+    std::lock_guard lock(mutex_);
+    return master_;
+}
+
 std::string Mixer::SourceName(int source) const {
     std::lock_guard lock(mutex_);
     return ValidSource(source) ? sources_[size_t(source)].name : std::string();
@@ -261,7 +272,7 @@ void Mixer::Mix(float* stereoOut, int frames) {
         const std::vector<float>& s = v.clip->samples;
         const int n = int(s.size());
         const double step = double(src.pitch) * v.clip->sampleRate / kOutputRate;
-        const float amp = src.volume * v.gain;
+        const float amp = master_ * src.volume * v.gain;
         added = added || amp > 0.0f;
         double pos = v.pos;
         float fade = v.fade, fadeStep = v.fadeStep;

@@ -55,6 +55,10 @@ public:
     float Pitch(int source) const;              // 1 for an unknown source
     void SetVolume(int source, float volume);   // 0 and up
     float Volume(int source) const;
+    // Scales everything the mixer plays (the player's sound setting); 0 silences it all while
+    // the voices go on advancing as they would.
+    void SetMasterVolume(float volume);  // 0 and up
+    float MasterVolume() const;
     std::string SourceName(int source) const;  // empty for an unknown source
 
     void PlayOneShot(int source, ClipRef clip, float volumeScale = 1.0f);
@@ -112,6 +116,7 @@ private:
     std::vector<Source> sources_;
     std::array<Voice, kMaxVoices> voices_;
     uint64_t nextSerial_ = 1;
+    float master_ = 1.0f;
     std::atomic<uint32_t> device_{0};
     bool ownsAudioSubsystem_ = false;
 };

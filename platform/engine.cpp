@@ -32,7 +32,7 @@ void Engine::Frame(double realDt, const InputFrame& in) {
     clock.Advance(realDt);
     tweens.SetFrame(clock.frame);
     input.Begin(in.keysDown);
-    events.Process(in.pointer);
+    events.Process(in.pointer, clock.realTime);
     for (size_t i = 0; i < updaters_.size(); ++i) {
         auto fn = updaters_[i].second;
         Guard(log, updaters_[i].first, fn);

@@ -6,14 +6,18 @@
 
 namespace pf {
 
-std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screen) const {
+std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screen) const { return Pick(screen, true); }
+
+std::vector<RaycastHit> EventSystem::GraphicsAt(Vec2 screen) const { return Pick(screen, false); }
+
+std::vector<RaycastHit> EventSystem::Pick(Vec2 screen, bool targetsOnly) const {
     std::vector<RaycastHit> hits;
     if (!root_) return hits;
     const Vec3 world{screen.x - canvasSize_.x * 0.5f, canvasSize_.y * 0.5f - screen.y, 0};
     auto order = BuildDrawOrder(root_);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const Graphic* g = *it;
-        if (!g->raycastTarget) continue;
+        if (targetsOnly && !g->raycastTarget) continue;
         const Mat34 m = g->GetNode()->WorldMatrix();
         // Invert the projected 2-D part; a squashed graphic (zero area) cannot be hit.
         const float a = m.m[0][0], b = m.m[0][1], c = m.m[1][0], d = m.m[1][1];
@@ -33,7 +37,8 @@ Ref<Button> EventSystem::ButtonOf(const RaycastHit* hit) const {
     return {};
 }
 
-void EventSystem::Process(const std::vector<PointerEvent>& events) {
+void EventSystem::Process(const std::vector<PointerEvent>& events, double realTime) {
+    now_ = realTime;
     for (const PointerEvent& e : events) {
         switch (e.kind) {
             case PointerEvent::Down: Press(e.pos); break;
@@ -41,6 +46,19 @@ void EventSystem::Process(const std::vector<PointerEvent>& events) {
             case PointerEvent::Up: ReleaseAt(e.pos); break;
         }
     }
+    if (down_ && holdPossible_ && !holdShown_ && !dragging_ && now_ - pressTime_ >= kHoldSeconds - 1e-9) {
+        holdShown_ = true;
+        reportDeferred_ = false;
+        pressReported_ = true;  // a press that showed is never an unanswered touch
+        Guard(log_, "hold", [&] { hold_->ShowHold(); });
+    }
+}
+
+void EventSystem::EndHold() {
+    holdPossible_ = false;
+    if (!holdShown_) return;
+    holdShown_ = false;
+    if (hold_) Guard(log_, "hold end", [&] { hold_->EndHold(); });
 }
 
 void EventSystem::ReportUnanswered() {
@@ -70,7 +88,14 @@ void EventSystem::Press(Vec2 p) {
     }
     pressHit_ = first ? first->node : NodeRef();
     pressReported_ = false;
-    if (!dragComponent_ && !(pressButton_ && pressButton_->IsActiveAndEnabled())) ReportUnanswered();
+    pressTime_ = now_;
+    holdShown_ = reportDeferred_ = false;
+    holdPossible_ = false;
+    if (hold_) Guard(log_, "hold check", [&] { holdPossible_ = hold_->CanHold(p, pressHit_); });
+    if (!dragComponent_ && !(pressButton_ && pressButton_->IsActiveAndEnabled())) {
+        if (holdPossible_) reportDeferred_ = true;  // it may yet be a hold
+        else ReportUnanswered();
+    }
 }
 
 void EventSystem::MoveTo(Vec2 p) {
@@ -87,8 +112,16 @@ void EventSystem::MoveTo(Vec2 p) {
     PointerData data{p, pressPos_, delta};
     if (!dragging_) {
         if (Distance(p, pressPos_) <= kDragThreshold) return;
+        if (holdPossible_ && !holdShown_) {  // the finger slid off before the hold showed
+            holdPossible_ = false;
+            if (reportDeferred_) {
+                reportDeferred_ = false;
+                ReportUnanswered();
+            }
+        }
         DragHandler* h = handler();
         if (!h) return;
+        EndHold();
         dragging_ = true;
         pressButton_ = {};
         Guard(log_, "drag begin", [&] { h->OnBeginDrag(data); });
@@ -101,6 +134,8 @@ void EventSystem::ReleaseAt(Vec2 p) {
     if (Distance(p, pos_) > 0) MoveTo(p);
     down_ = false;
     pos_ = p;
+    const bool held = holdShown_;
+    EndHold();
     if (dragging_) {
         dragging_ = false;
         if (dragNode_ && dragComponent_)
@@ -124,6 +159,12 @@ void EventSystem::ReleaseAt(Vec2 p) {
     pressButton_ = {};
     dragNode_ = {};
     dragComponent_ = nullptr;
+    if (held) return;  // a look at a card clicks nothing
+    if (reportDeferred_) {
+        reportDeferred_ = false;
+        ReportUnanswered();
+        return;
+    }
     if (pressed && released == pressed && pressed->IsActiveAndEnabled()) {
         if (pressed->ListenerCount() == 0) ReportUnanswered();
         Guard(log_, "click on " + pressed->GetNode()->Name(), [&] { pressed->Click(); });

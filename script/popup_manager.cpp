@@ -21,6 +21,8 @@ pf::Node* Need(pf::Node* root, const std::string& name) {
 const char* const kPhaseNames[] = {"드로우 페이즈", "메인 페이즈", "배틀 페이즈", "엔드 페이즈"};
 const char* const kPlayerTurn = "플레이어 턴";
 const char* const kComputerTurn = "상대의 턴";
+const char* const kSoundOn = "소리 켜짐";
+const char* const kSoundOff = "소리 꺼짐";
 const char* const kTypeNames[ScConst::POPUP_COUNT] = {"Script", "SelectDeck", "Phase",  "ScaleUp", nullptr,
                                                       "Menu",   "PlayerTurn", "Restart", "CutIn"};
 
@@ -46,6 +48,14 @@ void ScPopupManager::Awake(const Managers& mgrs) {
     });
     Need(menuPopup, "btnBack")->Get<pf::Button>()->AddListener([this] { ClosePopup(ScConst::POPUP_MENU); });
     Need(menuPopup, "btnQuit")->Get<pf::Button>()->AddListener([this] { m.engine->RequestQuit(); });
+    pf::Node* sound = Need(menuPopup, "btnSound");
+    soundRow = sound->GetRef();
+    for (const char* part : {"txSound", "imgSoundOn", "imgSoundOff"}) Need(sound, part);
+    sound->Get<pf::Button>()->AddListener([this] {
+        m.sound->SetSoundOn(!m.sound->IsSoundOn());
+        ShowSoundRow();
+    });
+    ShowSoundRow();
     Need(popupType[ScConst::POPUP_RESTART].get(), "btnRestart")->Get<pf::Button>()->AddListener([this] {
         m.game->GameRestart();
     });
@@ -55,8 +65,24 @@ void ScPopupManager::Awake(const Managers& mgrs) {
     imgScaleUpCard = card->GetComponentRef<pf::Image>();
 }
 
+void ScPopupManager::ShowSoundRow() {
+    // A muted run is silent whatever the setting says: the row shows it off and does not answer.
+    const bool muted = m.sound->IsMuted(), on = m.sound->IsSoundOn() && !muted;
+    pf::Node* row = soundRow.get();
+    row->Get<pf::Button>()->SetEnabled(!muted);
+    row->Get<pf::Image>()->color = muted ? pf::Color{1, 1, 1, 0.5f} : pf::Color::White();
+    auto* label = row->Find("txSound")->Get<pf::Text>();
+    label->text = on ? kSoundOn : kSoundOff;
+    label->color.a = muted ? 0.5f : 1.0f;
+    for (const char* name : {"imgSoundOn", "imgSoundOff"}) {
+        pf::Node* icon = row->Find(name);
+        icon->SetActive(on == (name == std::string("imgSoundOn")));
+        if (auto* img = icon->Get<pf::Image>()) img->color.a = muted ? 0.5f : 1.0f;
+    }
+}
+
 std::string ScPopupManager::FixedLabels() {
-    std::string out = std::string(kPlayerTurn) + " " + kComputerTurn;
+    std::string out = std::string(kPlayerTurn) + " " + kComputerTurn + " " + kSoundOn + " " + kSoundOff;
     for (const char* p : kPhaseNames) out += std::string(" ") + p;
     return out;
 }

@@ -64,6 +64,8 @@ private:
     void NextPopupText(int n);
     void SetScriptText(const std::string& s);
     void HidePopupTypes();  // every type but the pause menu
+    // The menu's sound row as the setting is: its label, its icon, and dimmed in a muted run.
+    void ShowSoundRow();
 
     Managers m;
     pf::NodeRef popup;
@@ -71,6 +73,7 @@ private:
     std::array<pf::Ref<pf::Button>, 1> btn;
     std::array<pf::Ref<pf::Text>, 3> tx;
     pf::Ref<pf::Image> imgScaleUpCard;
+    pf::NodeRef soundRow;
     int tempIndex = 0;
     int nowScript = 0;
     bool blockEnded = false;  // the bound block's last line has been touched

@@ -147,6 +147,36 @@ void DrawMenuButton(ArtContext& ctx) {
     ctx.Save("btn_menu", c);
 }
 
+// The sound row's icon: a gold speaker with its waves, or struck through in red when off.
+void DrawSoundIcon(ArtContext& ctx, const char* name, bool on) {
+    const int S = 64;
+    Canvas c(S, S);
+    Canvas icon(S, S);
+    Path speaker;
+    speaker.AddPolygon({{10, 25}, {20, 25}, {33, 13}, {33, 51}, {20, 39}, {10, 39}});
+    icon.Fill(speaker, MetalPaint({10, 13, 23, 38}, kGold));
+    const Paint wave = Paint::Solid(on ? Hex(0xf6dc90) : WithAlpha(Hex(0xf6dc90), 0.35f));
+    for (float r : {9.0f, 17.0f}) {
+        std::vector<Vec2> arc;
+        for (int i = 0; i <= 12; ++i) {
+            const float a = -0.9f + 1.8f * float(i) / 12;
+            arc.push_back({35 + r * std::cos(a), 32 + r * std::sin(a)});
+        }
+        icon.Stroke(arc, 3.5f, wave);
+    }
+    Bevel(icon, 1, 0.6f);
+    Glow(c, icon, 3, Hex(0xffc860), on ? 0.8f : 0.3f);
+    c.Composite(icon);
+    if (!on) {
+        Canvas cross(S, S);
+        cross.Stroke({{12, 52}, {52, 12}}, 5, Paint::Solid(Hex(0xff5a48)));
+        Bevel(cross, 1, 0.6f);
+        DropShadow(c, cross, 0, 1.5f, 1.5f, Color(0, 0, 0, 0.7f));
+        c.Composite(cross);
+    }
+    ctx.Save(name, c);
+}
+
 // The player's and opponent's life-point plates: a slanted plate with an avatar medallion.
 void DrawLifePlate(ArtContext& ctx, const char* name, bool player) {
     const int w = 260, h = 72;
@@ -262,6 +292,8 @@ void DrawWorldHud(ArtContext& ctx) {
     DrawButton(ctx, "button_gold", true);
     DrawButton(ctx, "button_dark", false);
     DrawMenuButton(ctx);
+    DrawSoundIcon(ctx, "icon_sound_on", true);
+    DrawSoundIcon(ctx, "icon_sound_off", false);
     DrawLifePlate(ctx, "hud_lp_player", true);
     DrawLifePlate(ctx, "hud_lp_computer", false);
     DrawTurnPlate(ctx);
