@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -235,31 +236,36 @@ void DuelFrames(benchmark::State& state, bool asBefore) {
 }
 BENCHMARK_CAPTURE(DuelFrames, lean, false)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-uintmax_t FolderBytes(const fs::path& dir) {
-    uintmax_t n = 0;
+// What ships: every file under data/ (the stamps only mark a finished build step), by its
+// folder; a file of no known folder counts as other.
+std::map<std::string, double> DataBytes(const fs::path& data) {
+    std::map<std::string, double> kinds{{"art", 0}, {"sound", 0}, {"scene", 0}, {"other", 0}};
     std::error_code ec;
-    for (const auto& e : fs::recursive_directory_iterator(dir, ec))
-        if (e.is_regular_file() && e.path().extension() != ".stamp") n += e.file_size();
-    return n;
+    for (const auto& e : fs::recursive_directory_iterator(data, ec)) {
+        if (!e.is_regular_file() || e.path().extension() == ".stamp") continue;
+        const std::string top = fs::relative(e.path(), data).begin()->string();
+        kinds[kinds.count(top) ? top : "other"] += double(e.file_size());
+    }
+    return kinds;
 }
 
 void DataSize(benchmark::State& state) {
+    constexpr double kBudget = 3e6;
     for (auto _ : state) {
         const std::string stripped = TempPath("tutorial");
         const std::string cmd = "strip -o '" + stripped + "' '" TUTORIAL_BINARY_DIR "/tutorial' 2>/dev/null";
         if (std::system(cmd.c_str()) != 0) return state.SkipWithError("cannot strip a copy of the program (binutils)");
         const double program = double(fs::file_size(stripped));
         fs::remove(stripped);
-        const fs::path data = TUTORIAL_BINARY_DIR "/data";
-        const double art = double(FolderBytes(data / "art")), sound = double(FolderBytes(data / "sound"));
-        const double scene = double(FolderBytes(data / "scene"));
-        const double total = program + art + sound + scene;
+        double total = program;
         state.counters["program_kB"] = program / 1000;
-        state.counters["art_kB"] = art / 1000;
-        state.counters["sound_kB"] = sound / 1000;
-        state.counters["scene_kB"] = scene / 1000;
+        for (const auto& [kind, bytes] : DataBytes(TUTORIAL_BINARY_DIR "/data")) {
+            state.counters[kind + "_kB"] = bytes / 1000;
+            total += bytes;
+        }
         state.counters["total_kB"] = total / 1000;
-        state.counters["of_3MB"] = total / 3e6;
+        state.counters["of_3MB"] = total / kBudget;
+        state.SetLabel(total <= kBudget ? "within the 3 MB budget" : "OVER the 3 MB budget");
     }
 }
 BENCHMARK(DataSize)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -274,9 +274,6 @@ PixelF Bilinear(const Canvas& c, float x, float y) {
 
 // ---- Colours -----------------------------------------------------------------------------------
 
-Color Hex(uint32_t rgb, float alpha) {
-    return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f, alpha};
-}
 Color WithAlpha(Color c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 Color Mix(Color a, Color b, float t) { return pf::Lerp(a, b, t); }
 Color Lighten(Color c, float t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a}; }

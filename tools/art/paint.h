@@ -24,7 +24,11 @@ using pf::Vec2;
 
 // ---- Colours (straight alpha) ----------------------------------------------------------------
 
-Color Hex(uint32_t rgb, float alpha = 1.0f);  // 0xRRGGBB
+// 0xRRGGBB. A constant expression, so that colour tables made of it (the metals) are filled
+// before any other file's tables copy them, whatever order the linker puts the files in.
+constexpr Color Hex(uint32_t rgb, float alpha = 1.0f) {
+    return {float((rgb >> 16) & 255) / 255.f, float((rgb >> 8) & 255) / 255.f, float(rgb & 255) / 255.f, alpha};
+}
 Color WithAlpha(Color c, float alpha);
 Color Mix(Color a, Color b, float t);  // every channel, alpha too
 Color Lighten(Color c, float t);       // toward white by t, alpha kept

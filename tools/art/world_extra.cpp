@@ -6,9 +6,10 @@
 
 namespace art::wx {
 
-const Metal kGold = {Hex(0x5a3608), Hex(0xc48a26), Hex(0xf4cf68), Hex(0xfff4c8)};
-const Metal kBronze = {Hex(0x3a1808), Hex(0x9c5626), Hex(0xe09a58), Hex(0xffdcaa)};
-const Metal kSilver = {Hex(0x4a4c58), Hex(0x9a9eac), Hex(0xdfe2ea), Hex(0xffffff)};
+// Made at compile time: other files' tables (the board themes) copy them while starting up.
+constinit const Metal kGold = {Hex(0x5a3608), Hex(0xc48a26), Hex(0xf4cf68), Hex(0xfff4c8)};
+constinit const Metal kBronze = {Hex(0x3a1808), Hex(0x9c5626), Hex(0xe09a58), Hex(0xffdcaa)};
+constinit const Metal kSilver = {Hex(0x4a4c58), Hex(0x9a9eac), Hex(0xdfe2ea), Hex(0xffffff)};
 
 namespace {
 
