@@ -135,6 +135,7 @@ install: install-files
 
 # The Debian package (CPack), with the dependencies dpkg-shlibdeps finds in the program.
 deb: install-files
+	@./scripts/deps.sh dpkg-dev
 	@rm -f $(BUILD)/package/*.deb
 	@cd $(BUILD) && cpack -G DEB --config CPackConfig.cmake >package.log 2>&1 || { cat package.log; exit 1; }
 	@ls $(BUILD)/package/*.deb
@@ -142,6 +143,7 @@ deb: install-files
 # Its files, lintian (when installed), and the unpacked program run from another folder; then
 # `make install` under another prefix, run the same way.
 deb-check: deb
+	@./scripts/deps.sh lintian
 	@sh packaging/deb_check.sh package $$(ls $(BUILD)/package/*.deb)
 	@sh packaging/deb_check.sh installed $(BUILD)
 

@@ -1,5 +1,8 @@
 #include "platform/settings.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +51,10 @@ bool UserSettings::SetBool(const std::string& key, bool value, std::string* erro
     values_[key] = value;
     if (path_.empty()) return true;
     const fs::path target(path_);
-    const fs::path temp = target.string() + ".tmp";
+    // A temporary name of this process's own: two running copies of the game (or of the tests)
+    // saving at once must not rename each other's half-written file.
+    static std::atomic<unsigned long> writes{0};
+    const fs::path temp = target.string() + ".tmp." + std::to_string(long(getpid())) + "." + std::to_string(++writes);
     std::error_code ec;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
     if (ec) {

@@ -1,12 +1,15 @@
 #!/bin/sh
-# Installs the Debian packages the project needs, if any are missing.
+# Installs the Debian packages the project needs, if any are missing (and those named as
+# arguments, for a check that needs more).
 # As root it installs them; with password-less sudo it uses sudo; otherwise it prints the command.
 set -e
 # make comes first: on a minimal Debian it is missing too. clang and its runtime build the fuzzers;
-# libwebp, libvorbis and libpng read and write the game's pictures, sounds and screenshots.
+# libwebp, libvorbis and libpng read and write the game's pictures, sounds and screenshots;
+# groff, appstreamcli and desktop-file-validate check the manual page, AppStream file and menu entry.
 PACKAGES="make cmake g++ pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev
 fonts-nanum nlohmann-json3-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-libwebp-dev libvorbis-dev libpng-dev"
+libwebp-dev libvorbis-dev libpng-dev
+groff-base appstream desktop-file-utils $*"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,10 +1,12 @@
 // The sound row of the pause menu: it turns all sound off and on, the setting outlives the run in
 // the user's config folder (here always a folder of the test's own), a damaged file means sound
 // on, and --mute silences a run without touching what is stored.
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/runner.h"
 #include "platform/settings.h"
@@ -14,6 +16,14 @@ using namespace walk;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Half-written files left beside a settings file.
+int LeftOverTemporaries(const fs::path& file) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(file.parent_path()))
+        if (e.path().filename().string().rfind(file.filename().string() + ".tmp", 0) == 0) ++n;
+    return n;
+}
 
 // Points $XDG_CONFIG_HOME (and $HOME) at a fresh folder for the test's length.
 class ConfigFolder {
@@ -149,7 +159,7 @@ TEST(SoundSetting, AMissingOrDamagedFileMeansSoundOnAndIsMendedByTheNextChange) 
         }
         ASSERT_TRUE(wrote) << why;
         EXPECT_FALSE(pf::UserSettings(config.File().string()).GetBool("sound", true));
-        EXPECT_FALSE(fs::exists(config.File().string() + ".tmp"));
+        EXPECT_EQ(LeftOverTemporaries(config.File()), 0);
     }
     // The whole program starts calmly on a damaged file, with sound on.
     WriteFile(config.File(), "{{{");
@@ -207,4 +217,26 @@ TEST(SoundSetting, OffSilencesTheMixerWhileTheMusicPlaysOnUnderTheMenu) {
     EXPECT_GT(peak, 0.0f);
     s.Tap("Menu/btnBack");
     ExpectCleanLog(s);
+}
+
+// Two copies of the game saving at once (the random runs do, in parallel) each write the whole
+// file: neither renames the other's half-written one away.
+TEST(SoundSetting, SavesAtOnceNeverFailOrLeaveHalfFiles) {
+    ConfigFolder config("at-once");
+    std::vector<std::thread> savers;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        savers.emplace_back([&, t] {
+            pf::UserSettings s(config.File().string());
+            std::string why;
+            for (int i = 0; i < 50; ++i)
+                if (!s.SetBool("sound", (i + t) % 2 == 0, &why)) ++failures;
+        });
+    for (auto& th : savers) th.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(LeftOverTemporaries(config.File()), 0);
+    json saved;
+    std::ifstream in(config.File());
+    EXPECT_NO_THROW(saved = json::parse(in));
+    EXPECT_TRUE(saved.contains("sound"));
 }
