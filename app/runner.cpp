@@ -99,6 +99,7 @@ struct Session {
     Recorder* recorder = nullptr;  // --record: every frame's input
     long frames = 0;
     long drawn = -1, presented = -1;  // window frames drawn and presented; -1 headless
+    nlohmann::json pacing;            // the window's frame times (FramePacing::Summary); null headless
 };
 
 #ifdef __EMSCRIPTEN__
@@ -194,8 +195,46 @@ int RunHeadless(Session& s, std::istream* commands) {
 }
 #endif
 
+// The window's frame times: each frame's work and present, and the period from one frame's
+// start to the next, summed up at the end for the trace's stop event (the benchmarks read it).
+class FramePacing {
+public:
+    using Clock = std::chrono::steady_clock;
+    void Add(Clock::time_point start, Clock::time_point end) {
+        if (frames_ > 0) {
+            const double period = Ms(start - lastStart_);
+            maxPeriod_ = std::max(maxPeriod_, period);
+            if (period > 50) ++gaps_;
+        } else {
+            firstStart_ = start;
+        }
+        work_.push_back(float(Ms(end - start)));
+        lastStart_ = start;
+        ++frames_;
+    }
+    nlohmann::json Summary() const {
+        if (frames_ == 0) return nullptr;
+        std::vector<float> w = work_;
+        std::sort(w.begin(), w.end());
+        auto round = [](double v) { return std::round(v * 100) / 100; };
+        return {{"frames", frames_},
+                {"mean_period_ms", frames_ > 1 ? round(Ms(lastStart_ - firstStart_) / double(frames_ - 1)) : 0.0},
+                {"max_period_ms", round(maxPeriod_)},
+                {"gaps_over_50ms", gaps_},
+                {"max_frame_ms", round(w.back())},
+                {"p99_frame_ms", round(w[std::min(w.size() - 1, w.size() * 99 / 100)])}};
+    }
+
+private:
+    static double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+    std::vector<float> work_;
+    Clock::time_point firstStart_, lastStart_;
+    double maxPeriod_ = 0;
+    long frames_ = 0, gaps_ = 0;
+};
+
 // The window loop, one frame at a time: Frame polls the window, runs a frame and shows what
-// changed; Delay is how long to idle before the next one. The loop's state lives here, so that
+// changed; Due is when the next one is due. The loop's state lives here, so that
 // the browser can call Frame once per animation frame.
 class WindowLoop {
 public:
@@ -213,6 +252,43 @@ public:
     // False once the loop has ended.
     bool Frame() {
         frameStart_ = Clock::now();
+        Schedule(frameStart_);
+        const bool more = Run();
+        pacing_.Add(frameStart_, Clock::now());
+        return more;
+    }
+
+    // When the next frame is due, and the seconds until then.
+    Clock::time_point Due() const { return due_; }
+    double Delay() const { return std::chrono::duration<double>(due_ - Clock::now()).count(); }
+
+    void End() {
+        s_.drawn = canvas_.Draws();
+        s_.presented = window_.Presents();
+        s_.pacing = pacing_.Summary();
+        s_.engine.mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
+        window_.Close();
+    }
+
+private:
+    // Frames are due on a fixed cadence of whole periods, so a wait that ends a little late
+    // does not delay the frames after it. A frame run early for a touch or a key leaves the
+    // cadence alone; one a few milliseconds early (the browser's animation frames) counts as the
+    // due one. After a stall longer than a period the cadence starts again from now instead of
+    // running the missed frames back to back.
+    void Schedule(Clock::time_point now) {
+        const int fps = std::max(1, s_.engine.clock.targetFrameRate);
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (first_) {
+            due_ = now + period;
+            return;
+        }
+        if (now + std::chrono::milliseconds(5) < due_) return;
+        due_ += period;
+        if (due_ <= now) due_ = now + period;
+    }
+
+    bool Run() {
         bool quit = false;
         pointer_.clear();
         keys_.clear();
@@ -250,27 +326,14 @@ public:
         return !(FrameCapReached(s_) || s_.engine.QuitRequested());
     }
 
-    // Seconds until the next frame is due.
-    double Delay() const {
-        const int fps = std::max(1, s_.engine.clock.targetFrameRate);
-        return 1.0 / fps - std::chrono::duration<double>(Clock::now() - frameStart_).count();
-    }
-
-    void End() {
-        s_.drawn = canvas_.Draws();
-        s_.presented = window_.Presents();
-        s_.engine.mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
-        window_.Close();
-    }
-
-private:
     Session& s_;
     pf::Window& window_;
     std::shared_ptr<LineQueue> queue_;
     pf::FrameCanvas canvas_;
     const Clock::time_point firstFrame_ = Clock::now();
-    Clock::time_point last_ = Clock::now(), frameStart_ = Clock::now();
+    Clock::time_point last_ = Clock::now(), frameStart_ = Clock::now(), due_ = Clock::now();
     bool first_ = true;
+    FramePacing pacing_;
     std::vector<pf::PointerEvent> pointer_;
     std::vector<int> keys_;
     std::vector<std::string> lines_;
@@ -289,7 +352,7 @@ int RunWindow(Session& s, pf::Window& window, std::istream* script) {
     }
     WindowLoop loop(s, window, script, queue);
     // Idle until the next frame is due, or at once for a touch, a key or a window change.
-    while (loop.Frame()) window.Wait(loop.Delay());
+    while (loop.Frame()) window.WaitUntil(loop.Due());
     loop.End();
     return 0;
 }
@@ -370,6 +433,7 @@ struct PageRun {
         if (!done) return;
         nlohmann::json stop{{"frames", s.frames}};
         if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
+        if (!s.pacing.is_null()) stop["pacing"] = s.pacing;
         s.engine.trace.Emit("stop", stop);
         emscripten_cancel_main_loop();
         pageLines.reset();
@@ -514,6 +578,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
     r.recorder.Close();
     nlohmann::json stop{{"frames", s.frames}};
     if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
+    if (!s.pacing.is_null()) stop["pacing"] = s.pacing;
     engine.trace.Emit("stop", stop);
     return status;
 #endif

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cctype>
 #include <cmath>
+#include <thread>
 
 namespace pf {
 
@@ -98,14 +99,24 @@ void Window::Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown
     quit_ = false;
 }
 
-void Window::Wait(double seconds) {
+void Window::WaitUntil(std::chrono::steady_clock::time_point due) {
     using Clock = std::chrono::steady_clock;
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    using Ms = std::chrono::duration<double, std::milli>;
+    SDL_Event e;
+    // Whole milliseconds in SDL's wait, leaving a margin for its rounding and the scheduler's
+    // lateness; then short sleeps, and a spin for the last fraction.
     for (;;) {
-        const double left = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
-        if (left <= 0) return;
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, std::max(1, int(std::ceil(left)))) && Take(e)) return;
+        const double left = Ms(due - Clock::now()).count();
+        if (left < 2.5) break;
+        if (SDL_WaitEventTimeout(&e, int(left - 1.5)) && Take(e)) return;
+    }
+    for (;;) {
+        while (SDL_PollEvent(&e))
+            if (Take(e)) return;
+        const auto left = due - Clock::now();
+        if (left <= Clock::duration::zero()) return;
+        if (left > std::chrono::microseconds(300)) std::this_thread::sleep_for(left - std::chrono::microseconds(200));
+        else std::this_thread::yield();
     }
 }
 

@@ -2,6 +2,7 @@
 // events in canvas pixels.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,11 @@ public:
     // the window. Moves are reported only while the pointer is down, as with a finger.
     void Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown, bool& quit);
 
-    // Sleeps until `seconds` have passed or an event that wants a frame at once arrives (a press
-    // or release, a key, closing, the window shown again or resized); other events are kept for
-    // the next Poll. Returns early as soon as such an event is waiting.
-    void Wait(double seconds);
+    // Sleeps until `due` (to a fraction of a millisecond: the last stretch is slept in short
+    // steps and spun) or until an event that wants a frame at once arrives (a press or release,
+    // a key, closing, the window shown again or resized); other events are kept for the next
+    // Poll. Returns early as soon as such an event is waiting.
+    void WaitUntil(std::chrono::steady_clock::time_point due);
 
     // Whether the window needs a frame even if the picture did not change: it was resized,
     // uncovered or its renderer lost its textures. Present clears it.
