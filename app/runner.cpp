@@ -22,6 +22,7 @@
 #include "app/recorder.h"
 #include "platform/engine.h"
 #include "platform/font.h"
+#include "platform/frame_cadence.h"
 #include "platform/frame_canvas.h"
 #include "platform/png.h"
 #include "platform/quiet_stderr.h"
@@ -252,15 +253,16 @@ public:
     // False once the loop has ended.
     bool Frame() {
         frameStart_ = Clock::now();
-        Schedule(frameStart_);
+        const int fps = std::max(1, s_.engine.clock.targetFrameRate);
+        cadence_.Start(frameStart_, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
         const bool more = Run();
         pacing_.Add(frameStart_, Clock::now());
         return more;
     }
 
     // When the next frame is due, and the seconds until then.
-    Clock::time_point Due() const { return due_; }
-    double Delay() const { return std::chrono::duration<double>(due_ - Clock::now()).count(); }
+    Clock::time_point Due() const { return cadence_.Due(); }
+    double Delay() const { return std::chrono::duration<double>(cadence_.Due() - Clock::now()).count(); }
 
     void End() {
         s_.drawn = canvas_.Draws();
@@ -271,23 +273,6 @@ public:
     }
 
 private:
-    // Frames are due on a fixed cadence of whole periods, so a wait that ends a little late
-    // does not delay the frames after it. A frame run early for a touch or a key leaves the
-    // cadence alone; one a few milliseconds early (the browser's animation frames) counts as the
-    // due one. After a stall longer than a period the cadence starts again from now instead of
-    // running the missed frames back to back.
-    void Schedule(Clock::time_point now) {
-        const int fps = std::max(1, s_.engine.clock.targetFrameRate);
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        if (first_) {
-            due_ = now + period;
-            return;
-        }
-        if (now + std::chrono::milliseconds(5) < due_) return;
-        due_ += period;
-        if (due_ <= now) due_ = now + period;
-    }
-
     bool Run() {
         bool quit = false;
         pointer_.clear();
@@ -331,7 +316,8 @@ private:
     std::shared_ptr<LineQueue> queue_;
     pf::FrameCanvas canvas_;
     const Clock::time_point firstFrame_ = Clock::now();
-    Clock::time_point last_ = Clock::now(), frameStart_ = Clock::now(), due_ = Clock::now();
+    Clock::time_point last_ = Clock::now(), frameStart_ = Clock::now();
+    pf::FrameCadence cadence_;
     bool first_ = true;
     FramePacing pacing_;
     std::vector<pf::PointerEvent> pointer_;
