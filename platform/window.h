@@ -59,6 +59,11 @@ public:
     // Window coordinates (points) to canvas pixels through the letterbox.
     Vec2 WindowToCanvas(float wx, float wy) const;
 
+    // Whether a frame shown at `scale` (window pixels per canvas pixel, the canvas `canvasH`
+    // pixels high) is scaled by the nearest pixel rather than filtered: at whole scales, just
+    // above 1 and from 2 up; a smaller window and one between 1.1 and 2 times are filtered.
+    static bool NearestScaling(float scale, int canvasH);
+
 private:
     // The frame's rectangle inside an area of w x h (window points or renderer pixels).
     void Letterbox(int w, int h, float& x, float& y, float& scale) const;
@@ -75,6 +80,7 @@ private:
     long long finger_ = 0;  // the finger acting as the pointer
     bool needsPresent_ = true;
     bool textureStale_ = true;  // the texture does not hold the last frame: upload all of it
+    int scaleMode_ = -1;        // the texture's SDL_ScaleMode, -1 before it is set
     long presents_ = 0;
     std::vector<PointerEvent> pointer_;  // taken by Poll
     std::vector<int> keys_;
