@@ -5,7 +5,7 @@
 // a goal is printed with its ratio and the goal. Without a display it starts its own Xvfb when
 // there is one; without either it falls back to SDL's offscreen video driver (a software
 // renderer drawing into memory: no X server's cost, so the figures say less) and says so.
-//   window_figures --tutorial PATH --bare PATH [--runs N] [--seconds S] [--state-frames F]
+//   window_figures --tutorial PATH --bare PATH [--runs N] [--seconds S] [--state-frames F] [--duel-runs K]
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -176,6 +176,7 @@ int main(int argc, char** argv) {
     int runs = 7;
     double seconds = 5;
     int stateFrames = 30;
+    int duelRuns = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--tutorial") tutorial = argv[i + 1];
@@ -183,9 +184,10 @@ int main(int argc, char** argv) {
         else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--seconds") seconds = std::max(1.0, std::atof(argv[i + 1]));
         else if (a == "--state-frames") stateFrames = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--duel-runs") duelRuns = std::max(1, std::atoi(argv[i + 1]));
     }
     if (tutorial.empty() || bare.empty()) {
-        std::fprintf(stderr, "usage: window_figures --tutorial PATH --bare PATH [--runs N] [--seconds S] [--state-frames F]\n");
+        std::fprintf(stderr, "usage: window_figures --tutorial PATH --bare PATH [--runs N] [--seconds S] [--state-frames F] [--duel-runs K]\n");
         return 2;
     }
     pid_t xvfb = 0;
@@ -261,9 +263,22 @@ int main(int argc, char** argv) {
 {"cmd":"wait","until":{"popup":0},"max_frames":300}
 {"cmd":"quit"}
 )";
-    // Each animated run side by side with the bare program presenting as many frames.
-    auto sideBySide = [&](const std::vector<std::string>& args, int times, std::vector<double>& ourCpu,
-                          std::vector<double>& bareCpu, Run* ourLast, Run* bareLast, Pacing* ourPacing, Pacing* barePacing) {
+    // Each animated run side by side with the bare program presenting as many frames; every
+    // figure per run, for medians.
+    struct Side {
+        std::vector<double> cpu, peakMiB, wallS, frames, meanPeriod, maxFrame, p99Frame, gaps;
+        void Add(const Run& r, const Pacing& p) {
+            cpu.push_back(100 * r.cpuMs / r.wallMs);
+            peakMiB.push_back(r.peakMiB);
+            wallS.push_back(r.wallMs / 1000);
+            frames.push_back(p.frames);
+            meanPeriod.push_back(p.meanPeriod);
+            maxFrame.push_back(p.maxFrame);
+            p99Frame.push_back(p.p99Frame);
+            gaps.push_back(p.gaps);
+        }
+    };
+    auto sideBySide = [&](const std::vector<std::string>& args, int times, Side& ours, Side& theirs) {
         for (int i = 0; i < times; ++i) {
             std::vector<std::string> a = args;
             a.insert(a.end(), {"--trace", tmp + "/anim.jsonl"});
@@ -271,17 +286,13 @@ int main(int argc, char** argv) {
             if (t.status != 0) std::fprintf(stderr, "tutorial exited with %d: %s", t.status, ReadFile(tmp + "/anim.err").c_str());
             const Pacing p = TracePacing(tmp + "/anim.jsonl");
             const Run b = RunToEnd({bare, "--frames", std::to_string(long(std::max(1.0, p.frames)))}, tmp + "/bare.err");
-            ourCpu.push_back(100 * t.cpuMs / t.wallMs);
-            bareCpu.push_back(100 * b.cpuMs / b.wallMs);
-            if (ourLast) *ourLast = t;
-            if (bareLast) *bareLast = b;
-            if (ourPacing) *ourPacing = p;
-            if (barePacing) *barePacing = BarePacing(tmp + "/bare.err");
+            ours.Add(t, p);
+            theirs.Add(b, BarePacing(tmp + "/bare.err"));
         }
     };
-    std::vector<double> ourDeal, bareDeal;
-    sideBySide({tutorial, "--script", script}, std::max(1, runs / 2), ourDeal, bareDeal, nullptr, nullptr, nullptr, nullptr);
-    Row("CPU while animating: title to the dealt board", "%", Median(ourDeal), Median(bareDeal), 1.0);
+    Side ourDeal, bareDeal;
+    sideBySide({tutorial, "--script", script}, std::max(1, runs / 2), ourDeal, bareDeal);
+    Row("CPU while animating: title to the dealt board", "%", Median(ourDeal.cpu), Median(bareDeal.cpu), 1.0);
 
     // Every state of the dragon deck's duel entered in turn (T) and played for stateFrames frames.
     const std::string walk = tmp + "/walk.txt";
@@ -291,22 +302,20 @@ int main(int argc, char** argv) {
             w << R"({"cmd":"step","frames":)" << stateFrames << "}\n" << R"({"cmd":"key","key":"T"})" << "\n";
         w << R"({"cmd":"quit"})" << "\n";
     }
-    std::vector<double> ourWalk, bareWalk;
-    Run ourRun, bareRun;
-    Pacing ourPacing, barePacing;
-    sideBySide({tutorial, "--state", "1", "--deck", "1", "--script", walk}, 1, ourWalk, bareWalk, &ourRun, &bareRun, &ourPacing,
-               &barePacing);
-    std::printf("  the duel: states 1 to 63 of deck 1, %d frames each (%.0f frames, %.1f s)\n", stateFrames, ourPacing.frames,
-                ourRun.wallMs / 1000);
-    Row("CPU while animating: the duel", "%", Median(ourWalk), Median(bareWalk), 1.0);
-    Row("slowest frame of the duel (work and present)", "ms", ourPacing.maxFrame, barePacing.maxFrame, 1.5);
-    Row("99th percentile frame", "ms", ourPacing.p99Frame, barePacing.p99Frame);
-    Row("mean frame period", "ms", ourPacing.meanPeriod, barePacing.meanPeriod, 0, 2);
-    const double off = 100 * std::abs(ourPacing.meanPeriod - 1000.0 / 30) / (1000.0 / 30);
-    std::printf("  %-44s %7.0f   %7.0f    %s\n", "gaps over 50 ms", ourPacing.gaps, barePacing.gaps,
-                off <= 0.5 && ourPacing.gaps == 0 ? "goal (period within 0.5% of 33.33 ms, no gap): met"
-                                                  : "goal (period within 0.5% of 33.33 ms, no gap): NOT met");
-    Row("peak memory in the window, the duel", "Mi", ourRun.peakMiB, bareRun.peakMiB, 1.3);
+    Side ours, theirs;
+    sideBySide({tutorial, "--state", "1", "--deck", "1", "--script", walk}, duelRuns, ours, theirs);
+    std::printf("  the duel: states 1 to 63 of deck 1, %d frames each (%.0f frames, %.1f s), median of %d\n", stateFrames,
+                Median(ours.frames), Median(ours.wallS), duelRuns);
+    Row("CPU while animating: the duel", "%", Median(ours.cpu), Median(theirs.cpu), 1.0);
+    Row("slowest frame of the duel (work and present)", "ms", Median(ours.maxFrame), Median(theirs.maxFrame), 1.5);
+    Row("99th percentile frame", "ms", Median(ours.p99Frame), Median(theirs.p99Frame));
+    const double period = Median(ours.meanPeriod);
+    Row("mean frame period", "ms", period, Median(theirs.meanPeriod), 0, 2);
+    const double gaps = *std::max_element(ours.gaps.begin(), ours.gaps.end());
+    const bool paced = 100 * std::abs(period - 1000.0 / 30) / (1000.0 / 30) <= 0.5 && gaps == 0;
+    std::printf("  %-44s %7.0f   %7.0f    goal (period within 0.5%% of 33.33 ms, no gap): %s\n", "gaps over 50 ms (most in a run)",
+                gaps, *std::max_element(theirs.gaps.begin(), theirs.gaps.end()), paced ? "met" : "NOT met");
+    Row("peak memory in the window, the duel", "Mi", Median(ours.peakMiB), Median(theirs.peakMiB), 1.3);
 
     if (xvfb) {
         kill(xvfb, SIGTERM);
