@@ -46,6 +46,9 @@ struct CountedRun {
             s.automation->EndFrame();
             canvas.Update(s.engine);
             const long decodes = DecodedOnUse() - d0;
+            // Between frames, as the window's decoding thread would: the detailed copies asked for.
+            while (pf::SpriteLibrary::DecodeQueued(1)) {
+            }
             if (boardFrame < 0 && s.ui->GetBoard()->ActiveInHierarchy()) {
                 boardFrame = long(s.engine.clock.frame);
                 decodesThen = decodes;
@@ -83,13 +86,18 @@ TEST(DecodeAhead, NoPictureIsDecodedWhenTheDuelBoardFirstShows) {
 }
 
 // Every state of either duel, each played for a second and a half and left with T: no frame
-// draws a picture that was not decoded ahead, the enlarged cards' detailed copies included.
+// draws a picture that was not decoded ahead. The enlarged cards' detailed copies are decoded on
+// the side when first wanted, and only those: most cards are never enlarged.
 TEST(DecodeAhead, NoFrameOfEitherDuelDecodesAPicture) {
+    namespace fs = std::filesystem;
+    long details = 0;
+    for (const auto& e : fs::directory_iterator(DataDir() + "/art")) details += e.path().string().find("@3x.webp") != std::string::npos;
     for (const char* choice : {"btnSelect_Y", "btnSelect_N"}) {
         AheadAtOnce ahead;
         CountedRun r;
         ASSERT_TRUE(r.s.started) << r.s.startError;
         const long before = DecodedOnUse();
+        const long aheadBefore = pf::SpriteLibrary::GetCounts().ahead;
         r.ToTheDeckChoice();
         r.Run({{"cmd", "tap"}, {"node", choice}});
         const int last = r.s.game->GetDeckType() == 0 ? 49 : 63;
@@ -102,6 +110,9 @@ TEST(DecodeAhead, NoFrameOfEitherDuelDecodesAPicture) {
         EXPECT_EQ(shown, last) << choice;
         r.Run({{"cmd", "step"}, {"frames", 45}});
         EXPECT_EQ(DecodedOnUse() - before, 0) << choice << ": frame " << r.worstFrame << " decoded " << r.worstDecodes;
+        const long onTheSide = pf::SpriteLibrary::GetCounts().ahead - aheadBefore;
+        EXPECT_GT(onTheSide, 0) << choice << ": no card was shown enlarged";
+        EXPECT_LT(onTheSide, details / 2) << choice << ": detailed copies decoded that no frame showed";
     }
 }
 
