@@ -470,8 +470,9 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
         start.Add("game", t1);
         return true;
     };
-    // In the window, pictures are decoded on a thread of their own from the start, so that no
-    // frame waits for one; headless runs draw only for screenshots and decode on first use.
+    // In the window, pictures are decoded on a thread of their own from the start (a detailed
+    // copy when first wanted), so that no frame waits for one; headless runs draw only for
+    // screenshots and decode on first use.
     // The browser has no threads: there pictures are decoded between frames, and the game loads
     // before the window opens.
 #ifdef __EMSCRIPTEN__
