@@ -22,6 +22,7 @@
 #include "app/recorder.h"
 #include "platform/engine.h"
 #include "platform/font.h"
+#include "platform/frame_cadence.h"
 #include "platform/frame_canvas.h"
 #include "platform/png.h"
 #include "platform/quiet_stderr.h"
@@ -105,6 +106,7 @@ struct Session {
     Recorder* recorder = nullptr;  // --record: every frame's input
     long frames = 0;
     long drawn = -1, presented = -1;  // window frames drawn and presented; -1 headless
+    nlohmann::json pacing;            // the window's frame times (FramePacing::Summary); null headless
 };
 
 #ifdef __EMSCRIPTEN__
@@ -200,8 +202,46 @@ int RunHeadless(Session& s, std::istream* commands) {
 }
 #endif
 
+// The window's frame times: each frame's work and present, and the period from one frame's
+// start to the next, summed up at the end for the trace's stop event (the benchmarks read it).
+class FramePacing {
+public:
+    using Clock = std::chrono::steady_clock;
+    void Add(Clock::time_point start, Clock::time_point end) {
+        if (frames_ > 0) {
+            const double period = Ms(start - lastStart_);
+            maxPeriod_ = std::max(maxPeriod_, period);
+            if (period > 50) ++gaps_;
+        } else {
+            firstStart_ = start;
+        }
+        work_.push_back(float(Ms(end - start)));
+        lastStart_ = start;
+        ++frames_;
+    }
+    nlohmann::json Summary() const {
+        if (frames_ == 0) return nullptr;
+        std::vector<float> w = work_;
+        std::sort(w.begin(), w.end());
+        auto round = [](double v) { return std::round(v * 100) / 100; };
+        return {{"frames", frames_},
+                {"mean_period_ms", frames_ > 1 ? round(Ms(lastStart_ - firstStart_) / double(frames_ - 1)) : 0.0},
+                {"max_period_ms", round(maxPeriod_)},
+                {"gaps_over_50ms", gaps_},
+                {"max_frame_ms", round(w.back())},
+                {"p99_frame_ms", round(w[std::min(w.size() - 1, w.size() * 99 / 100)])}};
+    }
+
+private:
+    static double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+    std::vector<float> work_;
+    Clock::time_point firstStart_, lastStart_;
+    double maxPeriod_ = 0;
+    long frames_ = 0, gaps_ = 0;
+};
+
 // The window loop, one frame at a time: Frame polls the window, runs a frame and shows what
-// changed; Delay is how long to idle before the next one. The loop's state lives here, so that
+// changed; Due is when the next one is due. The loop's state lives here, so that
 // the browser can call Frame once per animation frame.
 class WindowLoop {
 public:
@@ -219,6 +259,27 @@ public:
     // False once the loop has ended.
     bool Frame() {
         frameStart_ = Clock::now();
+        const int fps = std::max(1, s_.engine.clock.targetFrameRate);
+        cadence_.Start(frameStart_, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        const bool more = Run();
+        pacing_.Add(frameStart_, Clock::now());
+        return more;
+    }
+
+    // When the next frame is due, and the seconds until then.
+    Clock::time_point Due() const { return cadence_.Due(); }
+    double Delay() const { return std::chrono::duration<double>(cadence_.Due() - Clock::now()).count(); }
+
+    void End() {
+        s_.drawn = canvas_.Draws();
+        s_.presented = window_.Presents();
+        s_.pacing = pacing_.Summary();
+        s_.engine.mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
+        window_.Close();
+    }
+
+private:
+    bool Run() {
         bool quit = false;
         pointer_.clear();
         keys_.clear();
@@ -256,27 +317,15 @@ public:
         return !(FrameCapReached(s_) || s_.engine.QuitRequested());
     }
 
-    // Seconds until the next frame is due.
-    double Delay() const {
-        const int fps = std::max(1, s_.engine.clock.targetFrameRate);
-        return 1.0 / fps - std::chrono::duration<double>(Clock::now() - frameStart_).count();
-    }
-
-    void End() {
-        s_.drawn = canvas_.Draws();
-        s_.presented = window_.Presents();
-        s_.engine.mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
-        window_.Close();
-    }
-
-private:
     Session& s_;
     pf::Window& window_;
     std::shared_ptr<LineQueue> queue_;
     pf::FrameCanvas canvas_;
     const Clock::time_point firstFrame_ = Clock::now();
     Clock::time_point last_ = Clock::now(), frameStart_ = Clock::now();
+    pf::FrameCadence cadence_;
     bool first_ = true;
+    FramePacing pacing_;
     std::vector<pf::PointerEvent> pointer_;
     std::vector<int> keys_;
     std::vector<std::string> lines_;
@@ -295,7 +344,7 @@ int RunWindow(Session& s, pf::Window& window, std::istream* script) {
     }
     WindowLoop loop(s, window, script, queue);
     // Idle until the next frame is due, or at once for a touch, a key or a window change.
-    while (loop.Frame()) window.Wait(loop.Delay());
+    while (loop.Frame()) window.WaitUntil(loop.Due());
     loop.End();
     return 0;
 }
@@ -378,6 +427,7 @@ struct PageRun {
         if (!done) return;
         nlohmann::json stop{{"frames", s.frames}};
         if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
+        if (!s.pacing.is_null()) stop["pacing"] = s.pacing;
         s.engine.trace.Emit("stop", stop);
         emscripten_cancel_main_loop();
         pageLines.reset();
@@ -428,8 +478,9 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
         start.Add("game", t1);
         return true;
     };
-    // In the window, pictures are decoded on a thread of their own from the start, so that no
-    // frame waits for one; headless runs draw only for screenshots and decode on first use.
+    // In the window, pictures are decoded on a thread of their own from the start (a detailed
+    // copy when first wanted), so that no frame waits for one; headless runs draw only for
+    // screenshots and decode on first use.
     // The browser has no threads: there pictures are decoded between frames, and the game loads
     // before the window opens.
 #ifdef __EMSCRIPTEN__
@@ -522,6 +573,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
     r.recorder.Close();
     nlohmann::json stop{{"frames", s.frames}};
     if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
+    if (!s.pacing.is_null()) stop["pacing"] = s.pacing;
     engine.trace.Emit("stop", stop);
     return status;
 #endif

@@ -1,6 +1,10 @@
 #include "platform/sprite_library.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -22,13 +26,14 @@ using Decoded = std::shared_future<std::shared_ptr<const Texture>>;
 // Decoded pictures are shared by every library in the process (they never change), so a
 // second scene, or a test that starts the game again, does not decode them again. A picture
 // being decoded on one thread is waited for, not decoded twice.
+std::mutex decodedMutex;
+std::map<std::string, Decoded> decoded;
+
 std::shared_ptr<const Texture> Decode(const std::string& path, bool onUse) {
-    static std::mutex m;
-    static std::map<std::string, Decoded> decoded;
     std::promise<std::shared_ptr<const Texture>> promise;
     Decoded result;
     {
-        std::lock_guard lock(m);
+        std::lock_guard lock(decodedMutex);
         if (auto it = decoded.find(path); it != decoded.end()) {
             result = it->second;
         } else {
@@ -47,9 +52,70 @@ std::shared_ptr<const Texture> Decode(const std::string& path, bool onUse) {
     return t;
 }
 
+// How far the decoding of `path` is; when Done, `out` is the picture (null: it failed).
+enum class Progress { NotBegun, UnderWay, Done };
+Progress DecodeProgress(const std::string& path, std::shared_ptr<const Texture>& out) {
+    std::lock_guard lock(decodedMutex);
+    auto it = decoded.find(path);
+    if (it == decoded.end()) return Progress::NotBegun;
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return Progress::UnderWay;
+    out = it->second.get();
+    return Progress::Done;
+}
+
 // Pictures queued for decoding between frames, in order.
 std::mutex betweenMutex;
 std::deque<std::string> betweenFrames;
+
+}  // namespace
+
+// Files decoded on a thread of their own, in order; stopping drops the files not begun.
+class SpriteLibrary::DecodingThread {
+public:
+    void Push(const std::vector<std::string>& files) {
+        {
+            std::lock_guard lock(m_);
+            queue_.insert(queue_.end(), files.begin(), files.end());
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_one();
+    }
+    ~DecodingThread() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::string file;
+            {
+                std::unique_lock lock(m_);
+                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                file = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            Decode(file, false);
+        }
+    }
+    std::mutex m_;
+    std::condition_variable wake_;
+    std::deque<std::string> queue_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+namespace {
+// The detailed copies asked for while drawing, in the window: decoded on a thread of the process
+// (a picture outlives its library, so not the library's), stopped and joined at exit.
+SpriteLibrary::DecodingThread sideDecoder;
+
 
 }  // namespace
 
@@ -72,15 +138,8 @@ bool SpriteLibrary::DecodeQueued(double seconds) {
 void SpriteLibrary::SetAhead(Ahead mode) { aheadMode = mode; }
 SpriteLibrary::Counts SpriteLibrary::GetCounts() { return {countAhead.load(), countOnUse.load(), countWaited.load()}; }
 
-SpriteLibrary::~SpriteLibrary() {
-    {
-        std::lock_guard lock(mutex_);
-        stop_ = true;
-        queue_.clear();
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+SpriteLibrary::SpriteLibrary(std::string dir) : dir_(std::move(dir)) {}
+SpriteLibrary::~SpriteLibrary() = default;
 
 SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
     if (auto it = cache_.find(name); it != cache_.end()) return it->second;
@@ -101,7 +160,7 @@ SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
     s->loadTexture = [path = base + ".webp"] { return Decode(path, true); };
     if (std::filesystem::is_regular_file(base + "@3x.webp", ec)) {
         if (!CheckWebp(base + "@3x.webp", error)) return nullptr;
-        s->loadDetail = [path = base + "@3x.webp"] { return Decode(path, true); };
+        s->loadDetail = [path = base + "@3x.webp"](bool& later) { return DetailOnTheSide(path, later); };
     }
     if (std::ifstream slice(base + ".slice"); slice) {
         if (!(slice >> s->sliceLeft >> s->sliceTop >> s->sliceRight >> s->sliceBottom)) {
@@ -117,48 +176,51 @@ SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
 void SpriteLibrary::DecodeAhead(const std::vector<SpriteRef>& first) {
     const Ahead mode = aheadMode;
     if (mode == Ahead::Off) return;
-    // The files, in order: the pictures asked for first, the others, then the detail copies.
-    std::vector<std::string> files, details;
+    // The files, in order: the pictures asked for first, then the others.
+    std::vector<std::string> files;
     std::set<std::string> seen;
     auto add = [&](const std::string& name) {
         if (!cache_.count(name) || !seen.insert(name).second) return;
-        const Sprite& s = *cache_.at(name);
-        if (s.loadTexture) files.push_back(dir_ + "/" + name + ".webp");
-        if (s.loadDetail) details.push_back(dir_ + "/" + name + "@3x.webp");
+        if (cache_.at(name)->loadTexture) files.push_back(dir_ + "/" + name + ".webp");
     };
     for (const SpriteRef& s : first)
         if (s) add(s->name);
     for (const std::string& name : order_) add(name);
-    files.insert(files.end(), details.begin(), details.end());
     if (mode == Ahead::AtOnce) {
         for (const std::string& f : files) Decode(f, false);
         return;
     }
-    if (mode == Ahead::BetweenFrames) {
-        std::lock_guard lock(betweenMutex);
-        betweenFrames.insert(betweenFrames.end(), files.begin(), files.end());
-        return;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        queue_.insert(queue_.end(), files.begin(), files.end());
-        if (!worker_.joinable()) worker_ = std::thread([this] { Worker(); });
-    }
-    wake_.notify_one();
+    Queue(files);
 }
 
-void SpriteLibrary::Worker() {
-    for (;;) {
-        std::string file;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-            if (stop_) return;
-            file = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        Decode(file, false);
+void SpriteLibrary::Queue(const std::vector<std::string>& files) {
+    if (aheadMode == Ahead::Background) {
+        if (!decoder_) decoder_ = std::make_unique<DecodingThread>();
+        decoder_->Push(files);
+        return;
     }
+    std::lock_guard lock(betweenMutex);
+    betweenFrames.insert(betweenFrames.end(), files.begin(), files.end());
+}
+
+std::shared_ptr<const Texture> SpriteLibrary::DetailOnTheSide(const std::string& path, bool& later) {
+    const Ahead mode = aheadMode;
+    if (mode == Ahead::Off) return Decode(path, true);  // headless: decoded when first drawn
+    std::shared_ptr<const Texture> t;
+    const Progress p = DecodeProgress(path, t);
+    if (p == Progress::Done) return t;
+    // Asked for again on each drawing until its decoding begins; a second decode of one file
+    // only finds the first.
+    if (p == Progress::NotBegun) {
+        if (mode == Ahead::Background) {
+            sideDecoder.Push({path});
+        } else {
+            std::lock_guard lock(betweenMutex);
+            betweenFrames.push_back(path);
+        }
+    }
+    later = true;
+    return nullptr;
 }
 
 }  // namespace pf

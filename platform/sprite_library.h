@@ -3,15 +3,15 @@
 // "name.webp" is the picture; "name@3x.webp", when present, is its detailed copy for large
 // drawings; "name.slice" (one line "left top right bottom") makes it a nine-slice picture.
 // Get checks each file's header at once, so a missing, truncated or corrupt file is a start
-// error; the pixels are decoded later: ahead of use (DecodeAhead), else when first drawn.
+// error; the pixels are decoded later: ahead of use (DecodeAhead), else when first drawn. The
+// detailed copies (the enlarged cards) are not decoded ahead: with decoding ahead on, the first
+// drawing that wants one asks for it on the side and the picture is drawn from its normal copy
+// until it is there, a frame or two; never-enlarged pictures keep no detailed copy in memory.
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/texture.h"
@@ -22,8 +22,8 @@ class SpriteLibrary {
 public:
     enum class Ahead {
         Off,         // DecodeAhead does nothing: pictures are decoded when first drawn (headless runs)
-        AtOnce,      // DecodeAhead decodes before it returns
-        Background,  // DecodeAhead hands the pictures to a decoding thread (the window)
+        AtOnce,      // DecodeAhead decodes before it returns; detailed copies wait for DecodeQueued
+        Background,  // DecodeAhead hands the pictures to a decoding thread, detailed copies too (the window)
         BetweenFrames,  // DecodeAhead queues them for DecodeQueued (the browser, without threads)
     };
     // Decodes done so far in this process: ahead of use, when a picture was first drawn, and
@@ -32,7 +32,7 @@ public:
         long ahead = 0, onUse = 0, waited = 0;
     };
 
-    explicit SpriteLibrary(std::string dir) : dir_(std::move(dir)) {}
+    explicit SpriteLibrary(std::string dir);
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
@@ -43,28 +43,29 @@ public:
     void Add(SpriteRef s) { cache_[s->name] = std::move(s); }
     const std::string& Dir() const { return dir_; }
 
-    // Decodes the pictures of `first`, then every other picture handed out so far (detail copies
-    // after all the others), before they are first drawn.
+    // Decodes the pictures of `first`, then every other picture handed out so far, before they
+    // are first drawn (their detailed copies when first wanted).
     void DecodeAhead(const std::vector<SpriteRef>& first = {});
 
-    // In BetweenFrames mode: decodes queued pictures, one at a time, until `seconds` have passed
-    // (at least one if any waits). Returns whether pictures are still queued.
+    // In BetweenFrames and AtOnce mode: decodes queued pictures, one at a time, until `seconds`
+    // have passed (at least one if any waits). Returns whether pictures are still queued.
     static bool DecodeQueued(double seconds);
 
     static void SetAhead(Ahead mode);
+    class DecodingThread;  // files decoded on a thread of their own (the library's, and one on the side)
     static Counts GetCounts();
 
 private:
-    void Worker();
+    // Hands the files to the decoding thread (started on the first) or the between-frames queue.
+    void Queue(const std::vector<std::string>& files);
+    // The detailed copy at `path` if it is decoded (null if that failed); else null and `later`,
+    // and its decoding asked for on the side.
+    static std::shared_ptr<const Texture> DetailOnTheSide(const std::string& path, bool& later);
 
     std::string dir_;
     std::map<std::string, SpriteRef> cache_;
     std::vector<std::string> order_;  // names in the order they were first asked for
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::string> queue_;  // files for the decoding thread
-    bool stop_ = false;
-    std::thread worker_;
+    std::unique_ptr<DecodingThread> decoder_;  // the pictures decoded ahead, in the window
 };
 
 }  // namespace pf

@@ -68,15 +68,22 @@ struct Sprite {
     // An optional larger copy, drawn instead when the picture appears much bigger than `texture`.
     mutable std::shared_ptr<const Texture> detail;
     // Pictures from files load on first use: these make `texture` and `detail` when they are
-    // needed (a null result means the file could not be read; it is not tried again).
-    mutable std::function<std::shared_ptr<const Texture>()> loadTexture, loadDetail;
+    // needed (a null result means the file could not be read; it is not tried again). The detail
+    // loader may instead set `later`: the copy is being decoded on the side and is asked for again
+    // on the next drawing (null until then, so the picture is drawn from `texture`).
+    mutable std::function<std::shared_ptr<const Texture>()> loadTexture;
+    mutable std::function<std::shared_ptr<const Texture>(bool& later)> loadDetail;
 
     const Texture* Tex() const {
         if (!texture && loadTexture) texture = std::exchange(loadTexture, nullptr)();
         return texture.get();
     }
     const Texture* Detail() const {
-        if (!detail && loadDetail) detail = std::exchange(loadDetail, nullptr)();
+        if (!detail && loadDetail) {
+            bool later = false;
+            detail = loadDetail(later);
+            if (!later) loadDetail = nullptr;
+        }
         return detail.get();
     }
     // Nine-slice borders in pixels of `texture` (left, top, right, bottom): the corners keep

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cctype>
 #include <cmath>
+#include <thread>
 
 namespace pf {
 
@@ -22,7 +23,6 @@ bool Window::Open(const std::string& title, int canvasW, int canvasH, std::strin
     }
     // Touches are handled as touches; a mouse must not also arrive as a synthetic finger.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video (is there a display?)");
 
     canvasW_ = canvasW;
@@ -67,6 +67,7 @@ void Window::Close() {
     texW_ = texH_ = 0;
     mouseDown_ = fingerDown_ = false;
     needsPresent_ = textureStale_ = true;
+    scaleMode_ = -1;
     pointer_.clear();
     keys_.clear();
     quit_ = false;
@@ -87,6 +88,19 @@ Vec2 Window::WindowToCanvas(float wx, float wy) const {
     return {(wx - x) / scale, (wy - y) / scale};
 }
 
+// Measured on the title and the board, each scaled by SDL's nearest and linear modes and compared
+// with an area-average resample (mean and 99th-percentile error, of 255): at whole scales nearest
+// is exact and linear blurs (4.5 and 45 at 2x); from 2x up nearest is the closer one; below 1x
+// nearest drops whole rows and columns (99th percentile 55-75 against 2-33 filtered: a 1-pixel line
+// can vanish), so a smaller window is filtered; just above 1x nearest repeats one row or column in
+// ten or more, which keeps every line and does not show, and is not worth a filter over the whole
+// frame on every present; from 1.1x to 2x the repeated rows are every few pixels and show.
+bool Window::NearestScaling(float scale, int canvasH) {
+    const float halfPixel = 0.5f / float(std::max(1, canvasH));
+    if (std::fabs(scale - std::round(scale)) <= halfPixel && scale >= 1 - halfPixel) return true;
+    return (scale > 1 && scale <= 1.1f) || scale >= 2;
+}
+
 void Window::Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown, bool& quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Take(e);
@@ -98,14 +112,24 @@ void Window::Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown
     quit_ = false;
 }
 
-void Window::Wait(double seconds) {
+void Window::WaitUntil(std::chrono::steady_clock::time_point due) {
     using Clock = std::chrono::steady_clock;
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    using Ms = std::chrono::duration<double, std::milli>;
+    SDL_Event e;
+    // Whole milliseconds in SDL's wait, leaving a margin for its rounding and the scheduler's
+    // lateness; then short sleeps, and a spin for the last fraction.
     for (;;) {
-        const double left = std::chrono::duration<double, std::milli>(until - Clock::now()).count();
-        if (left <= 0) return;
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, std::max(1, int(std::ceil(left)))) && Take(e)) return;
+        const double left = Ms(due - Clock::now()).count();
+        if (left < 2.5) break;
+        if (SDL_WaitEventTimeout(&e, int(left - 1.5)) && Take(e)) return;
+    }
+    for (;;) {
+        while (SDL_PollEvent(&e))
+            if (Take(e)) return;
+        const auto left = due - Clock::now();
+        if (left <= Clock::duration::zero()) return;
+        if (left > std::chrono::microseconds(300)) std::this_thread::sleep_for(left - std::chrono::microseconds(200));
+        else std::this_thread::yield();
     }
 }
 
@@ -193,6 +217,7 @@ void Window::Present(const Texture& frame, const std::vector<PixelRect>* changed
                                      frame.height);
         if (!texture_) return;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        scaleMode_ = -1;
         texW_ = frame.width;
         texH_ = frame.height;
     }
@@ -214,6 +239,8 @@ void Window::Present(const Texture& frame, const std::vector<PixelRect>* changed
     Letterbox(ow, oh, x, y, scale);
     const SDL_Rect dst{int(std::lround(x)), int(std::lround(y)), int(std::lround(float(canvasW_) * scale)),
                        int(std::lround(float(canvasH_) * scale))};
+    const int mode = NearestScaling(scale, canvasH_) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (mode != scaleMode_ && SDL_SetTextureScaleMode(texture_, SDL_ScaleMode(mode)) == 0) scaleMode_ = mode;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);

@@ -2,6 +2,7 @@
 // events in canvas pixels.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,11 @@ public:
     // the window. Moves are reported only while the pointer is down, as with a finger.
     void Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown, bool& quit);
 
-    // Sleeps until `seconds` have passed or an event that wants a frame at once arrives (a press
-    // or release, a key, closing, the window shown again or resized); other events are kept for
-    // the next Poll. Returns early as soon as such an event is waiting.
-    void Wait(double seconds);
+    // Sleeps until `due` (to a fraction of a millisecond: the last stretch is slept in short
+    // steps and spun) or until an event that wants a frame at once arrives (a press or release,
+    // a key, closing, the window shown again or resized); other events are kept for the next
+    // Poll. Returns early as soon as such an event is waiting.
+    void WaitUntil(std::chrono::steady_clock::time_point due);
 
     // Whether the window needs a frame even if the picture did not change: it was resized,
     // uncovered or its renderer lost its textures. Present clears it.
@@ -56,6 +58,11 @@ public:
 
     // Window coordinates (points) to canvas pixels through the letterbox.
     Vec2 WindowToCanvas(float wx, float wy) const;
+
+    // Whether a frame shown at `scale` (window pixels per canvas pixel, the canvas `canvasH`
+    // pixels high) is scaled by the nearest pixel rather than filtered: at whole scales, just
+    // above 1 and from 2 up; a smaller window and one between 1.1 and 2 times are filtered.
+    static bool NearestScaling(float scale, int canvasH);
 
 private:
     // The frame's rectangle inside an area of w x h (window points or renderer pixels).
@@ -73,6 +80,7 @@ private:
     long long finger_ = 0;  // the finger acting as the pointer
     bool needsPresent_ = true;
     bool textureStale_ = true;  // the texture does not hold the last frame: upload all of it
+    int scaleMode_ = -1;        // the texture's SDL_ScaleMode, -1 before it is set
     long presents_ = 0;
     std::vector<PointerEvent> pointer_;  // taken by Poll
     std::vector<int> keys_;

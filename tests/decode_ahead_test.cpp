@@ -1,5 +1,6 @@
 // Pictures are decoded ahead of use: no frame from the title to the dealt duel board decodes a
-// picture, least of all the frame that first shows the board (decodes are counted, not timed).
+// picture, least of all the frame that first shows the board, nor any frame of either duel's
+// states (decodes are counted, not timed).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -24,15 +25,15 @@ long DecodedOnUse() {
     return c.onUse + c.waited;
 }
 
-TEST(DecodeAhead, NoPictureIsDecodedWhenTheDuelBoardFirstShows) {
-    AheadAtOnce ahead;
+// A session run frame by frame as the window runs it (each frame drawn into a kept canvas), with
+// the pictures decoded when first drawn counted per frame.
+struct CountedRun {
     Session s;
-    ASSERT_TRUE(s.started) << s.startError;
-    pf::FrameCanvas canvas(720, 1280);
-    long boardFrame = -1, decodesThen = -1;
-    const long before = DecodedOnUse();
-    // Each frame drawn as the window draws it, the decodes it needed counted.
-    auto run = [&](const json& cmd) {
+    pf::FrameCanvas canvas{720, 1280};
+    long boardFrame = -1, decodesThen = -1;  // the first frame with the duel board, and its decodes
+    long worstFrame = -1, worstDecodes = 0;  // the frame with the most decodes on use
+
+    void Run(const json& cmd) {
         const size_t answered = s.answers.size();
         s.automation->Push(cmd.dump());
         for (int guard = 0; guard < 2000 && s.answers.size() == answered; ++guard) {
@@ -40,29 +41,79 @@ TEST(DecodeAhead, NoPictureIsDecodedWhenTheDuelBoardFirstShows) {
             if (!s.automation->Running()) continue;
             pf::InputFrame in;
             s.automation->BeginFrame(in);
+            const long d0 = DecodedOnUse();
             s.engine.Frame(1.0 / 30.0, in);
             s.automation->EndFrame();
-            const long d0 = DecodedOnUse();
             canvas.Update(s.engine);
+            const long decodes = DecodedOnUse() - d0;
+            // Between frames, as the window's decoding thread would: the detailed copies asked for.
+            while (pf::SpriteLibrary::DecodeQueued(1)) {
+            }
             if (boardFrame < 0 && s.ui->GetBoard()->ActiveInHierarchy()) {
-                boardFrame = s.engine.clock.frame;
-                decodesThen = DecodedOnUse() - d0;
+                boardFrame = long(s.engine.clock.frame);
+                decodesThen = decodes;
+            }
+            if (decodes > worstDecodes) {
+                worstDecodes = decodes;
+                worstFrame = long(s.engine.clock.frame);
             }
         }
         ASSERT_GT(s.answers.size(), answered);
         EXPECT_EQ(s.answers.back()["ok"], true) << s.answers.back().dump();
-    };
-    run({{"cmd", "step"}, {"frames", 35}});
-    run({{"cmd", "tap"}, {"node", "imgTitleBackground"}});
-    run({{"cmd", "wait"}, {"until", {{"popup", ScConst::POPUP_SCRIPT}}}, {"max_frames", 120}});
-    for (int i = 0; i < 7; ++i) run({{"cmd", "tap"}, {"node", "Script"}});
-    run({{"cmd", "wait"}, {"until", {{"popup", ScConst::POPUP_SELECT_DECK}}}, {"max_frames", 10}});
-    run({{"cmd", "tap"}, {"node", "btnSelect_Y"}});
-    run({{"cmd", "wait"}, {"until", {{"popup", ScConst::POPUP_SCRIPT}}}, {"max_frames", 300}});
-    ASSERT_GE(boardFrame, 0) << "the duel board never showed";
-    EXPECT_EQ(decodesThen, 0) << "pictures decoded in frame " << boardFrame << ", the first with the board";
+    }
+    // From the title through the welcome text to the deck choice.
+    void ToTheDeckChoice() {
+        Run({{"cmd", "step"}, {"frames", 35}});
+        Run({{"cmd", "tap"}, {"node", "imgTitleBackground"}});
+        Run({{"cmd", "wait"}, {"until", {{"popup", ScConst::POPUP_SCRIPT}}}, {"max_frames", 120}});
+        for (int i = 0; i < 7; ++i) Run({{"cmd", "tap"}, {"node", "Script"}});
+        Run({{"cmd", "wait"}, {"until", {{"popup", ScConst::POPUP_SELECT_DECK}}}, {"max_frames", 10}});
+    }
+};
+
+TEST(DecodeAhead, NoPictureIsDecodedWhenTheDuelBoardFirstShows) {
+    AheadAtOnce ahead;
+    CountedRun r;
+    ASSERT_TRUE(r.s.started) << r.s.startError;
+    const long before = DecodedOnUse();
+    r.ToTheDeckChoice();
+    r.Run({{"cmd", "tap"}, {"node", "btnSelect_Y"}});
+    r.Run({{"cmd", "wait"}, {"until", {{"popup", ScConst::POPUP_SCRIPT}}}, {"max_frames", 300}});
+    ASSERT_GE(r.boardFrame, 0) << "the duel board never showed";
+    EXPECT_EQ(r.decodesThen, 0) << "pictures decoded in frame " << r.boardFrame << ", the first with the board";
     EXPECT_EQ(DecodedOnUse() - before, 0) << "pictures decoded when first drawn, from the title to the dealt board";
-    EXPECT_GT(canvas.Draws(), 0);
+    EXPECT_GT(r.canvas.Draws(), 0);
+}
+
+// Every state of either duel, each played for a second and a half and left with T: no frame
+// draws a picture that was not decoded ahead. The enlarged cards' detailed copies are decoded on
+// the side when first wanted, and only those: most cards are never enlarged.
+TEST(DecodeAhead, NoFrameOfEitherDuelDecodesAPicture) {
+    namespace fs = std::filesystem;
+    long details = 0;
+    for (const auto& e : fs::directory_iterator(DataDir() + "/art")) details += e.path().string().find("@3x.webp") != std::string::npos;
+    for (const char* choice : {"btnSelect_Y", "btnSelect_N"}) {
+        AheadAtOnce ahead;
+        CountedRun r;
+        ASSERT_TRUE(r.s.started) << r.s.startError;
+        const long before = DecodedOnUse();
+        const long aheadBefore = pf::SpriteLibrary::GetCounts().ahead;
+        r.ToTheDeckChoice();
+        r.Run({{"cmd", "tap"}, {"node", choice}});
+        const int last = r.s.game->GetDeckType() == 0 ? 49 : 63;
+        int shown = 0;
+        for (int guard = 0; guard < 80 && r.s.game->GetStateNum() < last; ++guard) {
+            r.Run({{"cmd", "step"}, {"frames", 45}});
+            r.Run({{"cmd", "key"}, {"key", "T"}});
+            shown = r.s.game->GetStateNum();
+        }
+        EXPECT_EQ(shown, last) << choice;
+        r.Run({{"cmd", "step"}, {"frames", 45}});
+        EXPECT_EQ(DecodedOnUse() - before, 0) << choice << ": frame " << r.worstFrame << " decoded " << r.worstDecodes;
+        const long onTheSide = pf::SpriteLibrary::GetCounts().ahead - aheadBefore;
+        EXPECT_GT(onTheSide, 0) << choice << ": no card was shown enlarged";
+        EXPECT_LT(onTheSide, details / 2) << choice << ": detailed copies decoded that no frame showed";
+    }
 }
 
 // On the decoding thread: drawing a picture still being decoded waits for it; none is decoded twice.

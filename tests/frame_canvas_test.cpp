@@ -228,5 +228,75 @@ TEST(WindowPresent, ResizingAsksForAFrame) {
     EXPECT_FALSE(w.NeedsPresent());
 }
 
+// What the window shows, read back from its renderer, at a window of w x h pixels.
+Texture ShownAt(Window& win, const Texture& frame, int w, int h) {
+    SDL_SetWindowSize(win.Handle(), w, h);
+    std::vector<PointerEvent> pointer;
+    std::vector<int> keys;
+    bool quit = false;
+    win.Poll(pointer, keys, quit);
+    win.Present(frame);
+    SDL_Renderer* r = SDL_GetRenderer(win.Handle());
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    Texture shown(ow, oh);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, shown.pixels.data(), ow * 4);
+    return shown;
+}
+
+// A frame where every pixel differs from its neighbours, so any filtering or shift shows.
+Texture Speckled(int w, int h) {
+    Texture t(w, h);
+    uint32_t x = 12345;
+    for (auto& p : t.pixels) {
+        x = x * 1664525u + 1013904223u;
+        p = PackRGBA(uint8_t(x >> 24), uint8_t(x >> 16), uint8_t(x >> 8), 255);
+    }
+    return t;
+}
+
+// At the canvas size the window shows the frame exactly; at a whole multiple each pixel is a
+// block of that size; at half the size each shown pixel is the mean of its 2 x 2 pixels (filtered,
+// so no row or column is dropped).
+TEST(WindowPresent, ShowsTheFrameExactlyAtWholeScalesAndFilteredWhenSmaller) {
+    Window w;
+    std::string err;
+    ASSERT_TRUE(w.Open("test", 72, 128, &err)) << err;
+    const Texture frame = Speckled(72, 128);
+    const Texture same = ShownAt(w, frame, 72, 128);
+    ASSERT_EQ(same.width, 72);
+    ASSERT_EQ(same.height, 128);
+    EXPECT_TRUE(same.pixels == frame.pixels);
+
+    const Texture twice = ShownAt(w, frame, 144, 256);
+    ASSERT_EQ(twice.width, 144);
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 144; ++x) wrong += twice.Row(y)[x] != frame.Row(y / 2)[x / 2];
+    EXPECT_EQ(wrong, 0);
+
+    const Texture half = ShownAt(w, frame, 36, 64);
+    ASSERT_EQ(half.width, 36);
+    int off = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 36; ++x)
+            for (int c = 0; c < 3; ++c) {
+                auto ch = [c](uint32_t p) { return int((p >> (8 * c)) & 0xff); };
+                const int mean = (ch(frame.Row(2 * y)[2 * x]) + ch(frame.Row(2 * y)[2 * x + 1]) + ch(frame.Row(2 * y + 1)[2 * x]) +
+                                  ch(frame.Row(2 * y + 1)[2 * x + 1])) / 4;
+                off += std::abs(ch(half.Row(y)[x]) - mean) > 3;
+            }
+    EXPECT_EQ(off, 0);
+}
+
+TEST(WindowPresent, ScalesByTheNearestPixelWhereFilteringWouldNotShow) {
+    const struct {
+        float scale;
+        bool nearest;
+    } cases[] = {{1.0f, true},  {2.0f, true},  {3.0f, true},   {1.0125f, true}, {1.1f, true},  {2.5f, true},
+                 {0.54f, false}, {0.76f, false}, {0.99f, false}, {1.25f, false},  {1.52f, false}, {1.98f, false}};
+    for (const auto& c : cases) EXPECT_EQ(Window::NearestScaling(c.scale, 1280), c.nearest) << c.scale;
+}
+
 }  // namespace
 }  // namespace pf

@@ -281,6 +281,7 @@ TEST(Recorder, AWindowSessionReplaysHeadlessToTheSameTrace) {
             if (e["event"] == "stop") {
                 e.erase("drawn");
                 e.erase("presented");
+                e.erase("pacing");
             }
             events.push_back(e);
         }

@@ -466,7 +466,7 @@ Outcome Run(const Config& config, const std::function<void(const std::string&)>&
     std::mt19937_64 rng(config.seed);
     int builtEnd[2];
     for (int deck = 0; deck < 2; ++deck) {
-        builtEnd[deck] = BuiltEnd(config.dataDir, deck, &out.failure);
+        builtEnd[deck] = config.builtEnd ? (*config.builtEnd)[size_t(deck)] : BuiltEnd(config.dataDir, deck, &out.failure);
         if (builtEnd[deck] < 0) {
             out.ok = false;
             return out;

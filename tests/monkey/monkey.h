@@ -15,6 +15,7 @@
 // out as a script that `tutorial --headless --script` replays exactly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -27,6 +28,9 @@ struct Config {
     uint64_t seed = 1;
     long events = 1000;  // random commands in all, over as many runs as it takes
     std::string dataDir;  // the build's data folder (scene, art, sound)
+    // Where the simple player ends each deck's duel from the title (BuiltEnd), when the caller
+    // knows it already: saves playing both whole duels first.
+    std::optional<std::array<int, 2>> builtEnd;
 };
 
 // One run's start: the title, or a test-mode jump (`tutorial --state N --deck D`).

@@ -614,19 +614,28 @@ bool LoadCards(ArtContext& ctx, std::vector<script::CardInfo>& cards) {
 
 }  // namespace
 
-void DrawCardPictures(ArtContext& ctx) {
+std::vector<ArtJob> CardPictureJobs(ArtContext& ctx) {
     std::vector<script::CardInfo> cards;
-    if (!LoadCards(ctx, cards)) return;
-    for (const script::CardInfo& card : cards) {
-        const Canvas face3 = DrawFace3x(*ctx.fonts, card);
-        ctx.SaveWithDetail(card.face, DrawFace1x(*ctx.fonts, card, face3), face3);
-    }
-    const Canvas back3 = DrawCardBack(*ctx.fonts, 3.0f);
-    Canvas back1 = Downsample(back3, kFace1W, kFace1H);
-    ctx.SaveWithDetail("card_back", back1, back3);
-    ctx.Save("atk_plate", DrawAtkPlate());
-    ctx.SaveSliced("mark_frame", DrawMarkFrame(ctx.duel.frame), 16, 16, 16, 16);
-    ctx.SaveSliced("slot_border", DrawSlotBorder(), 26, 26, 26, 26);
+    if (!LoadCards(ctx, cards)) return {};
+    std::vector<ArtJob> jobs;
+    for (const script::CardInfo& card : cards)
+        jobs.push_back([card](ArtContext& c) {
+            const Canvas face3 = DrawFace3x(*c.fonts, card);
+            c.SaveWithDetail(card.face, DrawFace1x(*c.fonts, card, face3), face3);
+        });
+    jobs.push_back([](ArtContext& c) {
+        const Canvas back3 = DrawCardBack(*c.fonts, 3.0f);
+        Canvas back1 = Downsample(back3, kFace1W, kFace1H);
+        c.SaveWithDetail("card_back", back1, back3);
+        c.Save("atk_plate", DrawAtkPlate());
+        c.SaveSliced("mark_frame", DrawMarkFrame(c.duel.frame), 16, 16, 16, 16);
+        c.SaveSliced("slot_border", DrawSlotBorder(), 26, 26, 26, 26);
+    });
+    return jobs;
+}
+
+void DrawCardPictures(ArtContext& ctx) {
+    for (const ArtJob& job : CardPictureJobs(ctx)) job(ctx);
 }
 
 // ---- The highlight-frame check sheet ------------------------------------------------------------------

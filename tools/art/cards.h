@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tools/art/paint.h"
 
@@ -10,6 +11,9 @@ namespace art {
 
 // Draws every card picture of the catalogue at ctx.cardsPath into ctx.outDir.
 void DrawCardPictures(ArtContext& ctx);
+// The same as independent jobs, one per face; loads the catalogue and the face layout into ctx
+// first (no jobs, and ctx.errors, if they do not load).
+std::vector<ArtJob> CardPictureJobs(ArtContext& ctx);
 
 // Writes a check sheet: enlarged faces with the tutorial's highlight frames placed exactly as
 // the game places them, to see that each frame lands on its feature.

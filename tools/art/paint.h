@@ -277,6 +277,12 @@ Vec2 MeasureText(pf::FontLibrary& fonts, const std::string& text, Rect box, cons
 // ---- Output ----------------------------------------------------------------------------------------------
 
 // What every drawing module gets: where to write, the fonts, the card catalogue path.
+struct ArtContext;
+
+// One independent picture (or group of pictures) to paint: it reads only ctx and writes its own
+// files, so jobs may run in any order and on any thread, each with its own context and fonts.
+using ArtJob = std::function<void(ArtContext&)>;
+
 struct ArtContext {
     std::string outDir;
     std::string cardsPath;

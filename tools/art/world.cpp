@@ -2,13 +2,15 @@
 
 namespace art {
 
+std::vector<ArtJob> WorldPictureJobs() {
+    std::vector<ArtJob> jobs{DrawWorldBackgrounds, DrawWorldFigures, DrawWorldHud};
+    for (auto group : {WorldFieldJobs, WorldBannerJobs, WorldEffectJobs})
+        for (ArtJob& job : group()) jobs.push_back(std::move(job));
+    return jobs;
+}
+
 void DrawWorldPictures(ArtContext& ctx) {
-    DrawWorldBackgrounds(ctx);
-    DrawWorldFigures(ctx);
-    DrawWorldField(ctx);
-    DrawWorldBanners(ctx);
-    DrawWorldHud(ctx);
-    DrawWorldEffects(ctx);
+    for (const ArtJob& job : WorldPictureJobs()) job(ctx);
 }
 
 }  // namespace art

@@ -264,15 +264,20 @@ void DrawVictory(ArtContext& ctx) {
 
 }  // namespace
 
-void DrawWorldBanners(ArtContext& ctx) {
+std::vector<ArtJob> WorldBannerJobs() {
     const BannerTheme arcane{kGold, Hex(0x1a1850), Hex(0x0c0c30), Hex(0x5a8aff), Hex(0x40c8ff), false};
     const BannerTheme draconic{kBronze, Hex(0x4a0c0a), Hex(0x220404), Hex(0xff5a1a), Hex(0xff8a20), true};
-    DrawPhaseFrame(ctx, "phase_frame_0", arcane);
-    DrawPhaseFrame(ctx, "phase_frame_1", draconic);
-    DrawPhaseInner(ctx, "phase_inner_0", arcane);
-    DrawPhaseInner(ctx, "phase_inner_1", draconic);
-    DrawTurnBanner(ctx);
-    DrawVictory(ctx);
+    return {
+        [arcane](ArtContext& c) { DrawPhaseFrame(c, "phase_frame_0", arcane); },
+        [draconic](ArtContext& c) { DrawPhaseFrame(c, "phase_frame_1", draconic); },
+        [arcane](ArtContext& c) { DrawPhaseInner(c, "phase_inner_0", arcane); },
+        [draconic](ArtContext& c) { DrawPhaseInner(c, "phase_inner_1", draconic); },
+        [](ArtContext& c) { DrawTurnBanner(c); },
+        [](ArtContext& c) { DrawVictory(c); }};
+}
+
+void DrawWorldBanners(ArtContext& ctx) {
+    for (const ArtJob& job : WorldBannerJobs()) job(ctx);
 }
 
 }  // namespace art

@@ -258,11 +258,16 @@ void DrawHalf(ArtContext& ctx, const char* name, const Theme& t, bool computer) 
 
 }  // namespace
 
+std::vector<ArtJob> WorldFieldJobs() {
+    return {
+        [](ArtContext& c) { DrawHalf(c, "board_a_player", kArcane, false); },
+        [](ArtContext& c) { DrawHalf(c, "board_a_computer", kArcane, true); },
+        [](ArtContext& c) { DrawHalf(c, "board_b_player", kDraconic, false); },
+        [](ArtContext& c) { DrawHalf(c, "board_b_computer", kDraconic, true); }};
+}
+
 void DrawWorldField(ArtContext& ctx) {
-    DrawHalf(ctx, "board_a_player", kArcane, false);
-    DrawHalf(ctx, "board_a_computer", kArcane, true);
-    DrawHalf(ctx, "board_b_player", kDraconic, false);
-    DrawHalf(ctx, "board_b_computer", kDraconic, true);
+    for (const ArtJob& job : WorldFieldJobs()) job(ctx);
 }
 
 }  // namespace art

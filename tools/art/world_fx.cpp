@@ -267,24 +267,35 @@ void DrawFxCurse(ArtContext& ctx) {
 
 }  // namespace
 
+std::vector<ArtJob> WorldEffectJobs() {
+    return {
+        [](ArtContext& c) { DrawMarkerRing(c); },
+        [](ArtContext& c) { DrawMarkerHand(c); },
+        [](ArtContext& c) { DrawFxGlow(c); },
+        [](ArtContext& c) { DrawFxSpark(c); },
+        [](ArtContext& c) { DrawFxRing(c); },
+        [](ArtContext& c) {
+            CircleEffect(c, "fx_summon_circle",
+                         {Color(0.85f, 0.95f, 1, 1), Color(0.3f, 0.6f, 1, 1), 6, 2, 18, 11, 2.2f, true, 1.0f},
+                         Color(0.35f, 0.6f, 1, 1), false);
+        },
+        [](ArtContext& c) {
+            CircleEffect(c, "fx_special_circle",
+                         {Color(1, 0.93f, 0.65f, 1), Color(1, 0.62f, 0.15f, 1), 8, 3, 20, 23, 2.2f, true, 1.1f},
+                         Color(1, 0.7f, 0.25f, 1), true);
+        },
+        [](ArtContext& c) {
+            CircleEffect(c, "fx_spell_rune",
+                         {Color(0.75f, 1, 0.88f, 1), Color(0.15f, 0.9f, 0.6f, 1), 5, 2, 12, 37, 2.4f, false, 1.1f},
+                         Color(0.2f, 0.9f, 0.65f, 1), false);
+        },
+        [](ArtContext& c) { DrawFxHit(c); },
+        [](ArtContext& c) { DrawFxSlash(c); },
+        [](ArtContext& c) { DrawFxCurse(c); }};
+}
+
 void DrawWorldEffects(ArtContext& ctx) {
-    DrawMarkerRing(ctx);
-    DrawMarkerHand(ctx);
-    DrawFxGlow(ctx);
-    DrawFxSpark(ctx);
-    DrawFxRing(ctx);
-    CircleEffect(ctx, "fx_summon_circle",
-                 {Color(0.85f, 0.95f, 1, 1), Color(0.3f, 0.6f, 1, 1), 6, 2, 18, 11, 2.2f, true, 1.0f},
-                 Color(0.35f, 0.6f, 1, 1), false);
-    CircleEffect(ctx, "fx_special_circle",
-                 {Color(1, 0.93f, 0.65f, 1), Color(1, 0.62f, 0.15f, 1), 8, 3, 20, 23, 2.2f, true, 1.1f},
-                 Color(1, 0.7f, 0.25f, 1), true);
-    CircleEffect(ctx, "fx_spell_rune",
-                 {Color(0.75f, 1, 0.88f, 1), Color(0.15f, 0.9f, 0.6f, 1), 5, 2, 12, 37, 2.4f, false, 1.1f},
-                 Color(0.2f, 0.9f, 0.65f, 1), false);
-    DrawFxHit(ctx);
-    DrawFxSlash(ctx);
-    DrawFxCurse(ctx);
+    for (const ArtJob& job : WorldEffectJobs()) job(ctx);
 }
 
 }  // namespace art
