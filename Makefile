@@ -104,6 +104,7 @@ monkey: sanitize-configure
 # In-process figures (dummy video), then whole-process ones in a real window under X or Xvfb,
 # side by side with a bare SDL2 program (skipped, with a note, where there is neither).
 bench: build
+	@./scripts/deps.sh xvfb
 	./$(BUILD)/benchmarks
 	env $(BUILD_DRIVERS) ./$(BUILD)/window_figures --tutorial $(BUILD)/tutorial --bare $(BUILD)/bare_window
 
