@@ -200,3 +200,113 @@ TEST_P(HeldDuel, IsTheSameDuelInFewerFramesAndNeverHurriesAPrompt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, HeldDuel, ::testing::Values(0, 1), DeckName);
+
+namespace {
+
+const json kQuery = {{"cmd", "query"}};
+const json kSettle = {{"cmd", "step"}, {"frames", 5}};
+const json kSpeedControl = {{"cmd", "tap"}, {"node", "btnSpeed"}};
+
+}  // namespace
+
+// The control switches 1x and 2x; the next run starts at what it was left at; a missing or
+// damaged setting plays at 1x without a word and is mended by the next change.
+TEST(BaseSpeed, TheControlIsRememberedAndADamagedSettingPlaysAt1x) {
+    ConfigFolder config("speed");
+    std::string errors;
+    std::vector<json> a = RunProgram({"--state", "8"}, {kSettle, kQuery, kSpeedControl, kQuery}, &errors);
+    EXPECT_EQ(a[1]["speed"]["base"], 1);
+    EXPECT_EQ(a[1]["time_scale"], 1.0);
+    EXPECT_EQ(LastQuery(a)["speed"]["base"], 2);
+    EXPECT_EQ(LastQuery(a)["time_scale"], 2.0);
+    EXPECT_EQ(json::parse(ReadFile(config.File()))["speed"], 2);
+    EXPECT_EQ(errors, "");
+    // The next run starts at 2x, and --speed multiplies it.
+    std::vector<json> b = RunProgram({"--state", "8", "--speed", "1.5"}, {kSettle, kQuery}, &errors);
+    EXPECT_EQ(b[1]["speed"]["base"], 2);
+    EXPECT_EQ(b[1]["speed"]["debug"], 1.5);
+    EXPECT_EQ(b[1]["time_scale"], 3.0);
+    const struct {
+        const char* what;
+        std::string text;
+    } damaged[] = {{"cut short", "{\"speed\": 2"}, {"a string", "{\"speed\": \"fast\"}"}, {"out of range", "{\"speed\": 7}"},
+                   {"a fraction", "{\"speed\": 1.5}"}, {"not an object", "[2]"}, {"junk", std::string("\xff\x00{", 3)}};
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.what);
+        WriteFile(config.File(), c.text);
+        std::vector<json> d = RunProgram({"--state", "8"}, {kSettle, kQuery, kSpeedControl, kQuery}, &errors);
+        EXPECT_EQ(d[1]["speed"]["base"], 1);
+        EXPECT_EQ(d[1]["time_scale"], 1.0);
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(json::parse(ReadFile(config.File()))["speed"], 2);  // mended
+    }
+}
+
+// Z, --speed, the base and the hold multiply; the menu stands time still whatever they are and
+// gives back exactly the scale it found; every change but the menu's is traced with its reason.
+TEST(BaseSpeed, FactorsMultiplyTheMenuFreezesAndGivesBackAndChangesAreTraced) {
+    Session s(11, 0);
+    ASSERT_TRUE(s.started) << s.startError;
+    s.Step(2);
+    s.Tap("btnSpeed");
+    EXPECT_EQ(s.engine.clock.timeScale, 2.0);
+    EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "Z"}})["ok"], true);
+    EXPECT_EQ(s.engine.clock.timeScale, 10.0);
+    s.Tap("btnMenu");
+    EXPECT_EQ(s.engine.clock.timeScale, 0.0);
+    const double frozenAt = s.engine.clock.time;
+    s.Step(20);
+    EXPECT_EQ(s.engine.clock.time, frozenAt);
+    s.Tap("Menu/btnBack");
+    EXPECT_EQ(s.engine.clock.timeScale, 10.0);
+    EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "X"}})["ok"], true);
+    s.Tap("btnSpeed");
+    EXPECT_EQ(s.engine.clock.timeScale, 1.0);
+    std::vector<std::pair<double, std::string>> traced;
+    for (const json& e : EventsOf(s.engine, "speed")) traced.emplace_back(e["scale"].get<double>(), e["why"].get<std::string>());
+    EXPECT_EQ(traced, (std::vector<std::pair<double, std::string>>{
+                          {2, "control"}, {10, "key Z"}, {2, "key X"}, {1, "control"}}));
+    const json q = s.Run(kQuery);
+    EXPECT_EQ(q["speed"], json({{"base", 1}, {"hold", false}, {"debug", 1.0}}));
+}
+
+// A tap never speeds up; a finger held on a card shows the card and does not speed up either; a
+// finger held on nothing does, without a nudge, and the query and the control say so.
+TEST(HoldSpeed, OnlyAFingerHeldOnNothingSpeedsUpAndItIsNoWrongTouch) {
+    Session computer(39, 0);  // the computer's fifth turn: eleven seconds with nothing to do
+    ASSERT_TRUE(computer.started) << computer.startError;
+    computer.Step(2);
+    PlayOnFromTheDealtBoard(computer);
+    computer.Step(3);
+    ASSERT_TRUE(computer.ui->Awaited().empty()) << "state 39 waits for something";
+    const auto hints = EventsOf(computer.engine, "hint").size();
+    // A tap: no speed-up.
+    TapAt(computer, {20, 680});
+    EXPECT_EQ(computer.engine.clock.timeScale, 1.0);
+    // A finger held on a card of the player's board: the card shows, no speed-up.
+    ASSERT_FALSE(computer.game->GetCardBatchList().empty());
+    const pf::NodeRef card = computer.game->GetCardBatchList().front();
+    const pf::Vec2 onCard = Centre(computer.engine, *card);
+    computer.Run({{"cmd", "press"}, {"x", onCard.x}, {"y", onCard.y}});
+    computer.Step(20);
+    EXPECT_FALSE(computer.Run(kQuery)["preview"].is_null());
+    EXPECT_EQ(computer.engine.clock.timeScale, 1.0);
+    computer.Run({{"cmd", "release"}, {"x", onCard.x}, {"y", onCard.y}});
+    // A finger held on nothing: 3x once it has been down 0.3 s, the control lit, no nudge.
+    computer.Run({{"cmd", "press"}, {"x", 20}, {"y", 680}});
+    computer.Step(8);
+    EXPECT_EQ(computer.engine.clock.timeScale, 1.0);
+    computer.Step(2);
+    EXPECT_EQ(computer.engine.clock.timeScale, 3.0);
+    EXPECT_EQ(computer.Run(kQuery)["speed"]["hold"], true);
+    EXPECT_TRUE(computer.host.tutorial.Controller()->Find("imgSpeedHold")->ActiveInHierarchy());
+    computer.Run({{"cmd", "release"}, {"x", 20}, {"y", 680}});
+    EXPECT_EQ(computer.engine.clock.timeScale, 1.0);
+    EXPECT_FALSE(computer.host.tutorial.Controller()->Find("imgSpeedHold")->ActiveInHierarchy());
+    EXPECT_EQ(EventsOf(computer.engine, "hint").size(), hints);
+    const auto held = EventsOf(computer.engine, "speed");
+    ASSERT_EQ(held.size(), 2u);
+    EXPECT_EQ(held[0]["why"], "hold");
+    EXPECT_EQ(held[1]["why"], "release");
+    ExpectCleanLog(computer);
+}
