@@ -16,7 +16,7 @@ std::string Usage() {
            "  --headless         run without a window or audio device, 1/30 s per frame\n"
            "  --frames N         stop after N frames (N >= 1)\n"
            "  --seed N           seed for the random numbers (default 1)\n"
-           "  --speed K          game speed at start, 0.1 to 100 (default 1; Z and X change it)\n"
+           "  --speed K          game speed factor at start, 0.1 to 100 (default 1; Z, X change it; x the base speed)\n"
            "  --mute             no sound\n"
            "  --font PATH        a font file with Hangul glyphs (default: NanumGothic via fontconfig)\n"
            "  --trace FILE       write game events as JSON Lines to FILE\n"

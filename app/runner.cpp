@@ -450,7 +450,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
         return 1;
     }
     pf::Engine& engine = r.engine;
-    engine.clock.timeScale = o.speed;
+    engine.speed.Set(pf::TimeScale::Debug, o.speed, "--speed");
     std::string error;
     if (!o.trace.empty() && !engine.trace.Open(o.trace, &error)) {
         err << "tutorial: " << error << "\n";

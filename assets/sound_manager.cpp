@@ -9,12 +9,12 @@ namespace {
 constexpr const char* kSoundKey = "sound";
 }
 
-void ScSoundManager::UseSettings(pf::UserSettings s, bool mute) {
-    settings = std::move(s);
+void ScSoundManager::UseSettings(pf::UserSettings& s, bool mute) {
+    settings = &s;
     muted = mute;
 }
 
-bool ScSoundManager::IsSoundOn() const { return settings.GetBool(kSoundKey, true); }
+bool ScSoundManager::IsSoundOn() const { return settings->GetBool(kSoundKey, true); }
 
 void ScSoundManager::ApplyVolume() {
     if (m.engine) m.engine->mixer.SetMasterVolume(IsSoundOn() && !muted ? 1.0f : 0.0f);
@@ -22,7 +22,7 @@ void ScSoundManager::ApplyVolume() {
 
 void ScSoundManager::SetSoundOn(bool on) {
     std::string why;
-    if (!settings.SetBool(kSoundKey, on, &why)) m.engine->log.Write(why);
+    if (!settings->SetBool(kSoundKey, on, &why)) m.engine->log.Write(why);
     ApplyVolume();
 }
 

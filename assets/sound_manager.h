@@ -11,10 +11,11 @@ namespace duel {
 
 class ScSoundManager {
 public:
-    // The player's settings, where the sound setting is remembered, and whether this run is
-    // muted (the command line's --mute: silent whatever the setting says, which it leaves as it
-    // is). Before the wake-up.
-    void UseSettings(pf::UserSettings settings, bool muted);
+    // The player's settings, where the sound setting is remembered (shared with the other
+    // settings of the game, kept alive by the caller), and whether this run is muted (the
+    // command line's --mute: silent whatever the setting says, which it leaves as it is). Before
+    // the wake-up; without it the setting holds for this run only.
+    void UseSettings(pf::UserSettings& settings, bool muted);
     // Finds "Audio" below the controller object and its children "BG" and "SFX"; applies the
     // sound setting.
     void Awake(const Managers& m);
@@ -41,7 +42,8 @@ private:
     void Play(const pf::ClipRef& clip, const char* kind, int n);
     void ApplyVolume();
     Managers m;
-    pf::UserSettings settings;
+    pf::UserSettings runOnly;
+    pf::UserSettings* settings = &runOnly;
     bool muted = false;
     ScAssetManager* assetManager = nullptr;
     pf::NodeRef audio;

@@ -84,8 +84,8 @@ void ScGameManager::Update() {
     }
     // The speed keys wait while the menu holds time still: it is 0 exactly while the menu shows.
     if (!typing && !popupManager->IsMenuOpen()) {
-        if (in.GetKeyDown('Z')) m.engine->clock.timeScale = 5;
-        if (in.GetKeyDown('X')) m.engine->clock.timeScale = 1;
+        if (in.GetKeyDown('Z')) m.engine->speed.Set(pf::TimeScale::Debug, 5, "key Z");
+        if (in.GetKeyDown('X')) m.engine->speed.Set(pf::TimeScale::Debug, 1, "key X");
     }
     if (isTestMode && stateNum != prevStateNum) SetState(stateNum);
 }
@@ -341,7 +341,7 @@ void ScGameManager::ResetState() {
     // (that would deal the deck piles of a duel again under the title).
     stateNum = 0;
     SetState(0);
-    m.engine->clock.timeScale = 1;
+    m.engine->speed.Set(pf::TimeScale::Debug, 1, "reset");  // the player's base speed stays
 }
 
 void ScGameManager::ClearDuel() {

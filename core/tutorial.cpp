@@ -8,6 +8,7 @@
 #include "assets/sound_names.h"
 #include "assets/timed_activators.h"
 #include "board/card_preview.h"
+#include "board/speed_control.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
@@ -48,6 +49,8 @@ struct Tutorial::Parts {
     ScDataManager data;
     ScSoundManager sound;
     CardPreview preview;
+    pf::UserSettings settings;  // the player's, shared by the sound row and the speed control
+    SpeedControl speed;
 };
 
 Tutorial::Tutorial() : parts_(std::make_unique<Parts>()) {}
@@ -298,13 +301,15 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     try {
         p.ui.SetSlotCentres(playerSlots, computerSlots);
         p.data.Awake(managers_, p.tables, p.cards);
-        p.sound.UseSettings(pf::UserSettings(o.settingsFile), o.muted);
+        p.settings = pf::UserSettings(o.settingsFile);
+        p.sound.UseSettings(p.settings, o.muted);
         p.sound.Awake(managers_);
         p.game.Awake(managers_);
         p.ui.Awake(managers_);
         p.popup.Awake(managers_);
         p.animation.Awake(managers_);
         p.preview.Awake(managers_, p.cards);
+        p.speed.Awake(managers_, p.settings);
     } catch (const std::exception& e) {
         *error = scenePath + ": " + e.what();
         return false;
@@ -313,6 +318,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     // The pictures on screen first, then all the others, decoded before they are first drawn.
     p.sprites->DecodeAhead(pf::ShownSprites(engine.Root()));
     engine.AddUpdater("game manager", [&p] { p.game.Update(); });
+    engine.AddLateUpdater("speed", [&p] { p.speed.LateUpdate(); });
     engine.events.SetHoldHandler(&p.preview);
     return true;
 }
@@ -333,6 +339,7 @@ json Tutorial::Facts() const {
     f["script"] = p.popup.ScriptText();
     f["preview"] = p.preview.Fact();  // the card a held finger shows enlarged
     f["sound"] = {{"on", p.sound.IsSoundOn()}, {"muted", p.sound.IsMuted()}};
+    f["speed"] = p.speed.Fact();  // the base speed, whether a hold speeds up, the debug factor
     // The cards of each list in list order, and the board slots, with their screen centres.
     auto screen = [](pf::Vec3 w) {
         return json::array({std::round((w.x + 360.0f) * 100) / 100, std::round((640.0f - w.y) * 100) / 100});

@@ -28,21 +28,30 @@ Engine::~Engine() {
 
 void Engine::AddUpdater(std::string name, std::function<void()> fn) { updaters_.emplace_back(std::move(name), std::move(fn)); }
 
+void Engine::AddLateUpdater(std::string name, std::function<void()> fn) {
+    lateUpdaters_.emplace_back(std::move(name), std::move(fn));
+}
+
+void Engine::RunSteps(const Steps& steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        auto step = steps[i];  // a copy: a step may add steps
+        Guard(log, step.first, step.second);
+    }
+}
+
 void Engine::Frame(double realDt, const InputFrame& in) {
     clock.Advance(realDt);
     tweens.SetFrame(clock.frame);
     input.Begin(in.keysDown);
     events.Process(in.pointer, clock.realTime);
-    for (size_t i = 0; i < updaters_.size(); ++i) {
-        auto fn = updaters_[i].second;
-        Guard(log, updaters_[i].first, fn);
-    }
+    RunSteps(updaters_);
     scheduler.Run();
     tweens.Update(clock.deltaTime, clock.frame);
     mixer.Advance(clock.unscaledDeltaTime);  // without a device, voices advance with the frames
     auto anims = animators_;
     for (Animator* a : anims)
         if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(clock.deltaTime);
+    RunSteps(lateUpdaters_);
 }
 
 Node* Engine::FindGlobal(const std::string& name) const {

@@ -5,7 +5,8 @@
 //   2. pointer events are dispatched (click, drag);
 //   3. the per-frame steps (updaters) run;
 //   4. due timed steps run and routines whose wait is over resume, in the order they started;
-//   5. tweens and animations advance by the scaled frame time.
+//   5. tweens and animations advance by the scaled frame time;
+//   6. the late steps run, which see what the frame did (and may set the next frame's scale).
 // Rendering is separate and optional (headless runs render only for screenshots).
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "platform/node.h"
 #include "platform/random.h"
 #include "platform/scheduler.h"
+#include "platform/time_scale.h"
 #include "platform/texture.h"
 #include "platform/trace.h"
 #include "platform/tween.h"
@@ -74,6 +76,7 @@ public:
     Mixer mixer;
     Input input;
     Trace trace{clock};
+    TimeScale speed{clock, trace};  // who sets the clock's time scale, and why
     FontLibrary* fonts = nullptr;  // set by the app; null draws no text
 
     // The scene root: everything below it is the running scene.
@@ -84,6 +87,8 @@ public:
     void Frame(double realDt, const InputFrame& in);
     // A per-frame step (frame step 3); runs in the order added.
     void AddUpdater(std::string name, std::function<void()> fn);
+    // A step at the end of every frame (frame step 6); runs in the order added.
+    void AddLateUpdater(std::string name, std::function<void()> fn);
 
     // First node with that name in the scene, the root itself included (depth first).
     Node* FindGlobal(const std::string& name) const;
@@ -104,7 +109,9 @@ public:
 private:
     EngineConfig cfg_;
     std::shared_ptr<Node> root_;
-    std::vector<std::pair<std::string, std::function<void()>>> updaters_;
+    using Steps = std::vector<std::pair<std::string, std::function<void()>>>;
+    void RunSteps(const Steps& steps);
+    Steps updaters_, lateUpdaters_;
     std::vector<Animator*> animators_;
     bool quit_ = false;
 };

@@ -88,6 +88,7 @@ void EventSystem::Press(Vec2 p) {
     }
     pressHit_ = first ? first->node : NodeRef();
     pressReported_ = false;
+    pressAnswers_ = dragComponent_ || (pressButton_ && pressButton_->IsActiveAndEnabled() && pressButton_->ListenerCount() > 0);
     pressTime_ = now_;
     holdShown_ = reportDeferred_ = false;
     holdPossible_ = false;

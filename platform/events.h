@@ -75,6 +75,12 @@ public:
     bool Holding() const { return holdShown_; }
 
     bool PointerDown() const { return down_; }
+    // The current (or last) press: when it began (real time), and whether it was on something
+    // that answers it (an enabled button with a listener, or a drag handler) or that the hold
+    // handler can show.
+    double PressTime() const { return pressTime_; }
+    bool PressAnswers() const { return pressAnswers_; }
+    bool PressHoldable() const { return holdPossible_; }
     Vec2 PointerPosition() const { return pos_; }
     bool Dragging() const { return dragging_; }
 
@@ -99,6 +105,7 @@ private:
     Component* dragComponent_ = nullptr;
     NodeRef pressHit_;          // the first hit of the press
     bool pressReported_ = false;
+    bool pressAnswers_ = false;
     UnansweredHandler unanswered_;
     HoldHandler* hold_ = nullptr;
     double now_ = 0, pressTime_ = 0;

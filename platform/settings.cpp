@@ -47,8 +47,22 @@ bool UserSettings::GetBool(const std::string& key, bool fallback) const {
 }
 
 bool UserSettings::SetBool(const std::string& key, bool value, std::string* error) {
-    namespace fs = std::filesystem;
     values_[key] = value;
+    return Save(error);
+}
+
+double UserSettings::GetNumber(const std::string& key, double fallback) const {
+    auto it = values_.find(key);
+    return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+bool UserSettings::SetNumber(const std::string& key, double value, std::string* error) {
+    values_[key] = value;
+    return Save(error);
+}
+
+bool UserSettings::Save(std::string* error) const {
+    namespace fs = std::filesystem;
     if (path_.empty()) return true;
     const fs::path target(path_);
     // A temporary name of this process's own: two running copies of the game (or of the tests)

@@ -26,9 +26,14 @@ public:
     // Sets the value and writes the file; false with a message naming the file when it cannot
     // be written (the value still holds for this run).
     bool SetBool(const std::string& key, bool value, std::string* error);
+    // A number: the fallback when the key is missing or holds no number.
+    double GetNumber(const std::string& key, double fallback) const;
+    bool SetNumber(const std::string& key, double value, std::string* error);
     const std::string& Path() const { return path_; }
 
 private:
+    bool Save(std::string* error) const;  // writes every value to the file
+
     std::string path_;
     nlohmann::json values_ = nlohmann::json::object();
 };

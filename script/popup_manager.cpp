@@ -125,7 +125,7 @@ void ScPopupManager::ShowPopup(int n, int state) {
         if (IsMenuOpen()) return;
         m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
         GetPopupType(n)->SetActive(true);
-        m.engine->clock.timeScale = 0;
+        m.engine->speed.SetPaused(true);
         return;
     }
     // Other popups go on beneath an open menu; they never hide it.
@@ -182,7 +182,7 @@ void ScPopupManager::ClosePopup(int n) {
         return;
     }
     if (pf::Node* type = GetPopupType(n)) type->SetActive(false);
-    if (n == ScConst::POPUP_MENU) m.engine->clock.timeScale = 1;
+    if (n == ScConst::POPUP_MENU) m.engine->speed.SetPaused(false);  // the speed it found
 }
 
 pf::Routine ScPopupManager::DelayShowPopup(int n, float f) {

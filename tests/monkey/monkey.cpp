@@ -1,6 +1,10 @@
 #include "tests/monkey/monkey.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -40,11 +44,24 @@ bool Contains(const json& list, int v) {
     return std::find(list.begin(), list.end(), json(v)) != list.end();
 }
 
+// Every run starts from no stored settings, in a folder of this process's own: a random touch on
+// the speed control or the sound row must not change the runs that follow (nor the settings of
+// whoever runs the monkey), and a replay starts where its run started.
+void FreshSettings() {
+    namespace fs = std::filesystem;
+    static const fs::path dir = fs::temp_directory_path() / ("tutorial-monkey-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+}
+
 // One running tutorial behind the automation layer, as `tutorial --headless` runs it, and the
 // checks made after every command.
 class Driver {
 public:
     Driver(const std::string& dataDir, const Start& start) {
+        FreshSettings();
         options.headless = true;
         options.state = start.state;
         options.deck = start.deck;
@@ -248,7 +265,7 @@ End PlayOn(Driver& d, int deck) {
             end.restart = true;
             return end;
         }
-        if (f["time_scale"].get<double>() != 5) {
+        if (f["speed"]["debug"].get<double>() != 5) {
             d.Send({{"cmd", "key"}, {"key", "Z"}}, 1);
             continue;
         }
@@ -287,7 +304,7 @@ End PlayOn(Driver& d, int deck) {
         if (acted) continue;
         // Everything else that catches a touch, but the menu and what is handled above.
         static const std::set<std::string> kHandled = {"btnMenu", "imgTitleBackground", "Script", "btnSelect_Y",
-                                                       "btnSelect_N", "btnRestart"};
+                                                       "btnSelect_N", "btnRestart", "btnSpeed"};
         for (const Target& t : d.Targets()) {
             const std::string name = t.path.substr(t.path.rfind('/') + 1);
             if (t.path == "Menu" || t.path.rfind("Menu/", 0) == 0 || kHandled.count(name)) continue;
@@ -306,7 +323,8 @@ End PlayOn(Driver& d, int deck) {
 const char* const kNamedNodes[] = {"Script",      "btnSelect_Y", "btnSelect_N",        "btnMenu",
                                    "Menu/btnBack", "Menu/btnMain", "btnRestart",        "imgTitleBackground",
                                    "AttackPlayer", "AttackComputer", "ScaleUp",         "PlayerDeck",
-                                   "ComputerDeck", "txNow",         "Popup",            "imgCard"};
+                                   "ComputerDeck", "txNow",         "Popup",            "imgCard",
+                                   "btnSpeed"};
 
 class RandomInput {
 public:

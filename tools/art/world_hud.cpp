@@ -283,6 +283,53 @@ void DrawComputerTurn(ArtContext& ctx) {
     ctx.Save("hud_computer_turn", c);
 }
 
+
+// The speed control's plates: a dark pill with a gold rim, play triangles and the speed. `arrows`
+// triangles; `label` beside them ("1x", "2x"), or none for the hold's plate, which glows.
+void DrawSpeedPlate(ArtContext& ctx, const char* name, int arrows, const char* label) {
+    const int w = 96, h = 60;
+    Canvas c(w, h);
+    const Rect r{5, 6, 86, 46};
+    const bool hold = label == nullptr;
+    Path pill;
+    pill.AddRoundRect(r, 23);
+    if (hold) {
+        Canvas halo = ShapeLayer(w, h, pill, Paint::Solid(Hex(0xffc040)));
+        Glow(c, halo, 5, Hex(0xffb030), 1.0f);
+    }
+    Canvas l(w, h);
+    l.Fill(pill, hold ? Paint::Linear({0, r.y}, {0, r.Bottom()}, Hex(0x6a4a14), Hex(0x2a1804))
+                      : Paint::Linear({0, r.y}, {0, r.Bottom()}, Hex(0x2a2250), Hex(0x0c0820)));
+    Path gloss;
+    gloss.AddRoundRect({12, 9, 72, 14}, 7);
+    l.Fill(gloss, Paint::Linear({0, 9}, {0, 23}, Color(1, 1, 1, 0.22f), Color(1, 1, 1, 0)), Blend::Atop);
+    InnerShadow(l, 0, 0, 4, Color(1, 0.75f, 0.3f, 0.35f));
+    DropShadow(c, l, 0, 2, 2.5f, Color(0, 0, 0, 0.7f));
+    c.Composite(l);
+    Canvas e(w, h);
+    e.Outline(pill, 2.2f, MetalPaint(r, kGold));
+    Bevel(e, 1, 0.7f);
+    c.Composite(e);
+    // The triangles, centred in the plate or in its left part beside the label.
+    const float tw = 14, gap = 2;
+    const float total = float(arrows) * tw + float(arrows - 1) * gap;
+    float x = hold ? (float(w) - total) * 0.5f : 20;
+    Canvas icon(w, h);
+    for (int i = 0; i < arrows; ++i, x += tw + gap) {
+        Path tri;
+        tri.AddPolygon({{x, 19}, {x + tw, 29}, {x, 39}});
+        icon.Fill(tri, MetalPaint({x, 19, tw, 20}, kGold));
+    }
+    Bevel(icon, 1, 0.6f);
+    Glow(c, icon, 3, Hex(0xffc860), hold ? 1.2f : 0.7f);
+    c.Composite(icon);
+    if (label && ctx.fonts) {
+        TextStyle st = Style(22, true, Hex(0xfff0c0), 2, Color(0.15f, 0.08f, 0, 0.9f));
+        DrawText(c, *ctx.fonts, label, {x + 2, 14, 86 - x, 30}, st);
+    }
+    ctx.Save(name, c);
+}
+
 }  // namespace
 
 void DrawWorldHud(ArtContext& ctx) {
@@ -298,6 +345,9 @@ void DrawWorldHud(ArtContext& ctx) {
     DrawLifePlate(ctx, "hud_lp_computer", false);
     DrawTurnPlate(ctx);
     DrawComputerTurn(ctx);
+    DrawSpeedPlate(ctx, "btn_speed_1x", 1, "1x");
+    DrawSpeedPlate(ctx, "btn_speed_2x", 2, "2x");
+    DrawSpeedPlate(ctx, "btn_speed_hold", 3, nullptr);
 }
 
 }  // namespace art
