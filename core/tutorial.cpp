@@ -15,6 +15,7 @@
 #include "core/game_manager.h"
 #include "core/jump_entry.h"
 #include "core/scene_contract.h"
+#include "core/shell_buttons.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "platform/font.h"
@@ -48,6 +49,7 @@ struct Tutorial::Parts {
     ScDataManager data;
     ScSoundManager sound;
     CardPreview preview;
+    ShellButtons shell;
 };
 
 Tutorial::Tutorial() : parts_(std::make_unique<Parts>()) {}
@@ -305,6 +307,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         p.popup.Awake(managers_);
         p.animation.Awake(managers_);
         p.preview.Awake(managers_, p.cards);
+        p.shell.Awake(managers_);
     } catch (const std::exception& e) {
         *error = scenePath + ": " + e.what();
         return false;
@@ -409,6 +412,10 @@ bool Tutorial::Jump(const json& cmd, json& answer, std::string* error) {
     answer["test_mode"] = game.IsTestMode();
     return true;
 }
+
+void Tutorial::OfferContinue(bool on) { parts_->shell.Offer(on); }
+
+std::vector<json> Tutorial::TakeRequests() { return parts_->shell.Take(); }
 
 bool Tutorial::Condition(const std::string& key, const json& value, bool& met, std::string* error) const {
     const Parts& p = *parts_;
