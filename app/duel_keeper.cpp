@@ -46,18 +46,11 @@ void DuelKeeper::Start(World& world) {
     world_->game->OfferContinue(true);
 }
 
-void DuelKeeper::Frame(const pf::InputFrame& in) {
-    const std::string piece = rec_.AddFrame(in);
-    if (!persisting_) return;
-    std::string error;
-    if (!store_->Append(piece, &error)) {
-        Note(error + "; the duel is no longer kept");
-        persisting_ = false;
-    }
-}
+void DuelKeeper::Frame(const pf::InputFrame& in) { Keep(rec_.AddFrame(in)); }
 
-void DuelKeeper::Command(const json& cmd) {
-    const std::string piece = rec_.AddCommand(cmd);
+void DuelKeeper::Command(const json& cmd) { Keep(rec_.AddCommand(cmd)); }
+
+void DuelKeeper::Keep(const std::string& piece) {
     if (!persisting_) return;
     std::string error;
     if (!store_->Append(piece, &error)) {

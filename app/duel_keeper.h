@@ -73,6 +73,7 @@ private:
     // A new game with the record's start, fed its first `frames` frames without drawing.
     std::unique_ptr<World> Replay(const DuelRecord& rec, long frames, Track& track, std::string* error);
     void Install(std::unique_ptr<World> world, DuelRecord rec, const Track& track);
+    void Keep(const std::string& piece);  // adds to the kept record while it mirrors the running one
     void Persist();   // the kept record becomes the running one's, whole
     void Forget();    // no kept record any more
     bool Resume(nlohmann::json& answer, std::string* error);
