@@ -365,3 +365,31 @@ TEST(Continue, SeeThisStepAgainLandsOnTheStatesEntryAsAnUninterruptedRunHasIt) {
         EXPECT_EQ(Differences(Board(a.back()), atEntry), "");
     }
 }
+
+// ---- The shipped walkthroughs ----
+
+// scene/walkthrough_deckN.txt holds each deck's whole duel as the walkthrough plays it, in the
+// kept record's form: the canonical way through the duel that the figures (and lessons) replay.
+TEST(Continue, TheShippedWalkthroughsAreTheWalkthroughsInput) {
+    for (int deck = 0; deck < 2; ++deck) {
+        SCOPED_TRACE("deck " + std::to_string(deck));
+        app::DuelRecord rec;
+        rec.header = app::DuelRecord::Header(1, 1.0);
+        rec.header["build"] = "walkthrough";
+        for (const pf::InputFrame& in : DuelInput(deck)) rec.AddFrame(in);
+        const std::string name = "walkthrough_deck" + std::to_string(deck) + ".txt";
+        std::ifstream shipped(std::string(TUTORIAL_SOURCE_DIR) + "/scene/" + name, std::ios::binary);
+        std::stringstream text;
+        text << shipped.rdbuf();
+        if (text.str() != rec.Text()) {
+            const std::string fresh = std::string(TUTORIAL_BINARY_DIR) + "/" + name;
+            std::ofstream(fresh, std::ios::binary) << rec.Text();
+            ADD_FAILURE() << "scene/" << name << " is not the walkthrough's input any more; the walkthrough as it plays now is "
+                          << fresh << ": copy it over scene/" << name << " once the walkthrough is right";
+        }
+        app::DuelRecord back;
+        std::string why;
+        ASSERT_TRUE(app::DuelRecord::Parse(rec.Text(), back, &why)) << why;
+        EXPECT_EQ(back.Text(), rec.Text());
+    }
+}
