@@ -228,6 +228,7 @@ const Automation::Command Automation::kCommandTable[] = {
     {"jump", &Automation::JumpTo, "{\"state\":N,\"deck\":D}: test mode, state N entered with its board rebuilt"},
     {"resume", &Automation::Shell, "continue the duel left unfinished, replayed from its kept record"},
     {"rewind", &Automation::Shell, "back to the entry of the current state, replayed from this duel's input"},
+    {"lesson", &Automation::Shell, "{\"deck\":D,\"lesson\":N}: lesson N (from 1) of deck D, as in play"},
     {"find", &Automation::Find, "{\"node\":NAME}: whether a node exists, is active, is a hit target, its rect"},
     {"scene", &Automation::Scene, "the node tree with names, flags, rects and texts"},
     {"query", &Automation::Query, "the frame, time and the game's facts"},

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 
 #include "app/build_id.h"
+#include "platform/json_file.h"
 
 namespace app {
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -118,11 +121,13 @@ bool DuelKeeper::Run(const json& cmd, json& answer, std::string* error) {
     const std::string name = cmd.value("cmd", "");
     if (name == "resume") return Resume(answer, error);
     if (name == "rewind") return Rewind(answer, error);
+    if (name == "lesson") return StartLesson(cmd, answer, error);
     *error = "unknown request \"" + name + "\"";
     return false;
 }
 
-std::unique_ptr<World> DuelKeeper::Replay(const DuelRecord& rec, long frames, Track& track, std::string* error) {
+std::unique_ptr<World> DuelKeeper::Replay(const DuelRecord& rec, long frames, Track& track, std::string* error,
+                                          const std::function<bool(const Track&)>& until) {
     const auto t0 = std::chrono::steady_clock::now();
     std::unique_ptr<World> w = hooks_.make(rec.header.value("seed", uint64_t(1)), rec.header.value("speed", 1.0), error);
     if (!w) return nullptr;
@@ -143,6 +148,10 @@ std::unique_ptr<World> DuelKeeper::Replay(const DuelRecord& rec, long frames, Tr
         w->engine.Frame(kFrameDt, in);
         Observe(track, w->game->Progress(), f + 1);
         w->game->TakeRequests();  // answered when they were played
+        if (until && until(track)) {
+            frames = f + 1;
+            break;
+        }
     }
     w->engine.log.ClearLines();
     lastReplayFrames = frames;
@@ -208,6 +217,44 @@ bool DuelKeeper::Rewind(json& answer, std::string* error) {
     rec.Truncate(target);
     Install(std::move(w), std::move(rec), t);
     Landed("rewind", answer);
+    return true;
+}
+
+bool DuelKeeper::StartLesson(const json& cmd, json& answer, std::string* error) {
+    const json decks = world_->game->Lessons();
+    long long deck = 0, n = 0;
+    if (decks.size() != 2 || !cmd.contains("deck") || !pf::JsonWhole(cmd["deck"], 0, 1, deck)) {
+        *error = "\"deck\" must be 0 or 1";
+        return false;
+    }
+    const json& d = decks[size_t(deck)];
+    const long long count = (long long)d["states"].size();
+    if (!cmd.contains("lesson") || !pf::JsonWhole(cmd["lesson"], 1, count, n)) {
+        *error = "\"lesson\" must be a lesson number from 1 to " + std::to_string(count) + " of deck " + std::to_string(deck);
+        return false;
+    }
+    const int state = d["states"][size_t(n - 1)].get<int>();
+    // The deck's walkthrough, replayed up to the lesson's entry: the duel as it is in play.
+    RecordStore file(fs::path(d["path"].get<std::string>()).parent_path().string(), fs::path(d["path"].get<std::string>()).filename().string());
+    std::string text, why;
+    DuelRecord path;
+    if (!file.Read(text) || !DuelRecord::Parse(text, path, &why)) {
+        *error = "the lessons' walkthrough " + d["path"].get<std::string>() + " cannot be read" + (why.empty() ? "" : " (" + why + ")");
+        return false;
+    }
+    Track t;
+    std::unique_ptr<World> w = Replay(path, path.frames, t, error, [state](const Track& tr) { return tr.entryState == state; });
+    if (!w) return false;
+    if (t.entryState != state) {
+        *error = "the lessons' walkthrough never reaches state " + std::to_string(state);
+        return false;
+    }
+    DuelRecord rec = path;
+    rec.header = DuelRecord::Header(path.header.value("seed", uint64_t(1)), path.header.value("speed", 1.0));
+    rec.Truncate(t.entryFrames);
+    Install(std::move(w), std::move(rec), t);
+    answer["lesson"] = n;
+    Landed("lesson", answer);
     return true;
 }
 

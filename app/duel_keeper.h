@@ -48,7 +48,7 @@ public:
     void Command(const nlohmann::json& cmd);
     // After each frame: follows the duel and runs what the player asked for.
     void AfterFrame();
-    // resume and rewind, from the automation or the player; false with a message.
+    // resume, rewind and lesson, from the automation or the player; false with a message.
     bool Run(const nlohmann::json& cmd, nlohmann::json& answer, std::string* error);
 
     bool Offered() const { return offer_.has_value(); }
@@ -71,13 +71,16 @@ private:
     };
     void Observe(Track& t, const GameProgress& p, long frames) const;
     // A new game with the record's start, fed its first `frames` frames without drawing.
-    std::unique_ptr<World> Replay(const DuelRecord& rec, long frames, Track& track, std::string* error);
+    // Stops early once `until` holds after a frame.
+    std::unique_ptr<World> Replay(const DuelRecord& rec, long frames, Track& track, std::string* error,
+                                  const std::function<bool(const Track&)>& until = nullptr);
     void Install(std::unique_ptr<World> world, DuelRecord rec, const Track& track);
     void Keep(const std::string& piece);  // adds to the kept record while it mirrors the running one
     void Persist();   // the kept record becomes the running one's, whole
     void Forget();    // no kept record any more
     bool Resume(nlohmann::json& answer, std::string* error);
     bool Rewind(nlohmann::json& answer, std::string* error);
+    bool StartLesson(const nlohmann::json& cmd, nlohmann::json& answer, std::string* error);
     // Answers where the new game stands and traces `event` (resume, rewind, lesson).
     void Landed(const char* event, nlohmann::json& answer);
     void ReturnToTitle();

@@ -189,8 +189,8 @@ bool DuelRecord::PointerDownAfter(long n, pf::Vec2* at) const {
 
 // ---- The store ----
 
-RecordStore::RecordStore(std::string folder) : folder_(std::move(folder)) {
-    if (!folder_.empty()) path_ = (fs::path(folder_) / "duel-record.txt").string();
+RecordStore::RecordStore(std::string folder, const std::string& name) : folder_(std::move(folder)) {
+    if (!folder_.empty()) path_ = (fs::path(folder_) / name).string();
 }
 
 RecordStore::~RecordStore() { CloseAppend(); }

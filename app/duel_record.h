@@ -52,7 +52,7 @@ public:
 // mirrors into its local storage). Every write leaves either the old or the new text.
 class RecordStore {
 public:
-    explicit RecordStore(std::string folder);
+    explicit RecordStore(std::string folder, const std::string& name = "duel-record.txt");
     ~RecordStore();
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;

@@ -54,6 +54,8 @@ public:
     // between frames: {"cmd":"resume"}, {"cmd":"rewind"}, {"cmd":"lesson",...}, and
     // {"cmd":"title"} when the pause menu's way back to the title was touched.
     virtual std::vector<nlohmann::json> TakeRequests() { return {}; }
+    // Each deck's lessons: [{"path": the input file that leads to them, "states": [...]}].
+    virtual nlohmann::json Lessons() const { return nlohmann::json::array(); }
 };
 
 // The game this build runs.

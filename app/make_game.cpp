@@ -53,6 +53,7 @@ public:
     }
     void OfferContinue(bool on) override { tutorial_.OfferContinue(on); }
     std::vector<nlohmann::json> TakeRequests() override { return tutorial_.TakeRequests(); }
+    nlohmann::json Lessons() const override { return tutorial_.Lessons(); }
 
 private:
     duel::Tutorial tutorial_;

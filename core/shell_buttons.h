@@ -1,9 +1,11 @@
 // The buttons through which the player asks for what lies outside the running duel: on the title,
 // continue the duel left unfinished or start afresh; in the pause menu, see the current step
-// again. They only note the request; the app shell takes it after the frame and runs it (it
-// replays the duel's input into a new game).
+// again and choose a lesson of the deck. They only note the request; the app shell takes it after
+// the frame and runs it (it replays input into a new game).
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,8 +14,24 @@
 
 namespace duel {
 
+// A lesson: its name in the list, and the state whose entry starts it.
+struct Lesson {
+    std::string name;
+    int state = 0;
+};
+struct DeckLessons {
+    std::string path;  // the deck's walkthrough, the input that leads to each lesson
+    std::vector<Lesson> lessons;
+};
+
 class ShellButtons {
 public:
+    static constexpr int kMaxLessons = 9;  // the rows of the list
+    // Reads scene/lessons.json; false with a message naming the file and what is wrong.
+    bool LoadLessons(const std::string& file, std::string* error);
+    const std::array<DeckLessons, 2>& Lessons() const { return lessons; }
+    // The lesson names, for the font check.
+    std::string Labels() const;
     // Finds the title's offer and the menu's rows; a scene without them is a fault.
     void Awake(const Managers& m);
     // Shows or hides the title's offer to continue (the title screen shows it while it is up).
@@ -23,8 +41,11 @@ public:
     std::vector<nlohmann::json> Take();
 
 private:
+    void ShowLessons(bool on);
+
     Managers m;
-    pf::NodeRef offer;
+    std::array<DeckLessons, 2> lessons;
+    pf::NodeRef offer, lessonList;
     std::vector<nlohmann::json> requests;
 };
 

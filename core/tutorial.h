@@ -47,6 +47,8 @@ public:
     // The title's offer to continue a kept duel, and what the player asked of the shell.
     void OfferContinue(bool on);
     std::vector<nlohmann::json> TakeRequests();
+    // Each deck's lessons: [{"path": its walkthrough file, "states": [the state of each lesson]}].
+    nlohmann::json Lessons() const;
     // Reads a jump command's state and deck (`currentDeck` when it names none).
     static bool ReadJump(const nlohmann::json& cmd, int currentDeck, int& state, int& deck, std::string* error);
 

@@ -96,9 +96,9 @@ std::vector<json> RunLines(const std::vector<std::string>& extraArgs, const std:
 }
 
 // A query answer as the board a player sees: without the card objects' numbers, which count up
-// over the whole process.
+// over the whole process, and the sound setting, which the tests' shared settings file holds.
 json Board(json q) {
-    for (const char* k : {"cmd", "ok", "id"}) q.erase(k);
+    for (const char* k : {"cmd", "ok", "id", "sound"}) q.erase(k);
     for (const char* list : {"hand", "computer_hand", "board", "computer_board", "grave", "computer_grave"})
         for (json& c : q[list]) c.erase("id");
     return q;
@@ -171,6 +171,21 @@ void RunAndKill(const std::string& dataDir, const std::string& lines) {
 }
 
 const std::string kQuery = "{\"cmd\":\"query\"}\n";
+
+// The frame and state of each state entry of the uninterrupted duel of `deck`, from its trace.
+const std::vector<std::pair<long, int>>& StateEntries(int deck) {
+    static std::map<int, std::vector<std::pair<long, int>>> entries;
+    if (entries.count(deck)) return entries[deck];
+    std::vector<std::pair<long, int>>& out = entries[deck];
+    const fs::path trace = fs::temp_directory_path() / ("continue_test_entries_" + std::to_string(::getpid()) + ".jsonl");
+    const std::vector<pf::InputFrame>& input = DuelInput(deck);
+    RunLines({"--trace", trace.string()}, Lines(input, 0, long(input.size())));
+    std::ifstream t(trace);
+    for (std::string l; std::getline(t, l);)
+        if (json e = json::parse(l); e["event"] == "state") out.push_back({e["frame"].get<long>(), e["state"].get<int>()});
+    fs::remove(trace);
+    return out;
+}
 
 }  // namespace
 
@@ -336,16 +351,6 @@ TEST(Continue, SeeThisStepAgainLandsOnTheStatesEntryAsAnUninterruptedRunHasIt) {
         bool byMenu;
     };
     const Case cases[] = {{0, 500}, {0, 1700, true}, {0, 3100}, {0, 5600}, {1, 900}, {1, 2500}, {1, 4100, true}, {1, 6600}};
-    std::map<int, std::vector<std::pair<long, int>>> entries;  // per deck: the frame and state of each entry
-    for (int deck = 0; deck < 2; ++deck) {
-        const std::vector<pf::InputFrame>& input = DuelInput(deck);
-        TempDir dir("trace_" + std::to_string(deck));
-        const std::string trace = (dir.path / "t.jsonl").string();
-        RunLines({"--trace", trace}, Lines(input, 0, long(input.size())));
-        std::ifstream t(trace);
-        for (std::string l; std::getline(t, l);)
-            if (json e = json::parse(l); e["event"] == "state") entries[deck].push_back({e["frame"].get<long>(), e["state"].get<int>()});
-    }
     for (const Case& c : cases) {
         const std::vector<pf::InputFrame>& input = DuelInput(c.deck);
         long asked = c.asked;
@@ -353,7 +358,7 @@ TEST(Continue, SeeThisStepAgainLandsOnTheStatesEntryAsAnUninterruptedRunHasIt) {
         // The entry of the state the duel is in at that frame.
         long entered = -1;
         int state = -1;
-        for (auto [frame, n] : entries[c.deck])
+        for (auto [frame, n] : StateEntries(c.deck))
             if (frame <= asked) std::tie(entered, state) = std::make_pair(frame, n);
         SCOPED_TRACE("deck " + std::to_string(c.deck) + " frame " + std::to_string(asked) + " in state " + std::to_string(state));
         ASSERT_GT(entered, 0);
@@ -392,4 +397,60 @@ TEST(Continue, TheShippedWalkthroughsAreTheWalkthroughsInput) {
         ASSERT_TRUE(app::DuelRecord::Parse(rec.Text(), back, &why)) << why;
         EXPECT_EQ(back.Text(), rec.Text());
     }
+}
+
+// ---- Lessons ----
+
+TEST(Continue, EveryLessonLandsOnItsStatesEntryAsTheWalkthroughHasIt) {
+    std::ifstream file(std::string(TUTORIAL_SOURCE_DIR) + "/scene/lessons.json");
+    const json lessons = json::parse(file);
+    for (int deck = 0; deck < 2; ++deck) {
+        const std::vector<pf::InputFrame>& input = DuelInput(deck);
+        const json& list = lessons["decks"][size_t(deck)]["lessons"];
+        ASSERT_GE(list.size(), 6u);
+        for (size_t n = 1; n <= list.size(); ++n) {
+            const int state = list[n - 1]["state"];
+            SCOPED_TRACE("deck " + std::to_string(deck) + " lesson " + std::to_string(n) + " (state " + std::to_string(state) + ")");
+            long entered = -1;
+            for (auto [frame, s] : StateEntries(deck))
+                if (s == state && entered < 0) entered = frame;
+            ASSERT_GT(entered, 0);
+            const json atEntry = Board(RunLines({}, Lines(input, 0, entered) + kQuery).back());
+            // From the title through the automation, and for one lesson a deck through the menu's list.
+            std::string ask = json{{"cmd", "lesson"}, {"deck", deck}, {"lesson", n}}.dump() + "\n";
+            if (n == 3)
+                ask = json{{"cmd", "lesson"}, {"deck", deck}, {"lesson", 1}}.dump() + "\n" +
+                      "{\"cmd\":\"tap\",\"node\":\"btnMenu\"}\n{\"cmd\":\"tap\",\"node\":\"btnLessons\"}\n" +
+                      json{{"cmd", "tap"}, {"node", "btnLesson" + std::to_string(n - 1)}}.dump() + "\n";
+            const std::vector<json> a = RunLines({}, ask + kQuery);
+            EXPECT_EQ(a.front()["ok"], true) << a.front().dump();
+            EXPECT_EQ(Differences(Board(a.back()), atEntry), "");
+        }
+    }
+}
+
+TEST(Continue, ALessonIsKeptAsADuelAndNamesOnlyLessonsThatExist) {
+    TempDir dir("lesson");
+    const std::string trace = (dir.path / "t.jsonl").string();
+    const std::vector<json> a =
+        RunLines({"--data-dir", dir.Str(), "--trace", trace},
+                 "{\"cmd\":\"lesson\",\"deck\":1,\"lesson\":5}\n{\"cmd\":\"lesson\",\"deck\":0,\"lesson\":0}\n"
+                 "{\"cmd\":\"lesson\",\"deck\":2,\"lesson\":1}\n{\"cmd\":\"lesson\",\"deck\":1,\"lesson\":10}\n" + kQuery);
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[0]["ok"], true);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(a[size_t(i)]["ok"], false) << a[size_t(i)].dump();
+    EXPECT_EQ(a[4]["deck"], 1);
+    // The lesson goes on as the player's own duel: kept, and continued in a new run.
+    ASSERT_TRUE(fs::exists(dir.path / "duel-record.txt"));
+    const std::vector<json> b = RunLines({"--data-dir", dir.Str(), "--resume"}, kQuery);
+    EXPECT_EQ(Differences(Board(b.back()), Board(a[4])), "");
+    int traced = 0;
+    std::ifstream t(trace);
+    for (std::string l; std::getline(t, l);)
+        if (json e = json::parse(l); e["event"] == "lesson") {
+            ++traced;
+            EXPECT_EQ(e["deck"], 1);
+            EXPECT_EQ(e["state"], a[0]["state"]);
+        }
+    EXPECT_EQ(traced, 1);
 }
