@@ -23,7 +23,7 @@ std::string Usage() {
            "  --script FILE      run automation commands from FILE ('#' starts a comment)\n"
            "  --automation       read automation commands from standard input, answer on standard output\n"
            "  --record FILE      write every input of the session to FILE as automation commands, which\n"
-           "                     --headless --script FILE replays exactly (the window then steps 1/30 s a frame)\n"
+           "                     --headless --script FILE replays exactly (the window always steps 1/30 s a frame)\n"
            "  --data-dir DIR     keep the duel's record in DIR, so that it can be continued (the window keeps\n"
            "                     it in $XDG_DATA_HOME/card-duel-tutorial without this; a headless run only with it)\n"
            "  --resume           continue the duel left unfinished at once, as the title's 이어서 하기 does\n"
