@@ -80,7 +80,7 @@ void DuelKeeper::AfterFrame() {
     if (track_.departed) {
         if (offer_) Forget();  // starting afresh lets the kept duel go
         // A kept record holds one duel from a game's start: a second duel begins in a new game.
-        if (track_.departures > 1 && store_) return NewDuelInNewGame();
+        if (track_.departures > 1) return NewDuelInNewGame();
     }
     for (const json& r : world_->game->TakeRequests()) {
         if (r.value("cmd", "") == "title") {
