@@ -178,6 +178,9 @@ void DuelKeeper::Install(std::unique_ptr<World> world, DuelRecord rec, const Tra
     persisting_ = false;
     const GameProgress p = world_->game->Progress();
     if (store_ && !o_.state && p.deck >= 0 && !p.victory && track_.departures > 0) Persist();
+    // A record that ends on the victory (the program ended between its last frame and letting it
+    // go) has nothing left to continue.
+    if (store_ && !o_.state && p.victory) store_->Remove();
 }
 
 void DuelKeeper::Landed(const char* event, json& answer) {

@@ -246,6 +246,14 @@ TEST(Continue, TheVictoryLetsTheKeptDuelGo) {
     EXPECT_LT(fs::file_size(kept), 40000u) << fs::file_size(kept);
     RunLines({"--data-dir", dir.Str(), "--resume"}, "{\"cmd\":\"step\",\"frames\":3}\n");
     EXPECT_FALSE(fs::exists(kept));
+    // A record that ends on the victory's frame itself (the program ended before letting it go).
+    app::DuelRecord whole;
+    whole.header = app::DuelRecord::Header(1, 1.0);
+    for (const pf::InputFrame& in : input) whole.AddFrame(in);
+    { std::ofstream(kept, std::ios::binary) << whole.Text(); }
+    const std::vector<json> a = RunLines({"--data-dir", dir.Str(), "--resume"}, kQuery);
+    EXPECT_EQ(a.back()["state"], 63);
+    EXPECT_FALSE(fs::exists(kept));
 }
 
 // ---- Records that cannot be continued ----
