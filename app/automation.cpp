@@ -51,7 +51,12 @@ bool Coordinate(const json& v, float& out) {
 }  // namespace
 
 Automation::Automation(pf::Engine& engine, GameHost& game, Writer out, Screenshot shot)
-    : engine_(engine), game_(game), out_(std::move(out)), shot_(std::move(shot)) {}
+    : engine_(&engine), game_(&game), out_(std::move(out)), shot_(std::move(shot)) {}
+
+void Automation::Retarget(pf::Engine& engine, GameHost& game) {
+    engine_ = &engine;
+    game_ = &game;
+}
 
 namespace {
 const std::pair<const char*, int> kNamedKeys[] = {
@@ -107,12 +112,12 @@ void Automation::Fail(json a, const std::string& error) {
 }
 
 pf::Node* Automation::Resolve(const std::string& s) const {
-    pf::Node* c = game_.Controller();
+    pf::Node* c = game_->Controller();
     if (!c || s.empty()) return nullptr;
     if (s.find('/') != std::string::npos) return c->FindPath(s);
     if (c->Name() == s) return c;
     if (pf::Node* n = c->Find(s)) return n;
-    return engine_.FindGlobal(s);
+    return engine_->FindGlobal(s);
 }
 
 json Automation::ScreenRect(const pf::Engine& engine, const pf::Node& n) {
@@ -136,7 +141,7 @@ json Automation::Describe(const pf::Node& n) const {
     json j = json::object();
     j["name"] = n.Name();
     j["active"] = n.ActiveSelf();
-    j["rect"] = ScreenRect(engine_, n);
+    j["rect"] = ScreenRect(*engine_, n);
     if (auto* g = n.Get<pf::Graphic>(); g && g->raycastTarget) j["hit"] = true;
     if (auto* t = n.Get<pf::Text>()) j["text"] = t->text;
     if (n.ChildCount() > 0) {
@@ -160,7 +165,7 @@ bool Automation::PointFrom(const json& cmd, const char* xyKey, const char* nodeK
             error = "no node named \"" + name + "\" (use find or scene to list nodes)";
             return false;
         }
-        json r = ScreenRect(engine_, *n);
+        json r = ScreenRect(*engine_, *n);
         p = {r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f};
         return true;
     }
@@ -198,7 +203,7 @@ bool Automation::Condition(const json& until, bool& met, std::string& error) con
             }
             pf::Node* n = Resolve(it->get<std::string>());
             one = n && n->ActiveInHierarchy();
-        } else if (!game_.CheckCondition(it.key(), *it, one, &error)) {
+        } else if (!game_->CheckCondition(it.key(), *it, one, &error)) {
             if (error.empty()) error = "unknown wait condition \"" + it.key() + "\" (known: state, popup, node_active)";
             return false;
         } else if (!error.empty()) {
@@ -221,6 +226,9 @@ const Automation::Command Automation::kCommandTable[] = {
     {"key", &Automation::Key, "{\"key\":K}: a key goes down for one frame"},
     {"input", &Automation::Input, "{\"pointer\":[...],\"keys\":[...]}: one frame with exactly these events"},
     {"jump", &Automation::JumpTo, "{\"state\":N,\"deck\":D}: test mode, state N entered with its board rebuilt"},
+    {"resume", &Automation::Shell, "continue the duel left unfinished, replayed from its kept record"},
+    {"rewind", &Automation::Shell, "back to the entry of the current state, replayed from this duel's input"},
+    {"lesson", &Automation::Shell, "{\"deck\":D,\"lesson\":N}: lesson N (from 1) of deck D, as in play"},
     {"find", &Automation::Find, "{\"node\":NAME}: whether a node exists, is active, is a hit target, its rect"},
     {"scene", &Automation::Scene, "the node tree with names, flags, rects and texts"},
     {"query", &Automation::Query, "the frame, time and the game's facts"},
@@ -278,8 +286,8 @@ void Automation::Step(const json& cmd, json& a) {
     long n = 1;
     if (cmd.contains("frames") && !GetInt(cmd, "frames", 0, kMaxFrames, n, error)) return Fail(a, error);
     if (n == 0) {
-        a["frame"] = engine_.clock.frame;
-        a["time"] = Round(engine_.clock.time, 1e-6);
+        a["frame"] = engine_->clock.frame;
+        a["time"] = Round(engine_->clock.time, 1e-6);
         return Answer(a);
     }
     // Frames without input are counted, not planned one by one: a long step costs no memory.
@@ -299,12 +307,12 @@ void Automation::Wait(const json& cmd, json& a) {
     bool met = false;
     if (!Condition(cmd.at("until"), met, error)) return Fail(a, error);
     if (met) {
-        a["frame"] = engine_.clock.frame;
+        a["frame"] = engine_->clock.frame;
         a["frames"] = 0;
         return Answer(a);
     }
     if (maxFrames == 0) {
-        a["frame"] = engine_.clock.frame;
+        a["frame"] = engine_->clock.frame;
         return Fail(a, "condition not met and max_frames is 0");
     }
     Active act;
@@ -407,10 +415,18 @@ void Automation::Input(const json& cmd, json& a) {
 
 void Automation::JumpTo(const json& cmd, json& a) {
     std::string error;
-    if (!game_.Jump(cmd, a, &error)) return Fail(a, error);
-    a["frame"] = engine_.clock.frame;
+    if (!game_->Jump(cmd, a, &error)) return Fail(a, error);
+    a["frame"] = engine_->clock.frame;
     // As it ran: a deck left out is written as the deck it took.
     if (onGameCommand_) onGameCommand_(json{{"cmd", "jump"}, {"state", a.value("state", 0)}, {"deck", a.value("deck", 0)}});
+    return Answer(a);
+}
+
+void Automation::Shell(const json& cmd, json& a) {
+    std::string error;
+    if (!shell_) return Fail(a, "\"" + cmd.at("cmd").get<std::string>() + "\" is not available in this session");
+    if (!shell_(cmd, a, &error)) return Fail(a, error);
+    a["frame"] = engine_->clock.frame;
     return Answer(a);
 }
 
@@ -420,27 +436,27 @@ void Automation::Find(const json& cmd, json& a) {
     a["found"] = n != nullptr;
     if (n) {
         a["name"] = n->Name();
-        a["path"] = game_.Controller() ? n->PathFrom(game_.Controller()) : n->Name();
+        a["path"] = game_->Controller() ? n->PathFrom(game_->Controller()) : n->Name();
         a["active"] = n->ActiveInHierarchy();
         auto* g = n->Get<pf::Graphic>();
         a["hit"] = g != nullptr && g->raycastTarget;
-        a["rect"] = ScreenRect(engine_, *n);
+        a["rect"] = ScreenRect(*engine_, *n);
         if (auto* t = n->Get<pf::Text>()) a["text"] = t->text;
     }
     return Answer(a);
 }
 
 void Automation::Scene(const json& /*cmd*/, json& a) {
-    pf::Node* root = game_.Controller() ? game_.Controller() : engine_.Root();
+    pf::Node* root = game_->Controller() ? game_->Controller() : engine_->Root();
     a["scene"] = Describe(*root);
     return Answer(a);
 }
 
 void Automation::Query(const json& /*cmd*/, json& a) {
-    a["frame"] = engine_.clock.frame;
-    a["time"] = Round(engine_.clock.time, 1e-6);
-    a["time_scale"] = engine_.clock.timeScale;
-    game_.AddFacts(a);
+    a["frame"] = engine_->clock.frame;
+    a["time"] = Round(engine_->clock.time, 1e-6);
+    a["time_scale"] = engine_->clock.timeScale;
+    game_->AddFacts(a);
     return Answer(a);
 }
 
@@ -458,13 +474,13 @@ void Automation::TakeScreenshot(const json& cmd, json& a) {
         return Fail(a, "\"path\" " + path + " exists and is not a file; name a .png file to write");
     if (!shot_ || !shot_(path, &error)) return Fail(a, error.empty() ? "screenshots are not available" : error);
     a["path"] = path;
-    a["frame"] = engine_.clock.frame;
+    a["frame"] = engine_->clock.frame;
     return Answer(a);
 }
 
 void Automation::Quit(const json& /*cmd*/, json& a) {
     quit_ = true;
-    a["frame"] = engine_.clock.frame;
+    a["frame"] = engine_->clock.frame;
     return Answer(a);
 }
 
@@ -488,7 +504,7 @@ void Automation::EndFrame() {
         }
         if (met || act.waited >= act.maxFrames) {
             json a = act.answer;
-            a["frame"] = engine_.clock.frame;
+            a["frame"] = engine_->clock.frame;
             a["frames"] = act.waited;
             const std::string timeout =
                 "timed out after " + std::to_string(act.waited) + " frames waiting for " + act.until.dump();
@@ -507,8 +523,8 @@ void Automation::EndFrame() {
     }
     if (done) {
         json a = act.answer;
-        a["frame"] = engine_.clock.frame;
-        a["time"] = Round(engine_.clock.time, 1e-6);
+        a["frame"] = engine_->clock.frame;
+        a["time"] = Round(engine_->clock.time, 1e-6);
         active_.reset();
         Answer(a);
     }

@@ -28,6 +28,11 @@ public:
 
     Automation(pf::Engine& engine, GameHost& game, Writer out, Screenshot shot);
     void OnGameCommand(GameCommand fn) { onGameCommand_ = std::move(fn); }
+    // The commands the app shell runs itself (resume, rewind): they replace the running game, so
+    // the shell retargets the session to the new one before it answers. false with a message.
+    using ShellCommand = std::function<bool(const nlohmann::json& cmd, nlohmann::json& answer, std::string* error)>;
+    void OnShellCommand(ShellCommand fn) { shell_ = std::move(fn); }
+    void Retarget(pf::Engine& engine, GameHost& game);
 
     // Key names of the key and input commands: one letter or digit, or Enter, Escape, Backspace.
     // KeyName is empty for a key that has none.
@@ -85,6 +90,7 @@ private:
     void Key(const nlohmann::json& cmd, nlohmann::json& a);
     void Input(const nlohmann::json& cmd, nlohmann::json& a);
     void JumpTo(const nlohmann::json& cmd, nlohmann::json& a);
+    void Shell(const nlohmann::json& cmd, nlohmann::json& a);  // resume, rewind
     void Find(const nlohmann::json& cmd, nlohmann::json& a);
     void Scene(const nlohmann::json& cmd, nlohmann::json& a);
     void Query(const nlohmann::json& cmd, nlohmann::json& a);
@@ -99,11 +105,12 @@ private:
                    std::string& error) const;
     nlohmann::json Describe(const pf::Node& n) const;
 
-    pf::Engine& engine_;
-    GameHost& game_;
+    pf::Engine* engine_;
+    GameHost* game_;
     Writer out_;
     Screenshot shot_;
     GameCommand onGameCommand_;
+    ShellCommand shell_;
     std::deque<std::pair<long, std::string>> queue_;
     long lineNo_ = 0;
     std::optional<Active> active_;

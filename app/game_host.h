@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,16 @@
 #include "platform/engine.h"
 
 namespace app {
+
+// Where the game stands, as the app shell watches it after every frame to keep the duel's record.
+struct GameProgress {
+    int state = 0;
+    bool settled = false;    // the state's entry has run (the automation's state condition holds)
+    int deck = -1;           // -1 before the deck choice
+    bool testMode = false;
+    bool menuOpen = false;   // the pause menu is shown
+    bool victory = false;    // the deck's last state
+};
 
 struct GameContext {
     const Options& options;
@@ -36,6 +47,15 @@ public:
         *error = "this game has no jump";
         return false;
     }
+    virtual GameProgress Progress() const { return {}; }
+    // Shows or hides the title's offer to continue the duel left unfinished.
+    virtual void OfferContinue(bool) {}
+    // What the player asked of the shell since the last call, as commands the shell runs
+    // between frames: {"cmd":"resume"}, {"cmd":"rewind"}, {"cmd":"lesson",...}, and
+    // {"cmd":"title"} when the pause menu's way back to the title was touched.
+    virtual std::vector<nlohmann::json> TakeRequests() { return {}; }
+    // Each deck's lessons: [{"path": the input file that leads to them, "states": [...]}].
+    virtual nlohmann::json Lessons() const { return nlohmann::json::array(); }
 };
 
 // The game this build runs.

@@ -1,6 +1,8 @@
 // The game this build runs: the card duel tutorial.
 #include "app/game_host.h"
+#include "core/game_manager.h"
 #include "core/tutorial.h"
+#include "script/popup_manager.h"
 #include "platform/settings.h"
 
 namespace app {
@@ -37,6 +39,21 @@ public:
     bool Jump(const nlohmann::json& cmd, nlohmann::json& answer, std::string* error) override {
         return tutorial_.Jump(cmd, answer, error);
     }
+
+    GameProgress Progress() const override {
+        const duel::ScGameManager& game = *tutorial_.M().game;
+        GameProgress p;
+        p.state = game.GetStateNum();
+        p.settled = game.GetPrevStateNum() == p.state;
+        p.deck = game.GetDeckType();
+        p.testMode = game.IsTestMode();
+        p.menuOpen = tutorial_.M().popup->IsMenuOpen();
+        p.victory = p.deck >= 0 && p.settled && p.state == game.LastStateOfDeck();
+        return p;
+    }
+    void OfferContinue(bool on) override { tutorial_.OfferContinue(on); }
+    std::vector<nlohmann::json> TakeRequests() override { return tutorial_.TakeRequests(); }
+    nlohmann::json Lessons() const override { return tutorial_.Lessons(); }
 
 private:
     duel::Tutorial tutorial_;

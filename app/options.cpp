@@ -23,7 +23,10 @@ std::string Usage() {
            "  --script FILE      run automation commands from FILE ('#' starts a comment)\n"
            "  --automation       read automation commands from standard input, answer on standard output\n"
            "  --record FILE      write every input of the session to FILE as automation commands, which\n"
-           "                     --headless --script FILE replays exactly (the window then steps 1/30 s a frame)\n"
+           "                     --headless --script FILE replays exactly (the window always steps 1/30 s a frame)\n"
+           "  --data-dir DIR     keep the duel's record in DIR, so that it can be continued (the window keeps\n"
+           "                     it in $XDG_DATA_HOME/card-duel-tutorial without this; a headless run only with it)\n"
+           "  --resume           continue the duel left unfinished at once, as the title's 이어서 하기 does\n"
            "  --state N          test mode: start at state N (0-63), rebuilding its board\n"
            "  --deck D           test mode: with deck D (0 or 1); needs --state\n"
            "  --help             show this text\n"
@@ -99,6 +102,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& o) {
         } else if (a == "--record") {
             if (!value(v) || v.empty()) return fail("--record needs a file name");
             o.record = v;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--resume") {
+            o.resume = true;
         } else if (a == "--state") {
             long n;
             if (!value(v)) return fail("--state needs a state number");
@@ -116,6 +124,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& o) {
     }
     if (o.help) return {};
     if (o.deck && !o.state) return fail("--deck needs --state N as well (test mode starts at a state)");
+    if (o.resume && o.state) return fail("--resume continues a played duel; it cannot start in test mode (--state)");
     if (!o.script.empty() && o.automation) return fail("--script and --automation cannot be used together");
     if (!o.record.empty() && o.record == o.script)
         return fail("--record and --script name the same file; record into another file");
@@ -132,6 +141,10 @@ bool CheckStartFiles(const Options& o, std::string* error) {
     }
     if (!o.record.empty() && !o.script.empty() && std::filesystem::equivalent(o.record, o.script, ec)) {
         *error = "--record " + o.record + " is the --script file itself; record into another file";
+        return false;
+    }
+    if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
+        *error = "--data-dir " + o.dataDir + " is not a folder; give the folder to keep the duel's record in";
         return false;
     }
     if (!o.record.empty() && std::filesystem::is_directory(o.record, ec)) {

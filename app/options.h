@@ -19,6 +19,8 @@ struct Options {
     std::string script;          // automation commands from a file
     std::string record;          // the session's input written as automation commands
     bool automation = false;     // automation commands from standard input
+    std::string dataDir;         // where the duel's record is kept (the window's default: the user's)
+    bool resume = false;         // continue the kept duel at start
     std::optional<int> state;    // test mode: start at this state
     std::optional<int> deck;     // test mode: with this deck
     bool help = false;

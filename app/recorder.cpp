@@ -10,16 +10,12 @@ namespace app {
 
 using nlohmann::json;
 
-namespace {
-
-// A coordinate as a JSON number that reads back as the very same float: its shortest form when
-// that does, else every digit of the double it widens to.
-json Exact(float v) {
+json ExactCoordinate(float v) {
     const double shortest = std::strtod(pf::ShortestText(v).c_str(), nullptr);
     return float(shortest) == v ? json(shortest) : json(double(v));
 }
 
-const char* KindName(pf::PointerEvent::Kind k) {
+const char* PointerKindName(pf::PointerEvent::Kind k) {
     switch (k) {
         case pf::PointerEvent::Down: return "press";
         case pf::PointerEvent::Move: return "move";
@@ -27,8 +23,6 @@ const char* KindName(pf::PointerEvent::Kind k) {
     }
     return "move";
 }
-
-}  // namespace
 
 bool Recorder::Open(const std::string& path, const std::string& replayFlags, std::string* error) {
     out_.open(path, std::ios::out | std::ios::trunc);
@@ -55,14 +49,14 @@ void Recorder::Frame(const pf::InputFrame& in) {
     WriteIdle();
     if (in.pointer.size() == 1 && keys.empty()) {
         const pf::PointerEvent& e = in.pointer[0];
-        return Write({{"cmd", KindName(e.kind)}, {"x", Exact(e.pos.x)}, {"y", Exact(e.pos.y)}});
+        return Write({{"cmd", PointerKindName(e.kind)}, {"x", ExactCoordinate(e.pos.x)}, {"y", ExactCoordinate(e.pos.y)}});
     }
     if (in.pointer.empty() && keys.size() == 1) return Write({{"cmd", "key"}, {"key", keys[0]}});
     json line = {{"cmd", "input"}};
     if (!in.pointer.empty()) {
         json pointer = json::array();
         for (const pf::PointerEvent& e : in.pointer)
-            pointer.push_back({{KindName(e.kind), json::array({Exact(e.pos.x), Exact(e.pos.y)})}});
+            pointer.push_back({{PointerKindName(e.kind), json::array({ExactCoordinate(e.pos.x), ExactCoordinate(e.pos.y)})}});
         line["pointer"] = pointer;
     }
     if (!keys.empty()) line["keys"] = keys;

@@ -14,6 +14,12 @@
 
 namespace app {
 
+// A coordinate as a JSON number that reads back as the very same float: its shortest form when
+// that does, else every digit of the double it widens to.
+nlohmann::json ExactCoordinate(float v);
+// The command name of a pointer event: press, move or release.
+const char* PointerKindName(pf::PointerEvent::Kind k);
+
 class Recorder {
 public:
     Recorder() = default;

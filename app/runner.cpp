@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "app/automation.h"
+#include "app/duel_keeper.h"
 #include "app/game_host.h"
 #include "app/recorder.h"
 #include "platform/engine.h"
@@ -46,7 +47,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kHeadlessDt = 1.0 / 30.0;
-constexpr double kMaxFrameTime = 0.1;  // a stall (a dragged window, a debugger) counts as 0.1 s
 
 std::string ExeDir() {
     std::error_code ec;
@@ -100,10 +100,12 @@ struct Session {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
-    pf::Engine& engine;
+    pf::Engine* engine;  // the running game's; a continue or a rewind puts a new game in its place
     StartMarks& start;
     std::unique_ptr<Automation> automation;
     Recorder* recorder = nullptr;  // --record: every frame's input
+    DuelKeeper* keeper = nullptr;  // the duel's record, kept to be continued
+    bool redraw = false;           // the game was replaced: the window draws all of it again
     long frames = 0;
     long drawn = -1, presented = -1;  // window frames drawn and presented; -1 headless
     nlohmann::json pacing;            // the window's frame times (FramePacing::Summary); null headless
@@ -158,13 +160,15 @@ public:
                 }
             }
         }
-        if (FrameCapReached(s_) || s_.engine.QuitRequested()) return Step::Done;
+        if (FrameCapReached(s_) || s_.engine->QuitRequested()) return Step::Done;
         pf::InputFrame in;
         if (s_.automation) s_.automation->BeginFrame(in);
         if (s_.recorder) s_.recorder->Frame(in);
-        s_.engine.Frame(kHeadlessDt, in);
+        if (s_.keeper) s_.keeper->Frame(in);
+        s_.engine->Frame(kHeadlessDt, in);
         ++s_.frames;
         if (s_.automation) s_.automation->EndFrame();
+        if (s_.keeper) s_.keeper->AfterFrame();
         return Step::Again;
     }
 
@@ -249,7 +253,7 @@ public:
 
     WindowLoop(Session& s, pf::Window& window, std::istream* script, std::shared_ptr<LineQueue> queue)
         : s_(s), window_(window), queue_(std::move(queue)),
-          canvas_(int(s.engine.CanvasSize().x), int(s.engine.CanvasSize().y)) {
+          canvas_(int(s.engine->CanvasSize().x), int(s.engine->CanvasSize().y)) {
         if (script) {
             std::string line;
             while (std::getline(*script, line)) s_.automation->Push(line);
@@ -259,7 +263,7 @@ public:
     // False once the loop has ended.
     bool Frame() {
         frameStart_ = Clock::now();
-        const int fps = std::max(1, s_.engine.clock.targetFrameRate);
+        const int fps = std::max(1, s_.engine->clock.targetFrameRate);
         cadence_.Start(frameStart_, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
         const bool more = Run();
         pacing_.Add(frameStart_, Clock::now());
@@ -274,7 +278,7 @@ public:
         s_.drawn = canvas_.Draws();
         s_.presented = window_.Presents();
         s_.pacing = pacing_.Summary();
-        s_.engine.mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
+        s_.engine->mixer.Close();  // before the window: SDL's start and stop are not for two threads at once
         window_.Close();
     }
 
@@ -291,30 +295,33 @@ private:
             s_.automation->Pump();
             if (s_.automation->QuitRequested()) return false;
         }
-        double dt = first_ ? 1.0 / s_.engine.clock.targetFrameRate
-                           : std::chrono::duration<double>(frameStart_ - last_).count();
-        dt = std::clamp(dt, 0.0, kMaxFrameTime);
-        if (s_.recorder) dt = kHeadlessDt;  // recorded, the game steps as a headless replay will
-        first_ = false;
-        last_ = frameStart_;
+        // Every frame is recorded, so the game steps exactly 1/30 s a frame, as its replay will:
+        // a frame that comes late (a stall, a dragged window) slows the game, it skips nothing.
+        const double dt = kHeadlessDt;
         pf::InputFrame in;
         if (s_.automation) s_.automation->BeginFrame(in);
         in.pointer.insert(in.pointer.begin(), pointer_.begin(), pointer_.end());
         in.keysDown.insert(in.keysDown.end(), keys_.begin(), keys_.end());
         if (s_.recorder) s_.recorder->Frame(in);
-        s_.engine.Frame(dt, in);
+        if (s_.keeper) s_.keeper->Frame(in);
+        s_.engine->Frame(dt, in);
         ++s_.frames;
         if (s_.automation) s_.automation->EndFrame();
-        if (std::string note; s_.engine.mixer.TakeNote(note) && !s_.o.mute) s_.engine.log.Write(note);
+        if (s_.keeper) s_.keeper->AfterFrame();
+        if (s_.redraw) {
+            canvas_.Invalidate();
+            s_.redraw = false;
+        }
+        if (std::string note; s_.engine->mixer.TakeNote(note) && !s_.o.mute) s_.engine->log.Write(note);
         // The frame is kept between frames and only what changed is drawn again and uploaded; a
         // frame where nothing visible changed is not presented at all.
-        const std::vector<pf::PixelRect>& changed = canvas_.Update(s_.engine);
+        const std::vector<pf::PixelRect>& changed = canvas_.Update(*s_.engine);
         if (!changed.empty() || window_.NeedsPresent()) window_.Present(canvas_.Pixels(), &changed);
         if (s_.frames == 1) {
             s_.start.Add("first_frame", firstFrame_);
-            s_.engine.trace.Emit("startup", {{"ms", s_.start.TotalMs()}, {"phases", s_.start.phases}});
+            s_.engine->trace.Emit("startup", {{"ms", s_.start.TotalMs()}, {"phases", s_.start.phases}});
         }
-        return !(FrameCapReached(s_) || s_.engine.QuitRequested());
+        return !(FrameCapReached(s_) || s_.engine->QuitRequested());
     }
 
     Session& s_;
@@ -376,12 +383,13 @@ namespace {
 // What a run keeps from its start to the end of its loop. It lives on the heap: in the browser
 // the loop runs on after the call that started it has returned to the page.
 struct Resident {
-    explicit Resident(const Options& options) : o(options), engine({{720, 1280}, options.seed}) {}
+    explicit Resident(const Options& options) : o(options), world(std::make_unique<World>(options.seed)) {}
     const Options o;
     StartMarks start;
-    pf::Engine engine;
-    pf::FontLibrary fonts;
-    std::unique_ptr<GameHost> game;
+    pf::FontLibrary fonts;  // before the game, which draws with it
+    std::unique_ptr<World> world;
+    std::string dataDir;
+    std::unique_ptr<DuelKeeper> keeper;
     pf::Window window;
     std::ifstream script;
     Recorder recorder;
@@ -428,7 +436,7 @@ struct PageRun {
         nlohmann::json stop{{"frames", s.frames}};
         if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
         if (!s.pacing.is_null()) stop["pacing"] = s.pacing;
-        s.engine.trace.Emit("stop", stop);
+        s.engine->trace.Emit("stop", stop);
         emscripten_cancel_main_loop();
         pageLines.reset();
         delete run;
@@ -436,6 +444,65 @@ struct PageRun {
     }
 };
 #endif
+
+}  // namespace
+
+namespace {
+
+// The keeper of the duel's record, and the way it puts a new game in the running one's place. The
+// window keeps the record in the user's data folder (or --data-dir), a headless run only with
+// --data-dir; a test-mode start keeps it for the run only (for "see this step again").
+void StartKeeper(Resident& r, Session& s) {
+    const Options& o = r.o;
+    std::unique_ptr<RecordStore> store;
+    if (!o.state && (!o.headless || !o.dataDir.empty())) {
+        const std::string folder = o.dataDir.empty() ? RecordStore::DefaultFolder() : o.dataDir;
+        if (!folder.empty()) store = std::make_unique<RecordStore>(folder);
+    }
+    DuelKeeper::Hooks hooks;
+    hooks.make = [&r](uint64_t seed, double speed, std::string* error) -> std::unique_ptr<World> {
+        auto w = std::make_unique<World>(seed);
+        w->engine.speed.Set(pf::TimeScale::Debug, speed, "--speed");
+        w->engine.fonts = &r.fonts;
+        w->engine.log.SetEcho(false);  // what its replay logs was logged when it was played
+        w->game = MakeGame();
+        if (!w->game->Start(w->engine, GameContext{r.o, r.dataDir}, error)) return nullptr;
+        return w;
+    };
+    hooks.install = [&r, &s](std::unique_ptr<World> w) {
+        pf::Engine& e = w->engine;
+        e.trace.TakeOver(r.world->engine.trace);
+        e.log.SetEcho(true);
+        // The sound device goes with the old game before the new one opens its own.
+        r.world->engine.mixer.Close();
+        r.world = std::move(w);
+        if (r.o.headless) {
+            e.mixer.Open(true, nullptr);
+        } else {
+#ifdef __EMSCRIPTEN__
+            std::string note;
+            e.mixer.Open(r.o.mute, &note);
+#else
+            e.mixer.OpenInBackground(r.o.mute);
+#endif
+        }
+        s.engine = &e;
+        if (s.automation) s.automation->Retarget(e, *r.world->game);
+        s.redraw = true;
+    };
+    r.keeper = std::make_unique<DuelKeeper>(o, std::move(hooks), std::move(store));
+    s.keeper = r.keeper.get();
+    if (s.automation)
+        s.automation->OnShellCommand([&r](const nlohmann::json& cmd, nlohmann::json& a, std::string* error) {
+            return r.keeper->Run(cmd, a, error);
+        });
+    r.keeper->Start(*r.world);
+    if (o.resume) {
+        nlohmann::json answer;
+        std::string error;
+        if (!r.keeper->Run({{"cmd", "resume"}}, answer, &error)) s.engine->log.Write(error + "; the title is shown");
+    }
+}
 
 }  // namespace
 
@@ -449,7 +516,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
         err << "tutorial: cannot open the window: " << noDisplay << "; run with --headless on a machine without a display\n";
         return 1;
     }
-    pf::Engine& engine = r.engine;
+    pf::Engine& engine = r.world->engine;  // the first game's; see Session::engine for the running one
     engine.speed.Set(pf::TimeScale::Debug, o.speed, "--speed");
     std::string error;
     if (!o.trace.empty() && !engine.trace.Open(o.trace, &error)) {
@@ -460,9 +527,9 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
 
     // The font, the data and the game: everything the first frame needs but the window.
     pf::FontLibrary& fonts = r.fonts;
-    r.game = MakeGame();
-    std::unique_ptr<GameHost>& game = r.game;
-    std::string dataDir;
+    r.world->game = MakeGame();
+    std::unique_ptr<GameHost>& game = r.world->game;
+    std::string& dataDir = r.dataDir;
     auto load = [&](std::string* e) {
         const auto t0 = StartMarks::Clock::now();
         std::string regular = o.font, bold;
@@ -531,7 +598,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
 #endif
     }
 
-    r.session.reset(new Session{o, in, out, err, engine, start, nullptr});
+    r.session.reset(new Session{o, in, out, err, &engine, start, nullptr});
     Session& s = *r.session;
     std::ifstream& script = r.script;
     if (!o.script.empty()) {
@@ -542,9 +609,9 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
         }
     }
     if (o.automation || !o.script.empty()) {
-        auto shot = [&engine](const std::string& path, std::string* e) {
-            pf::Texture t(int(engine.CanvasSize().x), int(engine.CanvasSize().y));
-            engine.Render(t);
+        auto shot = [&s](const std::string& path, std::string* e) {
+            pf::Texture t(int(s.engine->CanvasSize().x), int(s.engine->CanvasSize().y));
+            s.engine->Render(t);
             return pf::SavePng(t, path, e);
         };
         s.automation = std::make_unique<Automation>(
@@ -556,8 +623,13 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
             return 1;
         }
         s.recorder = &r.recorder;
-        if (s.automation) s.automation->OnGameCommand([&rec = r.recorder](const nlohmann::json& cmd) { rec.Command(cmd); });
     }
+    StartKeeper(r, s);
+    if (s.automation)
+        s.automation->OnGameCommand([&s](const nlohmann::json& cmd) {
+            if (s.recorder) s.recorder->Command(cmd);
+            s.keeper->Command(cmd);
+        });
 #ifdef __EMSCRIPTEN__
     // The page sends the automation lines; the run goes on frame by frame from the browser.
     pageLines = std::make_shared<LineQueue>();
@@ -574,7 +646,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
     nlohmann::json stop{{"frames", s.frames}};
     if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
     if (!s.pacing.is_null()) stop["pacing"] = s.pacing;
-    engine.trace.Emit("stop", stop);
+    s.engine->trace.Emit("stop", stop);
     return status;
 #endif
 }

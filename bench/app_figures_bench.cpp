@@ -4,6 +4,8 @@
 //                   that waits for a touch (the title, a script line)
 //   DuelFrames      the slowest frame (a frame step and its drawing) from the title to the dealt
 //                   board in real time, then through every state of both decks
+//   LongestContinue continuing a kept duel on its last frame before the victory (a new game and
+//                   the whole duel's input replayed into it without drawing), for each deck
 //   DataSize        the stripped program plus its data, against the 3 MB budget
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -21,6 +23,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/automation.h"
+#include "app/build_id.h"
+#include "app/duel_record.h"
 #include "app/game_host.h"
 #include "app/runner.h"
 #include "platform/engine.h"
@@ -235,6 +239,49 @@ void DuelFrames(benchmark::State& state, bool asBefore) {
     }
 }
 BENCHMARK_CAPTURE(DuelFrames, lean, false)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void LongestContinue(benchmark::State& state) {
+    for (auto _ : state) {
+        double longest = 0;
+        long longestFrames = 0;
+        std::string label;
+        for (int deck = 0; deck < 2; ++deck) {
+            // The shipped walkthrough kept as this build's record, up to the frame before the victory.
+            std::ifstream in(std::string(TUTORIAL_BINARY_DIR) + "/data/scene/walkthrough_deck" + std::to_string(deck) + ".txt");
+            std::stringstream text;
+            text << in.rdbuf();
+            app::DuelRecord rec;
+            std::string why;
+            if (!app::DuelRecord::Parse(text.str(), rec, &why)) return state.SkipWithError(("walkthrough: " + why).c_str());
+            rec.header["build"] = app::BuildId();
+            rec.Truncate(rec.frames - 1);
+            const fs::path dir = TempPath("continue");
+            fs::create_directories(dir);
+            std::ofstream(dir / "duel-record.txt") << rec.Text();
+            const std::string trace = (dir / "trace.jsonl").string();
+            std::istringstream cmds("{\"cmd\":\"resume\"}\n");
+            std::ostringstream out, err;
+            app::RunWithArgs({"--headless", "--automation", "--mute", "--data-dir", dir.string(), "--trace", trace}, cmds, out, err);
+            std::ifstream t(trace);
+            std::vector<json> events;
+            for (std::string line; std::getline(t, line);) events.push_back(json::parse(line, nullptr, false));
+            fs::remove_all(dir);
+            const json resumed = Event(events, "resume");
+            if (!resumed.contains("ms")) return state.SkipWithError(("the continue failed: " + out.str()).c_str());
+            const double ms = resumed["ms"].get<double>();
+            state.counters["deck" + std::to_string(deck) + "_ms"] = ms;
+            if (ms > longest) {
+                longest = ms;
+                longestFrames = resumed["frames"].get<long>();
+                label = "deck " + std::to_string(deck);
+            }
+        }
+        state.counters["longest_ms"] = longest;
+        state.counters["frames"] = double(longestFrames);
+        state.SetLabel("longest: " + label + ", " + std::to_string(longestFrames / 30) + " s of play replayed");
+    }
+}
+BENCHMARK(LongestContinue)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What ships: every file under data/ (the stamps only mark a finished build step), by its
 // folder; a file of no known folder counts as other.

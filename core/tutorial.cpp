@@ -16,6 +16,7 @@
 #include "core/game_manager.h"
 #include "core/jump_entry.h"
 #include "core/scene_contract.h"
+#include "core/shell_buttons.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "platform/font.h"
@@ -51,6 +52,8 @@ struct Tutorial::Parts {
     CardPreview preview;
     pf::UserSettings settings;  // the player's, shared by the sound row and the speed control
     SpeedControl speed;
+    ShellButtons shell;
+    std::string sceneDir;
 };
 
 Tutorial::Tutorial() : parts_(std::make_unique<Parts>()) {}
@@ -160,7 +163,7 @@ std::string ShownTexts(const script::ScriptTables& script, const std::vector<scr
 bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* error) {
     Parts& p = *parts_;
     p.engine = &engine;
-    const std::string sceneDir = o.dataDir + "/scene";
+    const std::string sceneDir = p.sceneDir = o.dataDir + "/scene";
     const std::string scenePath = sceneDir + "/scene.json";
     p.sprites = std::make_unique<pf::SpriteLibrary>(o.dataDir + "/art");
 
@@ -187,6 +190,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     if (!script::LoadScriptTables(sceneDir + "/script.json", p.tables, error)) return false;
     if (!script::LoadCardCatalogue(sceneDir + "/cards.json", p.cards, error)) return false;
     if (!LoadDuelTables(sceneDir + "/duel.json", p.duel, error)) return false;
+    if (!p.shell.LoadLessons(sceneDir + "/lessons.json", error)) return false;
     try {
         p.loader.LoadFile(sceneDir + "/fx.json");
         p.loader.LoadFile(scenePath);
@@ -201,7 +205,8 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     }
     if (!CheckSceneContract(*p.root, scenePath, error)) return false;
     // A damaged font opens but draws nothing: every character the game shows must have ink.
-    if (engine.fonts && !engine.fonts->DrawsAll(ShownTexts(p.tables, p.cards, *p.root, p.loader), error)) return false;
+    if (engine.fonts && !engine.fonts->DrawsAll(ShownTexts(p.tables, p.cards, *p.root, p.loader) + p.shell.Labels(), error))
+        return false;
     ApplyMarkFrame(p.duel, *p.root, p.loader);
 
     // The asset catalogue.
@@ -310,6 +315,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         p.animation.Awake(managers_);
         p.preview.Awake(managers_, p.cards);
         p.speed.Awake(managers_, p.settings);
+        p.shell.Awake(managers_);
     } catch (const std::exception& e) {
         *error = scenePath + ": " + e.what();
         return false;
@@ -415,6 +421,20 @@ bool Tutorial::Jump(const json& cmd, json& answer, std::string* error) {
     answer["deck"] = game.GetDeckType();
     answer["test_mode"] = game.IsTestMode();
     return true;
+}
+
+void Tutorial::OfferContinue(bool on) { parts_->shell.Offer(on); }
+
+std::vector<json> Tutorial::TakeRequests() { return parts_->shell.Take(); }
+
+json Tutorial::Lessons() const {
+    json decks = json::array();
+    for (const DeckLessons& d : parts_->shell.Lessons()) {
+        json states = json::array();
+        for (const Lesson& l : d.lessons) states.push_back(l.state);
+        decks.push_back({{"path", parts_->sceneDir + "/" + d.path}, {"states", states}});
+    }
+    return decks;
 }
 
 bool Tutorial::Condition(const std::string& key, const json& value, bool& met, std::string* error) const {

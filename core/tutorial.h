@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,11 @@ public:
     // test mode on and state N of deck D entered with its board rebuilt; the answer gets the
     // state and deck entered. false with a message for a state outside 0-63 or another deck.
     bool Jump(const nlohmann::json& cmd, nlohmann::json& answer, std::string* error);
+    // The title's offer to continue a kept duel, and what the player asked of the shell.
+    void OfferContinue(bool on);
+    std::vector<nlohmann::json> TakeRequests();
+    // Each deck's lessons: [{"path": its walkthrough file, "states": [the state of each lesson]}].
+    nlohmann::json Lessons() const;
     // Reads a jump command's state and deck (`currentDeck` when it names none).
     static bool ReadJump(const nlohmann::json& cmd, int currentDeck, int& state, int& deck, std::string* error);
 

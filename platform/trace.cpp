@@ -19,6 +19,18 @@ bool Trace::Open(const std::string& path, std::string* error) {
     return true;
 }
 
+void Trace::TakeOver(Trace& other) {
+    Close();
+    file_ = other.file_;
+    other.file_ = nullptr;
+    path_ = other.path_;
+    writeError_ = other.writeError_;
+    wrote_ = other.wrote_;
+    keep_ = other.keep_;
+    kept_ = std::move(other.kept_);
+    other.kept_.clear();
+}
+
 void Trace::Close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;

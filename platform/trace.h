@@ -20,6 +20,9 @@ public:
 
     bool Open(const std::string& path, std::string* error);
     void Close();
+    // Goes on writing where `other` wrote (its file and kept events), stamped with this trace's
+    // clock; `other` ends up closed. A game replaced by a new one keeps its trace so.
+    void TakeOver(Trace& other);
     bool Enabled() const { return file_ != nullptr || keep_; }
     // Empty while every line reached the file; else why a write failed (the file is closed then,
     // and a failure after lines were written is also reported once on standard error).

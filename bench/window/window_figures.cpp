@@ -198,6 +198,8 @@ int main(int argc, char** argv) {
     }
     const std::string tmp = "/tmp/window_figures." + std::to_string(getpid());
     mkdir(tmp.c_str(), 0755);
+    // The window keeps the duel's record in the user's data folder: the figures keep theirs here.
+    setenv("XDG_DATA_HOME", tmp.c_str(), 1);
 
     // Start to first frame, and the whole run of a one-frame start.
     std::vector<double> bareFirst, bareWhole, ourFirst, ourWhole, bareStartCpu, ourStartCpu;

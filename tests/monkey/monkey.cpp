@@ -258,7 +258,10 @@ End PlayOn(Driver& d, int deck) {
             continue;
         }
         if (Contains(popups, kPopupMenu)) {
-            d.Send({{"cmd", "tap"}, {"node", "Menu/btnBack"}}, 2);
+            // The lesson list lies over the menu's rows: back to them first.
+            const pf::Node* lessons = d.host->Controller()->FindPath("Menu/LessonList");
+            const bool list = lessons && lessons->ActiveSelf();
+            d.Send({{"cmd", "tap"}, {"node", list ? "Menu/LessonList/btnLessonsBack" : "Menu/btnBack"}}, 2);
             continue;
         }
         if (root && Contains(popups, kPopupRestart)) {
