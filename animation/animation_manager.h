@@ -24,10 +24,15 @@ public:
     pf::Routine RotateCard(int player, pf::NodeRef card, Point destination);
     pf::Routine CardDraw_Vertical(pf::Observer observer, int player, std::vector<int> spCard, float delay);
 
+    // ---- The deck slot armed for a draw (deck_draw.cpp) ----
+    // A touch on the player's deck slot draws `spCard` (one at a time, or upright for the
+    // vertical draw) and then reports the draw done; its earlier listeners are replaced.
+    void SetBtnDrawCard(int player, const std::vector<int>& spCard);
+    void SetBtnDrawCardVertical(int player, const std::vector<int>& spCard);
+
     // ---- Placement and movement (placement_animations.cpp) ----
     pf::Routine BatchCardToBoard(pf::Observer observer, pf::NodeRef card, int player, int batchPosNum, float delay,
                                  bool isDef);
-    void MoveCard(pf::NodeRef card, Point destination, float moveDelay);
     pf::Routine MovePosition(pf::Observer observer, pf::NodeRef element, int direction, float value, float moveSpeed);
     pf::Routine ScaleUpCard(pf::Observer observer, pf::NodeRef element, Point startPos, Point destination, float scale,
                             float moveDelay, float showDelay);

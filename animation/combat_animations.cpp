@@ -9,7 +9,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -94,7 +95,7 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
     co_await pf::Wait(1.0);
     if (!card) co_return;
     if (hitCardNum != -1) {
-        CardList& board = m.game->BoardOf(defender);
+        CardList& board = m.lists->BoardOf(defender);
         auto it = std::find_if(board.begin(), board.end(),
                                [hitCardNum](const pf::NodeRef& c) { return c && CardOf(c, "AttackToCard").dropPosNum == hitCardNum; });
         if (it == board.end())
@@ -105,7 +106,7 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
         const Point grave = m.ui->GetBatchCardPosition(defender, GraveSlot(defender));
         m.engine->tweens.MoveLocal(hit.get(), {grave.x, grave.y, 0}, 0.2, pf::Ease::OutQuad);
         if (Turned(hit.get())) Unturn(*m.engine, hit.get(), 0.25);
-        m.game->AddGraveList(defender, hit);
+        m.lists->AddGraveList(defender, hit);
         board.erase(std::find(board.begin(), board.end(), hit));
     }
     observer.Report(true);
@@ -146,8 +147,8 @@ pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endA
     tx->color = isDown ? pf::Color::Blue() : isUpgrade ? pf::Color::Red() : pf::Color::White();
 
     // Where the value sits depends on whose board the card is on and on defence position.
-    const bool mine = Contains(m.game->GetCardBatchList(), card.get());
-    const bool theirs = !mine && Contains(m.game->GetComputerCardBatchList(), card.get());
+    const bool mine = Contains(m.lists->GetCardBatchList(), card.get());
+    const bool theirs = !mine && Contains(m.lists->GetComputerCardBatchList(), card.get());
     if (mine || theirs) {
         if (isDef) PlaceDefenceValue(txNode.get(), bg, mine ? 0 : 1);
         else if (mine) txNode->SetAnchoredPosition({0, 12.7f});
@@ -180,7 +181,7 @@ pf::Routine ScAnimationManager::Sacrifice(pf::Observer observer, int player, Car
         m.engine->tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
         if (Turned(card.get())) Unturn(*m.engine, card.get(), moveDelay);
         SetFaceUp(card.get());
-        m.game->AddGraveList(owner, card);
+        m.lists->AddGraveList(owner, card);
         lCard->erase(std::find(lCard->begin(), lCard->end(), card));
     }
     co_await pf::NextFrame();
@@ -199,7 +200,7 @@ pf::Routine ScAnimationManager::Sacrifice(pf::Observer observer, int player, Car
     HideValue(card.get());
     m.engine->tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
     SetFaceUp(card.get());
-    m.game->AddGraveList(owner, card);
+    m.lists->AddGraveList(owner, card);
     lCard->erase(std::find(lCard->begin(), lCard->end(), card));
     co_await pf::NextFrame();
     observer.Report(true);

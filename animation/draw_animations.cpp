@@ -5,7 +5,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -23,7 +24,7 @@ void ScAnimationManager::Awake(const Managers& mgrs) { m = mgrs; }
 
 pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std::vector<int> spCard, int drawCardCount,
                                          float drawDelay) {
-    ScGameManager& gm = *m.game;
+    CardLists& gm = *m.lists;
     CardList& hand = gm.HandOf(player);
     const int prev = int(hand.size());
     const Point deck = m.ui->GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
@@ -77,7 +78,8 @@ namespace {
 // with the temporary objects) or the hand. When the routine is stopped before the card is filed
 // (a state change cancels it mid-flight), the card lands at once, so it never ends up in no list.
 struct Landing {
-    ScGameManager& gm;
+    pf::Engine& engine;
+    CardLists& gm;
     ScUIManager& ui;
     pf::NodeRef card;
     int side;
@@ -95,8 +97,8 @@ struct Landing {
             gm.TraceCardMove(card, "hand", side);
         }
     }
-    Landing(ScGameManager& g, ScUIManager& u, pf::NodeRef c, int s, Point d)
-        : gm(g), ui(u), card(std::move(c)), side(s), destination(d) {}
+    Landing(pf::Engine& e, CardLists& g, ScUIManager& u, pf::NodeRef c, int s, Point d)
+        : engine(e), gm(g), ui(u), card(std::move(c)), side(s), destination(d) {}
     Landing(const Landing&) = delete;
     Landing& operator=(const Landing&) = delete;
     // The card still exists only while the scene does, and with it the managers. A destructor
@@ -107,7 +109,7 @@ struct Landing {
             card->SetLocalPosition({destination.x, destination.y, card->LocalPosition().z});
             Land();
         } catch (const std::exception& e) {
-            gm.M().engine->log.Write(std::string("fault in landing a card: ") + e.what());
+            engine.log.Write(std::string("fault in landing a card: ") + e.what());
         }
     }
 };
@@ -117,7 +119,7 @@ struct Landing {
 pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, int spCard, Point startPos,
                                          Point destination, bool isEndDraw, float drawDelay) {
     pf::NodeRef card = m.engine->Instantiate(*m.assets->GetPrefCard(), m.ui->GetBoard());
-    Landing landing(*m.game, *m.ui, card, player != 0 ? 1 : 0, destination);
+    Landing landing(*m.engine, *m.lists, *m.ui, card, player != 0 ? 1 : 0, destination);
     card->SetLocalPosition({startPos.x, startPos.y, 0});
     if (spCard != -1) {
         CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = m.assets->GetPrefSpCard(spCard);
@@ -156,7 +158,7 @@ pf::Routine ScAnimationManager::DrawAnimation(int player, pf::NodeRef card, Poin
 
 pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point destination) {
     if (!card) co_return;
-    ScGameManager& gm = *m.game;
+    CardLists& gm = *m.lists;
     pf::Node* img = CardPart(card.get(), "imgCard");
     pf::NodeRef imgRef = img->GetRef();
     if (player == 0 && Same(destination, m.ui->GetBatchCardPosition(0, 9))) {
@@ -211,7 +213,7 @@ pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point d
 
 pf::Routine ScAnimationManager::CardDraw_Vertical(pf::Observer observer, int player, std::vector<int> spCard,
                                                   float delay) {
-    ScGameManager& gm = *m.game;
+    CardLists& gm = *m.lists;
     const int c = pf::At(spCard, 0, "CardDraw_Vertical cards");
     const Point deck = m.ui->GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
     pf::NodeRef card = m.engine->Instantiate(*m.assets->GetPrefCard(), m.ui->GetBoard());

@@ -6,7 +6,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -15,7 +16,7 @@ pf::Routine ScAnimationManager::BatchCardToBoard(pf::Observer observer, pf::Node
                                                  float delay, bool isDef) {
     if (delay > 0) co_await pf::Wait(delay);
     if (!card) co_return;  // gone with a duel that ended while the placement waited
-    ScGameManager& gm = *m.game;
+    CardLists& gm = *m.lists;
     const Point t = m.ui->GetBatchCardPosition(player, batchPosNum);
     const Point s{t.x, t.y + 30};
     card->SetParent(m.ui->GetBoard(), true);
@@ -41,11 +42,6 @@ pf::Routine ScAnimationManager::BatchCardToBoard(pf::Observer observer, pf::Node
     gm.TraceCardMove(card, "board", player);
     observer.Report(true);
     co_await pf::NextFrame();
-}
-
-void ScAnimationManager::MoveCard(pf::NodeRef card, Point destination, float moveDelay) {
-    card->SetParent(m.ui->GetBoard(), true);
-    m.engine->tweens.MoveLocal(card.get(), {destination.x, destination.y, 0}, moveDelay, pf::Ease::OutQuad);
 }
 
 pf::Routine ScAnimationManager::MovePosition(pf::Observer observer, pf::NodeRef element, int direction, float value,
@@ -78,7 +74,7 @@ pf::Routine ScAnimationManager::ScaleUpCard(pf::Observer observer, pf::NodeRef e
 
 pf::Routine ScAnimationManager::FlipCard(pf::Observer observer, int player, int index, bool isFlip) {
     co_await pf::NextFrame();
-    pf::NodeRef card = pf::At(m.game->HandOf(player), index, "FlipCard");
+    pf::NodeRef card = pf::At(m.lists->HandOf(player), index, "FlipCard");
     if (isFlip) SetFaceUp(card.get());
     else SetFaceDown(card.get());
     observer.Report(true);

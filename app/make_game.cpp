@@ -1,6 +1,6 @@
 // The game this build runs: the card duel tutorial.
 #include "app/game_host.h"
-#include "core/tutorial.h"
+#include "app/tutorial.h"
 #include "platform/settings.h"
 
 namespace app {

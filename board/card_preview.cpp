@@ -3,7 +3,8 @@
 #include "assets/asset_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 #include "platform/fault.h"
 #include "script/popup_manager.h"
@@ -60,7 +61,7 @@ std::string CardPreview::Labels(const std::vector<script::CardInfo>& cards) {
 }
 
 pf::NodeRef CardPreview::CardAt(pf::Vec2 screen) const {
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = *m.lists;
     const CardList* lists[] = {&gm.GetCardList(),          &gm.GetComputerCardList(), &gm.GetCardBatchList(),
                                &gm.GetComputerCardBatchList(), &gm.GetCardGraveList(),  &gm.GetComputerCardGraveList()};
     auto listed = [&lists](const pf::Node* n) -> pf::NodeRef {
@@ -95,7 +96,7 @@ void CardPreview::ShowHold() {
     const pf::Node* card = candidate.get();
     const ScCard* sc = card ? card->Get<ScCard>() : nullptr;
     if (!sc) return;  // gone since the press
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = *m.lists;
     // The player knows their own cards; the computer's hidden ones show their back.
     bool theirs = false;
     for (const CardList* l : {&gm.GetComputerCardList(), &gm.GetComputerCardBatchList(), &gm.GetComputerCardGraveList()})

@@ -6,7 +6,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/duel_tables.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "script/popup_manager.h"
@@ -51,11 +52,11 @@ void ScUIManager::CreateBorderCard(int player, int posNum) {
     const Point p = GetBatchCardPosition(player, posNum);
     border->SetAnchoredPosition(p);
     border->SetLocalScale({1, 1, 1});
-    m.game->GetTempObjList().push_back(border);
+    m.lists->GetTempObjList().push_back(border);
 }
 
 void ScUIManager::ShowArrows(const std::vector<ArrowRow>& rows) {
-    ScGameManager& gm = *m.game;
+    CardLists& gm = *m.lists;
     for (const ArrowRow& row : rows) {
         const CardList& list = row.list == ArrowRow::List::Hand    ? gm.GetCardList()
                                : row.list == ArrowRow::List::Board ? gm.GetCardBatchList()

@@ -6,7 +6,8 @@
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "script/popup_manager.h"
@@ -78,7 +79,7 @@ bool ScUIManager::IsTouchMarker(const pf::Node& marker) {
 
 std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
     std::vector<Prompt> out;
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = *m.lists;
     // The touch markers on screen (a highlight is none).
     const std::string marker = m.assets->GetPrefAnimationCard()->Name();
     for (const pf::NodeRef& obj : gm.GetTempObjList())
@@ -127,7 +128,7 @@ const pf::Node* ScUIManager::Under(pf::Vec3 world, const pf::Node* except) const
         const pf::Vec2 half = n->Size() * 0.5f;
         return std::fabs(world.x - c.x) <= half.x && std::fabs(world.y - c.y) <= half.y;
     };
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = *m.lists;
     for (const CardList* list : {&gm.GetCardList(), &gm.GetCardBatchList(), &gm.GetComputerCardBatchList(),
                                  &gm.GetComputerCardList()})
         for (const pf::NodeRef& c : *list)
@@ -146,7 +147,7 @@ std::string ScUIManager::Describe(const pf::Node* n) const {
             if (p == 0 && n->Name() == "9") return "the deck";
             return side + "slot " + n->Name();
         }
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = *m.lists;
     if (const ScCard* sc = n->Get<ScCard>()) {
         const std::string card = "card " + std::to_string(sc->index);
         const std::pair<const CardList*, const char*> lists[] = {

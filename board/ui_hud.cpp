@@ -1,6 +1,7 @@
 // The HUD: screens, areas, the title touch, fades, life points, damage and turn texts.
 #include "board/ui_manager.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -21,7 +22,7 @@ void ScUIManager::ActiveBoard(bool isActive) {
     ActiveCardboard(isActive);
 }
 
-void ScUIManager::OnTitleTouch() { m.game->TitleTouched(); }
+void ScUIManager::OnTitleTouch() { m.events->TitleTouched(); }
 
 void ScUIManager::Fade(pf::Image* img, pf::Color from, pf::Color to) {
     img->color = from;

@@ -1,11 +1,11 @@
 // Board layout: the scene objects of the board and HUD, the twenty slot objects, hand positions.
-#include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
 #include "core/duel_tables.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 #include "platform/grid_layout.h"
 #include "script/popup_manager.h"
@@ -139,7 +139,7 @@ pf::Node* ScUIManager::GetCardLayout(int player) const {
 }
 
 void ScUIManager::SetCardLayout(int player, const std::vector<int>& indexs) {
-    CardList& hand = m.game->HandOf(player);
+    CardList& hand = m.lists->HandOf(player);
     if (hand.empty()) return;
     for (int i : indexs) pf::At(hand, i, "SetCardLayout")->SetParent(GetCardLayout(player), true);
 }
@@ -148,14 +148,19 @@ void ScUIManager::SetPlayerCardLayoutOrigin() { cardLayout[0]->SetAnchoredPositi
 
 void ScUIManager::SetPlayerCardLayoutX(float f) { cardLayout[0]->SetAnchoredPosition({f, 80}); }
 
+void ScUIManager::MoveCard(pf::NodeRef card, Point destination, float moveDelay) {
+    card->SetParent(GetBoard(), true);
+    m.engine->tweens.MoveLocal(card.get(), {destination.x, destination.y, 0}, moveDelay, pf::Ease::OutQuad);
+}
+
 void ScUIManager::SortCardUI(int player, int allCardCount) {
-    CardList& hand = m.game->HandOf(player);
+    CardList& hand = m.lists->HandOf(player);
     for (int i = 0; i < allCardCount && i < int(hand.size()); ++i)
-        m.animation->MoveCard(hand[size_t(i)], GetCardPosition(player, allCardCount, i), 0.2f);
+        MoveCard(hand[size_t(i)], GetCardPosition(player, allCardCount, i), 0.2f);
 }
 
 void ScUIManager::SortCardUI_(int player, int allCardCount) {
-    CardList& hand = m.game->HandOf(player);
+    CardList& hand = m.lists->HandOf(player);
     for (int i = 0; i < allCardCount; ++i)
         pf::At(hand, i, "SortCardUI_")->SetAnchoredPosition(GetCardPosition(player, allCardCount, i));
 }

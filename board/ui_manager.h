@@ -1,5 +1,5 @@
 // The board-and-HUD manager: slots and hand positions, touchability and touch counting, the deck
-// draw buttons, effects, borders and arrows, screens, fades, life points, damage and turn texts.
+// effects, borders and arrows, screens, fades, life points, damage and turn texts.
 // One class; its operations are spread over board/*.cpp by what they do.
 #pragma once
 
@@ -39,6 +39,8 @@ public:
     void SetCardLayout(int player, const std::vector<int>& indexs);
     void SetPlayerCardLayoutOrigin();
     void SetPlayerCardLayoutX(float f);
+    // The card onto the board, moving to `destination` over `moveDelay` seconds (out-quad).
+    void MoveCard(pf::NodeRef card, Point destination, float moveDelay);
     void SortCardUI(int player, int allCardCount);
     void SortCardUI_(int player, int allCardCount);
 
@@ -66,10 +68,7 @@ public:
     // no fade between screens is under way and both veils are clear.
     void Settle();
 
-    // ---- Deck draw buttons (ui_draw_buttons.cpp) ----
-    void SetPossibleDrawCard(bool isPossible);
-    void SetBtnDrawCard(int player, const std::vector<int>& spCard);
-    void SetBtnDrawCardVertical(int player, const std::vector<int>& spCard);
+    void SetPossibleDrawCard(bool isPossible);  // the deck slot touchable
 
     // ---- Effects, borders and arrows (ui_effects.cpp) ----
     pf::NodeRef CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex);

@@ -4,7 +4,8 @@
 
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -22,11 +23,11 @@ pf::Image& HitImage(pf::Node* n, const char* where) {
 }  // namespace
 
 void ScUIManager::SetTouchableCard(int n, bool isTouchable) {
-    HitImage(pf::At(m.game->GetCardList(), n, "SetTouchableCard").get(), "SetTouchableCard").raycastTarget = isTouchable;
+    HitImage(pf::At(m.lists->GetCardList(), n, "SetTouchableCard").get(), "SetTouchableCard").raycastTarget = isTouchable;
 }
 
 void ScUIManager::SetTouchableCard_Batch(int n, bool isTouchable) {
-    HitImage(pf::At(m.game->GetCardBatchList(), n, "SetTouchableCard_Batch").get(), "SetTouchableCard_Batch").raycastTarget =
+    HitImage(pf::At(m.lists->GetCardBatchList(), n, "SetTouchableCard_Batch").get(), "SetTouchableCard_Batch").raycastTarget =
         isTouchable;
 }
 
@@ -49,7 +50,7 @@ void ScUIManager::SetPossbileAttackBtn(int n, bool isPossible) {
 
 void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCards, const std::vector<Point>&,
                                  const std::vector<int>& dropPosNum) {
-    CardList& hand = m.game->GetCardList();
+    CardList& hand = m.lists->GetCardList();
     if (handCards.empty() || handCards.size() > hand.size()) return;
     // Every lookup is checked before anything changes, so a bad call changes nothing.
     std::vector<ScCard*> sc;
@@ -70,8 +71,8 @@ void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCard
 
 void ScUIManager::AddTouchCount(pf::NodeRef card) {
     nowTouchCount += 1;
-    m.game->TouchCounted(card);
-    if (nowTouchCount >= maxTouchCount) m.game->TouchesDone();
+    m.events->TouchCounted(card);
+    if (nowTouchCount >= maxTouchCount) m.events->TouchesDone();
 }
 
 void ScUIManager::Settle() {
@@ -85,5 +86,7 @@ void ScUIManager::Settle() {
         veil->color = {0, 0, 0, 0};
     }
 }
+
+void ScUIManager::SetPossibleDrawCard(bool isPossible) { GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget = isPossible; }
 
 }  // namespace duel

@@ -11,7 +11,8 @@ class Engine;
 
 namespace duel {
 
-class ScGameManager;
+class CardLists;
+class DuelEvents;
 class ScPopupManager;
 class ScUIManager;
 class ScAnimationManager;
@@ -24,7 +25,8 @@ struct DuelTables;
 struct Managers {
     pf::Engine* engine = nullptr;
     pf::Node* menu = nullptr;  // the controller object "Menu"
-    ScGameManager* game = nullptr;
+    CardLists* lists = nullptr;
+    DuelEvents* events = nullptr;  // the duel, which hands reports to the current state
     ScPopupManager* popup = nullptr;
     ScUIManager* ui = nullptr;
     ScAnimationManager* animation = nullptr;
@@ -32,13 +34,6 @@ struct Managers {
     ScDataManager* data = nullptr;
     ScSoundManager* sound = nullptr;
     const DuelTables* tables = nullptr;  // scene/duel.json
-};
-
-// The component on the controller object through which scene objects find the managers.
-class ScController : public pf::ComponentOf<ScController> {
-public:
-    static constexpr const char* kTypeName = "ScController";
-    const Managers* managers = nullptr;
 };
 
 // A card list holds handles to card objects in the order they joined.

@@ -4,7 +4,8 @@
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
 #include "core/duel_tables.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 
@@ -37,14 +38,14 @@ void ScPopupManager::Awake(const Managers& mgrs) {
     pf::Node* script = popupType[ScConst::POPUP_SCRIPT].get();
     btn[0] = script->GetComponentRef<pf::Button>();
     if (!btn[0]) throw pf::ScriptFault("the script popup \"Script\" has no button");
-    Need(root, "btnSelect_Y")->Get<pf::Button>()->AddListener([this] { m.game->SetDeckType(0); });
-    Need(root, "btnSelect_N")->Get<pf::Button>()->AddListener([this] { m.game->SetDeckType(1); });
+    Need(root, "btnSelect_Y")->Get<pf::Button>()->AddListener([this] { m.events->DeckChosen(0); });
+    Need(root, "btnSelect_N")->Get<pf::Button>()->AddListener([this] { m.events->DeckChosen(1); });
     tx[0] = Need(script, "txScript")->GetComponentRef<pf::Text>();
     tx[2] = Need(popupType[ScConst::POPUP_PHASE].get(), "txPhase")->GetComponentRef<pf::Text>();
     pf::Node* menuPopup = popupType[ScConst::POPUP_MENU].get();
     Need(menuPopup, "btnMain")->Get<pf::Button>()->AddListener([this] {
         ClosePopup(ScConst::POPUP_MENU);
-        m.game->ResetState_Action();
+        m.events->TitleChosen();
     });
     Need(menuPopup, "btnBack")->Get<pf::Button>()->AddListener([this] { ClosePopup(ScConst::POPUP_MENU); });
     Need(menuPopup, "btnQuit")->Get<pf::Button>()->AddListener([this] { m.engine->RequestQuit(); });
@@ -57,7 +58,7 @@ void ScPopupManager::Awake(const Managers& mgrs) {
     });
     ShowSoundRow();
     Need(popupType[ScConst::POPUP_RESTART].get(), "btnRestart")->Get<pf::Button>()->AddListener([this] {
-        m.game->GameRestart();
+        m.events->RestartChosen();
     });
     pf::Node* scaleUp = popupType[ScConst::POPUP_SCALE_UP].get();
     pf::Node* card = scaleUp->FindPath("imgCard");

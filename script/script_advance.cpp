@@ -1,6 +1,7 @@
 // The script advance: each touch on the script popup shows the next line of the bound block or,
 // on its last line, hands the end of the block to the current state.
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -13,13 +14,13 @@ void ScPopupManager::NextPopupText(int n) {
     if (!m.data->IsLastPopupTextIndex(n, tempIndex)) {
         ++tempIndex;
         SetScriptText(m.data->GetPopupText(n, tempIndex));
-        m.game->LineShown(tempIndex);
+        m.events->LineShown(tempIndex);
         return;
     }
     // A quick second touch before the end step hides the popup must not run it again.
     if (blockEnded) return;
     blockEnded = true;
-    m.game->LastLineTouched(n);
+    m.events->LastLineTouched(n);
 }
 
 }  // namespace duel

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/card_lists.h"
 #include "core/duel_tables.h"
 #include "core/managers.h"
 #include "core/sc_const.h"
@@ -14,10 +15,12 @@
 namespace duel {
 
 class ScCard;
+class ScGameManager;
 
 struct Duel {
     pf::Engine& engine;
     ScGameManager& game;
+    CardLists& lists;
     ScPopupManager& popups;
     ScUIManager& board;
     ScAnimationManager& anim;

@@ -4,7 +4,7 @@
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "states/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -91,7 +91,7 @@ void Enter5(Duel& d) {
     d.board.SortCardUI(ScConst::PLAYER, 5);
     d.board.SetPossibleDrawCard(true);
     if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(true);
-    d.board.SetBtnDrawCard(ScConst::PLAYER, {Card});
+    d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card});
 }
 
 // The popup goes away; the armed deck waits for its touch.
@@ -104,7 +104,7 @@ const StateScript kState5{5, {{{.enter = Enter5<4>, .lastLine = LastLine5}, {.en
 
 template <int Card, int Place>
 void Enter6(Duel& d) {
-    d.game.DeleteList(d.game.GetTempObjList());
+    d.lists.DeleteList(d.lists.GetTempObjList());
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
     d.LessonCard(Card, d.board.GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
 }
@@ -132,11 +132,11 @@ const StateScript kState7{7, {{{.enter = Enter7<5, 0>, .lastLine = LastLine7}, {
 
 template <int Placeable>
 void Enter8(Duel& d) {
-    d.game.DeleteList(d.game.GetTempObjList());
+    d.lists.DeleteList(d.lists.GetTempObjList());
     d.Script(5);
     d.ShowAt(1000, ScConst::POPUP_SCRIPT);
     d.board.SetPossibleBatchCount(Placeable);
-    CardList& hand = d.game.GetCardList();
+    CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < Placeable; ++i) {
         ScCard& sc = d.Of(d.At(hand, i, "the hand"));
         sc.atk = d.data.GetAtk(sc.index);

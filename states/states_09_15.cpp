@@ -7,7 +7,7 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "states/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -50,13 +50,13 @@ void Enter9Deck1(Duel& d) {
 void LastLine9Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.HideMark();
-    d.Marker(d.PlaceOf(d.At(d.game.GetCardList(), 0, "the hand")), 14, 66);
+    d.Marker(d.PlaceOf(d.At(d.lists.GetCardList(), 0, "the hand")), 14, 66);
     d.HandCardTouch(0, {
                            [&d] { d.board.SetTouchableCard(0, false); },
                            [&d] {
                                d.Signalled(
                                    [&d](pf::Observer o) {
-                                       pf::NodeRef card = d.At(d.game.GetCardList(), 0, "the hand");
+                                       pf::NodeRef card = d.At(d.lists.GetCardList(), 0, "the hand");
                                        return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0, true);
                                    },
                                    [&d] { d.NextState(); }, "state 9: set face down");
@@ -79,7 +79,7 @@ void Enter10Deck0(Duel& d) {
 // Deck 1 also takes away the marker of the defence lesson.
 void Enter10Deck1(Duel& d) {
     Enter10Deck0(d);
-    d.game.DeleteList(d.game.GetTempObjList());
+    d.lists.DeleteList(d.lists.GetTempObjList());
 }
 
 // Deck 0: the opponent's first summons, three cards onto slots 8, 7, 6.
@@ -143,7 +143,7 @@ void LastLine12Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.DeckDrawOnTouch(
         {
-            [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+            [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
             [&d] { d.board.SetPossibleDrawCard(false); },
         },
         {2, 10, 13}, 10);
@@ -181,15 +181,15 @@ void LastLine13Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.Signalled(
         [&d](pf::Observer o) {
-            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{0}, 0.5f);
+            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0}, 0.5f);
         },
         nullptr, "state 13: release");
     d.After(
         1500,
         [&d] {
-            pf::NodeRef card = d.At(d.game.GetComputerCardList(), 2, "the computer's hand");
+            pf::NodeRef card = d.At(d.lists.GetComputerCardList(), 2, "the computer's hand");
             d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0, false), "state 13: advance summon");
-            d.CountUp(d.At(d.game.GetComputerCardBatchList(), 1, "the computer's board"));
+            d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board"));
             d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
             d.WaitSetState(14, 2.0f);
         },
@@ -241,7 +241,7 @@ void LastLine15Deck0(Duel& d, int) {
     d.DragSetUp({0, 1}, {2, 3});
     d.board.SetPossibleBatchCount(2);
     d.game.ResProc(15);
-    CardList& hand = d.game.GetCardList();
+    CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < 2; ++i) {
         ScCard& sc = d.Of(d.At(hand, i, "the hand"));
         sc.atk = d.data.GetAtk(sc.index);
@@ -250,7 +250,7 @@ void LastLine15Deck0(Duel& d, int) {
 }
 
 // The opponent's card on slot 6, the one that attacks the face-down card.
-pf::NodeRef Bouncer(Duel& d) { return d.CardOnSlot(d.game.GetComputerCardBatchList(), 6, "the computer's board"); }
+pf::NodeRef Bouncer(Duel& d) { return d.CardOnSlot(d.lists.GetComputerCardBatchList(), 6, "the computer's board"); }
 
 // Deck 1: the opponent's slot-6 card moves onto the face-down card, which turns face up where
 // it lies; block 11 explains that the attack was blocked.
@@ -259,10 +259,10 @@ void Enter15Deck1(Duel& d) {
     d.After(1000, [&d] {
         pf::NodeRef attacker = Bouncer(d);
         d.ShowCardArrow(attacker, false);
-        d.anim.MoveCard(attacker, d.board.GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
+        d.board.MoveCard(attacker, d.board.GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
     }, "state 15: the attack");
     d.After(1200, [&d] {
-        SetFaceUp(d.Card(d.game.GetCardBatchList(), 23, "the player's board").get());
+        SetFaceUp(d.Card(d.lists.GetCardBatchList(), 23, "the player's board").get());
         d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 15: the defence card shows");
     d.ScriptAt(1300, 11);
@@ -279,7 +279,7 @@ void LastLine15Deck1(Duel& d, int) {
         const Point home = d.board.GetBatchCardPosition(ScConst::COMPUTER, 6);
         d.engine.tweens.MoveLocal(attacker.get(), {home.x, home.y, 0}, 0.2, pf::Ease::OutQuad);
         d.Of(attacker).dropPosNum = 6;
-        d.Plain(d.anim.ShowAtk(d.Card(d.game.GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),
+        d.Plain(d.anim.ShowAtk(d.Card(d.lists.GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),
                 "state 15: defence value");
     }, "state 15: blocked");
     d.After(2000, [&d, attacker] {

@@ -22,8 +22,8 @@ struct Board : DuelTest {
     pf::Node* Slot(int player, int s) const { return ui->GetBatchCard(player, s); }
     bool SlotHit(int player, int s) const { return Slot(player, s)->Get<pf::Image>()->raycastTarget; }
     pf::NodeRef BoardCard(int player, int index) {
-        duel::CardList& l = game->BoardOf(player);
-        const int p = game->GetFindIndexToList(l, index);
+        duel::CardList& l = game->Lists().BoardOf(player);
+        const int p = game->Lists().GetFindIndexToList(l, index);
         return p < 0 ? pf::NodeRef() : l[size_t(p)];
     }
     void TapSlot(int player, int s) { Tap(ScreenOf(Slot(player, s))); }

@@ -12,8 +12,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
-#include "core/tutorial.h"
+#include "states/game_manager.h"
+#include "app/tutorial.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -54,7 +54,7 @@ struct DuelTest : ::testing::Test {
         o.dataDir = DataDir();
         ASSERT_TRUE(tutorial.Start(engine, o, &error)) << error;
         const duel::Managers& m = tutorial.M();
-        game = m.game;
+        game = &tutorial.Game();
         ui = m.ui;
         popup = m.popup;
         anim = m.animation;
@@ -70,7 +70,7 @@ struct DuelTest : ::testing::Test {
         game->SetDeckType(deck);
         game->Coroutine().Stop();
         game->GetQuery().DisposeAll();
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         popup->ClosePopup(-1);
         ui->SetMenu(duel::ScConst::GAME);
         game->SetStateNum(state);

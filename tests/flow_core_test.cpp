@@ -150,7 +150,7 @@ TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
     Step(6);  // 1,000 ms at time scale 5
     EXPECT_EQ(game->GetStateNum(), 0);
     EXPECT_EQ(game->GetDeckType(), -1);
-    EXPECT_TRUE(game->GetCardList().empty());
+    EXPECT_TRUE(game->Lists().GetCardList().empty());
     EXPECT_EQ(ui->GetHaveLP(0), 8000);
     EXPECT_EQ(ui->GetHaveLP(1), 8000);
     EXPECT_EQ(ui->GetTxHaveLP(1)->text, "8000");

@@ -184,7 +184,7 @@ TEST(Recorder, ARecordedStretchOfPlayReplaysHeadlessToTheSameTrace) {
         TapAt(s, {100.25f, 300.5f});
         EXPECT_EQ(s.Run({{"cmd", "jump"}, {"state", 24}, {"deck", 1}})["ok"], true);
         s.TouchThrough(21);
-        s.Drag(Centre(s.engine, *s.game->GetCardList()[1]), {360.77f, 300.01f});
+        s.Drag(Centre(s.engine, *s.game->Lists().GetCardList()[1]), {360.77f, 300.01f});
         EXPECT_EQ(s.Run({{"cmd", "input"}, {"pointer", {{{"press", {90.3, 1200.7}}}, {{"move", {95, 1190}}}}}, {"keys", {"X"}}})["ok"],
                   true);
         s.Step(40);

@@ -159,12 +159,12 @@ TEST_F(DuelTest, SortCardUIMovesTheHandIntoAWiderFanAndLeavesTheRestEmpty) {
     ui->SortCardUI(0, 5);
     Step(7);
     for (int i = 0; i < 3; ++i) {
-        pf::Node* c = game->GetCardList()[size_t(i)].get();
+        pf::Node* c = game->Lists().GetCardList()[size_t(i)].get();
         EXPECT_EQ(c->Parent(), ui->GetBoard());
         EXPECT_NEAR(c->LocalPosition().x, ui->GetCardPosition(0, 5, i).x, 0.01);
     }
     ui->SortCardUI_(0, 2);
-    EXPECT_EQ(game->GetCardList()[1]->AnchoredPosition(), ui->GetCardPosition(0, 2, 1));
+    EXPECT_EQ(game->Lists().GetCardList()[1]->AnchoredPosition(), ui->GetCardPosition(0, 2, 1));
 }
 
 TEST_F(DuelTest, HudTextsScreensAndLifePoints) {

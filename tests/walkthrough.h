@@ -16,8 +16,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
-#include "core/tutorial.h"
+#include "states/game_manager.h"
+#include "app/tutorial.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
@@ -89,7 +89,7 @@ struct Session {
         automation = std::make_unique<app::Automation>(
             engine, host, [this](const std::string& l) { answers.push_back(json::parse(l)); }, nullptr);
         const Managers& m = host.tutorial.M();
-        game = m.game;
+        game = &host.tutorial.Game();
         ui = m.ui;
         popup = m.popup;
         data = m.data;
@@ -193,7 +193,7 @@ inline int SlotArrowPointsAt(Session& s, const pf::NodeRef& card, int player = 0
 // follows the arrows; returns how many were dragged.
 inline int DragArrowedCards(Session& s) {
     std::vector<pf::NodeRef> arrowed;
-    for (const auto& c : s.game->GetCardList())
+    for (const auto& c : s.game->Lists().GetCardList())
         if (c && CardOf(c, "walkthrough").arrow->ActiveInHierarchy()) arrowed.push_back(c);
     for (const auto& card : arrowed) {
         const int slot = SlotArrowPointsAt(s, card);
@@ -238,7 +238,7 @@ inline void TapWhenArmed(Session& s, int slot, int maxFrames = 200) {
 // The touch markers on screen (the animated markers kept with the temporary objects).
 inline int ShownMarkers(const Session& s) {
     int n = 0;
-    for (const auto& obj : s.game->GetTempObjList())
+    for (const auto& obj : s.game->Lists().GetTempObjList())
         if (obj && obj->Name() == "prefAnimationCard" && obj->ActiveInHierarchy()) ++n;
     return n;
 }

@@ -1,4 +1,4 @@
-#include "core/tutorial.h"
+#include "app/tutorial.h"
 
 #include <cmath>
 
@@ -12,7 +12,9 @@
 #include "core/card.h"
 #include "core/card_faces.h"
 #include "core/duel_tables.h"
-#include "core/game_manager.h"
+#include "animation/card_drag.h"
+#include "core/card_lists.h"
+#include "states/game_manager.h"
 #include "core/jump_entry.h"
 #include "core/scene_contract.h"
 #include "platform/arrow.h"
@@ -40,6 +42,7 @@ struct Tutorial::Parts {
     script::ScriptTables tables;
     std::vector<script::CardInfo> cards;
     DuelTables duel;
+    std::optional<CardLists> lists;  // made with the engine
     ScGameManager game;
     ScPopupManager popup;
     ScUIManager ui;
@@ -48,6 +51,7 @@ struct Tutorial::Parts {
     ScDataManager data;
     ScSoundManager sound;
     CardPreview preview;
+    std::optional<ScCardDrag> cardDrag;
 };
 
 Tutorial::Tutorial() : parts_(std::make_unique<Parts>()) {}
@@ -293,13 +297,16 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
 
     // The scene goes live; the managers wake up in the controller object's order.
     engine.Root()->AddChild(p.root);
-    managers_ = {&engine, p.root.get(), &p.game, &p.popup, &p.ui, &p.animation, &p.assets, &p.data, &p.sound, &p.duel};
-    p.root->Add<ScController>()->managers = &managers_;
+    p.lists.emplace(engine);
+    managers_ = {&engine, p.root.get(), &*p.lists, &p.game, &p.popup, &p.ui, &p.animation, &p.assets, &p.data, &p.sound,
+                 &p.duel};
+    p.cardDrag.emplace(engine, *p.lists, p.game, p.ui, p.animation, p.assets);
+    p.root->Add<ScController>()->cardDrag = &*p.cardDrag;
     try {
         p.ui.SetSlotCentres(playerSlots, computerSlots);
         p.data.Awake(managers_, p.tables, p.cards);
         p.sound.UseSettings(pf::UserSettings(o.settingsFile), o.muted);
-        p.sound.Awake(managers_);
+        p.sound.Awake(engine, *p.root, p.assets);
         p.game.Awake(managers_);
         p.ui.Awake(managers_);
         p.popup.Awake(managers_);
@@ -318,6 +325,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
 }
 
 pf::Node* Tutorial::Controller() const { return parts_->root.get(); }
+ScGameManager& Tutorial::Game() { return parts_->game; }
 
 json Tutorial::Facts() const {
     const Parts& p = *parts_;
@@ -364,13 +372,13 @@ json Tutorial::Facts() const {
         }
         return out;
     };
-    f["hand"] = list(game.GetCardList());
-    f["computer_hand"] = list(game.GetComputerCardList());
-    f["board"] = list(game.GetCardBatchList());
-    f["computer_board"] = list(game.GetComputerCardBatchList());
-    f["grave"] = list(game.GetCardGraveList());
-    f["computer_grave"] = list(game.GetComputerCardGraveList());
-    f["temp_count"] = game.GetTempObjList().size();
+    f["hand"] = list(game.Lists().GetCardList());
+    f["computer_hand"] = list(game.Lists().GetComputerCardList());
+    f["board"] = list(game.Lists().GetCardBatchList());
+    f["computer_board"] = list(game.Lists().GetComputerCardBatchList());
+    f["grave"] = list(game.Lists().GetCardGraveList());
+    f["computer_grave"] = list(game.Lists().GetComputerCardGraveList());
+    f["temp_count"] = game.Lists().GetTempObjList().size();
     json slots = json::object();
     for (int side = 0; side < 2; ++side) {
         json row = json::array();

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "core/jump_entry.h"
 #include "core/managers.h"
 #include "core/sc_const.h"
@@ -21,9 +23,8 @@ namespace duel {
 class ScCard;
 struct Duel;
 struct DealCall;
-struct ReturnRule;
 
-class ScGameManager {
+class ScGameManager : public DuelEvents {
 public:
     ScGameManager();
     ~ScGameManager();
@@ -60,50 +61,29 @@ public:
     void ResProc(int n);
 
     // ---- Reports from the lower layers, handed to the current state's record ----
-    void LineShown(int line);          // a new line of the bound block is on screen
-    void LastLineTouched(int block);   // the last line of the bound block was touched
-    void TouchCounted(const pf::NodeRef& card);
-    void TouchesDone();
-    void PlacementsDone();
-    void TitleTouched();
-    ReturnRule CardReturnRule() const;  // where a rejected drop goes now
-    // The touch of a block whose state gives it its own (none: the touch advances the script).
-    std::function<void()> BlockTouch(int block);
+    void LineShown(int line) override;
+    void LastLineTouched(int block) override;
+    void TouchCounted(const pf::NodeRef& card) override;
+    void TouchesDone() override;
+    void PlacementsDone() override;  // also marks the placements complete
+    void TitleTouched() override;
+    void DeckChosen(int deck) override { SetDeckType(deck); }
+    void TitleChosen() override { ResetState_Action(); }
+    void RestartChosen() override { GameRestart(); }
+    void DeckDrawDone() override { NextState(); }
+    ReturnRule CardReturnRule() const override;
+    std::function<void()> BlockTouch(int block) override;
+    void Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
+                   const char* what) override;
     // Deals the board that test mode builds for state n of the current deck (no state is entered).
     void RebuildBoard(int n);
     // The context the state scripts run in.
     Duel& Context() { return *duel; }
 
-    // Card objects and lists.
+    // Cards dealt without animation: `totalCount` cards made in `parent`, each to the hand or,
+    // with batchPosIndex, to its board slot (-1: the hand), in defence where isDef says so.
     void CreateNewCard(int player, int totalCount, pf::Node* parent, const std::vector<int>& cards,
                        const std::vector<int>* batchPosIndex = nullptr, const std::vector<bool>* isDef = nullptr);
-    void AddList(CardList& list, pf::NodeRef obj);
-    void ExceptTempObjList(pf::NodeRef obj);
-    void RemoveTempObjList(int n);
-    void ExceptCardList(pf::NodeRef obj);
-    void DeleteList(CardList& list);
-    void RemoveCards();
-    void AddGraveList(int player, pf::NodeRef card);
-    int GetFindIndexToList(const CardList& list, int findIndex) const;
-
-    CardList& GetTempObjList() { return tempObjList; }
-    CardList& GetCardList() { return cardList; }
-    CardList& GetComputerCardList() { return computerCardList; }
-    CardList& GetCardBatchList() { return cardBatchList; }
-    CardList& GetComputerCardBatchList() { return computerCardBatchList; }
-    CardList& GetCardGraveList() { return cardGraveList; }
-    CardList& GetComputerCardGraveList() { return computerCardGraveList; }
-    const CardList& GetTempObjList() const { return tempObjList; }
-    const CardList& GetCardList() const { return cardList; }
-    const CardList& GetComputerCardList() const { return computerCardList; }
-    const CardList& GetCardBatchList() const { return cardBatchList; }
-    const CardList& GetComputerCardBatchList() const { return computerCardBatchList; }
-    const CardList& GetCardGraveList() const { return cardGraveList; }
-    const CardList& GetComputerCardGraveList() const { return computerCardGraveList; }
-    // The hand, board or graveyard list of a player (computer for any player other than 0).
-    CardList& HandOf(int player) { return player != 0 ? computerCardList : cardList; }
-    CardList& BoardOf(int player) { return player != 0 ? computerCardBatchList : cardBatchList; }
-    CardList& GraveOf(int player) { return player != 0 ? computerCardGraveList : cardGraveList; }
 
     // Setters and getters.
     void SetTestMode(bool on) { isTestMode = on; }
@@ -140,14 +120,12 @@ public:
     // Helpers for everything started on behalf of the current state: registered in `query`, so
     // the next state change cancels them.
     void After(double ms, std::function<void()> fn, const char* what = "timed step");
-    void Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then = nullptr,
-                   const char* what = "signalled routine");
     // A plain routine: not registered, runs to its end across state changes (a jump ends it).
     pf::RoutineHandle Start(pf::Routine r, const char* what = "routine");
 
     const Managers& M() const { return m; }
-    // Records a card joining a list in the trace ("hand", "board", "grave", "temp").
-    void TraceCardMove(const pf::NodeRef& card, const char* to, int player) const;
+    CardLists& Lists() { return *lists; }
+    const CardLists& Lists() const { return *lists; }
 
 private:
     void EnterState(int n);  // the common first steps, the rebuild in test mode, then the record's entry
@@ -174,8 +152,7 @@ private:
     int stateNum = 0;
     int prevStateNum = -1;
     int deckType = -1;
-    CardList tempObjList, cardList, computerCardList, cardBatchList, computerCardBatchList, cardGraveList,
-        computerCardGraveList;
+    CardLists* lists = nullptr;
     std::array<pf::NodeRef, 2> drawCard;
     pf::RoutineHandle coroutine;
     pf::SubscriptionList query;
@@ -195,8 +172,5 @@ private:
     std::vector<pf::RoutineHandle> plainRoutines;  // still running, for a jump to end
 
 };
-
-// The card component of a card object, or a fault naming the place when it has none.
-ScCard& CardOf(const pf::NodeRef& card, const char* where);
 
 }  // namespace duel

@@ -18,6 +18,8 @@ class SpriteLibrary;
 
 namespace duel {
 
+class ScGameManager;
+
 struct TutorialOptions {
     std::string dataDir;         // holds scene/ and art/
     std::optional<int> state;    // test mode: start at this state
@@ -35,6 +37,7 @@ public:
 
     pf::Node* Controller() const;
     const Managers& M() const { return managers_; }
+    ScGameManager& Game();
     // Facts for the automation query: state, deck, life points, popups, script text, cards.
     nlohmann::json Facts() const;
     // Wait conditions: {"state": N}, {"popup": K}. false when the key is not one of them.

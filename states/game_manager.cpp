@@ -1,4 +1,4 @@
-#include "core/game_manager.h"
+#include "states/game_manager.h"
 
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
@@ -15,16 +15,12 @@
 
 namespace duel {
 
+namespace {
+bool IsFaceDownCard(int index) { return index == 12 || index == 27; }
+}  // namespace
+
 ScGameManager::ScGameManager() = default;
 ScGameManager::~ScGameManager() = default;
-
-ScCard& CardOf(const pf::NodeRef& card, const char* where) {
-    pf::Node* n = card.get();
-    if (!n) throw pf::ScriptFault(std::string(where) + ": the card no longer exists");
-    ScCard* c = n->Get<ScCard>();
-    if (!c) throw pf::ScriptFault(std::string(where) + ": \"" + n->Name() + "\" is not a card");
-    return *c;
-}
 
 void ScGameManager::Awake(const Managers& mgrs) {
     m = mgrs;
@@ -34,13 +30,7 @@ void ScGameManager::Awake(const Managers& mgrs) {
     assetManager = m.assets;
     dataManager = m.data;
     soundManager = m.sound;
-    tempObjList.clear();
-    cardList.clear();
-    computerCardList.clear();
-    cardBatchList.clear();
-    computerCardBatchList.clear();
-    cardGraveList.clear();
-    computerCardGraveList.clear();
+    lists = m.lists;
     drawCard = {};
     query.Clear();
     if (pf::Node* t = m.menu->Find("txNow")) {
@@ -52,7 +42,7 @@ void ScGameManager::Awake(const Managers& mgrs) {
         if (pf::Node* t = plate->Find("txJump")) txJump = t->GetComponentRef<pf::Text>();
     }
     m.engine->clock.targetFrameRate = 30;
-    duel = std::make_unique<Duel>(Duel{*m.engine, *this, *m.popup, *m.ui, *m.animation, *m.assets, *m.data, *m.sound,
+    duel = std::make_unique<Duel>(Duel{*m.engine, *this, *m.lists, *m.popup, *m.ui, *m.animation, *m.assets, *m.data, *m.sound,
                                        *m.tables});
 }
 
@@ -144,7 +134,7 @@ void ScGameManager::SetState(int n) {
     if (!query.Empty()) query.DisposeAll();
     // Test mode rebuilds every state's board from nothing.
     if (isTestMode) {
-        RemoveCards();
+        lists->RemoveCards();
         DisarmPrompts();  // a prompt of an earlier state would act on a board that is gone
         if (deckType <= 0) deckType = 0;
         // The life points the played duel has when it comes to this state.
@@ -191,6 +181,87 @@ void ScGameManager::RebuildBoard(int n) {
     }
 }
 
+void ScGameManager::CreateNewCard(int player, int totalCount, pf::Node* parent, const std::vector<int>& cards,
+                                  const std::vector<int>* batchPosIndex, const std::vector<bool>* isDef) {
+    pf::Node* board = uiManager->GetBoard();
+    pf::Node* handParent = uiManager->GetCardLayout(player != 0 ? 1 : 0);
+    std::vector<pf::NodeRef> made;
+    // Creation pass: every card in the hand fan, named by its place.
+    for (int i = 0; i < totalCount; ++i) {
+        pf::NodeRef card = m.engine->Instantiate(*assetManager->GetPrefCard(), parent ? parent : board);
+        card->SetAnchoredPosition(uiManager->GetCardPosition(player, totalCount, i));
+        card->SetLocalScale({1, 1, 1});
+        CardPart(card.get(), "imgCard")->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});
+        card->SetName(std::to_string(i));
+        SetFaceDown(card.get());
+        ScCard& sc = CardOf(card, "CreateNewCard");
+        if (i < int(cards.size())) {
+            const int c = cards[size_t(i)];
+            CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = assetManager->GetPrefSpCard(c);
+            sc.index = c;
+        }
+        if (player == 0) {
+            const int c = pf::At(cards, i, "CreateNewCard cards");
+            if (IsFaceDownCard(c)) SetFaceDown(card.get());
+            else SetFaceUp(card.get());
+        }
+        card->SetParent(handParent, true);
+        card->SetLocalScale({1, 1, 1});
+        made.push_back(card);
+    }
+    CardList& hand = lists->HandOf(player);
+    CardList& boardList = lists->BoardOf(player);
+    if (!batchPosIndex) {
+        for (int i = 0; i < totalCount; ++i) {
+            pf::Node* card = made[size_t(i)].get();
+            card->SetParent(board, true);
+            card->SetAnchoredPosition(uiManager->GetCardPosition(player, totalCount, i));
+            card->SetLocalScale({1, 1, 1});
+            if (player == 0) SetFaceUp(card);
+            else SetFaceDown(card);
+            hand.push_back(made[size_t(i)]);
+            lists->TraceCardMove(made[size_t(i)], "hand", player);
+        }
+        return;
+    }
+    int h = 0;
+    for (int i = 0; i < totalCount; ++i)
+        if (pf::At(*batchPosIndex, i, "CreateNewCard slots") == -1) ++h;
+    int k = 0;
+    for (int i = 0; i < totalCount; ++i) {
+        pf::Node* card = made[size_t(i)].get();
+        card->SetParent(board, true);
+        const int s = (*batchPosIndex)[size_t(i)];
+        if (s == -1) {
+            card->SetAnchoredPosition(uiManager->GetCardPosition(player, h, k));
+            card->SetLocalScale({1, 1, 1});
+            SetFaceUp(card);
+            hand.push_back(made[size_t(i)]);
+            lists->TraceCardMove(made[size_t(i)], "hand", player);
+            ++k;
+            continue;
+        }
+        card->SetAnchoredPosition(uiManager->GetBatchCardPosition(player, s));
+        card->SetLocalScale({1, 1, 1});
+        SetFaceUp(card);
+        ScCard& sc = CardOf(made[size_t(i)], "CreateNewCard");
+        sc.SetEnabled(true);
+        sc.isBatch = true;
+        sc.dropPosNum = s;
+        const int c = i < int(cards.size()) ? cards[size_t(i)] : -1;
+        if (player == 0 && IsFaceDownCard(c)) SetFaceDown(card);
+        if (isDef && i >= int(isDef->size()))
+            throw pf::ScriptFault("CreateNewCard: no defence flag for card " + std::to_string(i));
+        if (isDef && (*isDef)[size_t(i)]) {
+            if (IsFaceDownCard(c)) SetFaceDown(card);
+            else SetFaceUp(card);
+            card->SetLocalEuler({0, 0, -90});
+        }
+        boardList.push_back(made[size_t(i)]);
+        lists->TraceCardMove(made[size_t(i)], "board", player);
+    }
+}
+
 void ScGameManager::ResProc(int n) {
     const DeckScript* s = States().For(n, deckType);
     if (!s || !s->respond) return;
@@ -227,6 +298,7 @@ void ScGameManager::TouchesDone() {
 }
 
 void ScGameManager::PlacementsDone() {
+    isCompletedBatchCard = true;
     if (const DeckScript* s = States().For(stateNum, deckType); s && s->placementsDone) s->placementsDone(*duel);
 }
 
@@ -350,7 +422,7 @@ void ScGameManager::ClearDuel() {
     coroutine.Stop();
     ++resetGeneration;  // every WaitSetState still waiting ends without entering its state
     if (!query.Empty()) query.DisposeAll();
-    RemoveCards();
+    lists->RemoveCards();
     FinishTimedActivators();
     deckType = -1;
     uiManager->GetImgBG(1)->color = {0, 0, 0, 0};
@@ -404,8 +476,9 @@ void ScGameManager::FinishTimedActivators() {
 
 void ScGameManager::GameRestart() {
     popupManager->ClosePopup(ScConst::POPUP_ROOT);
-    for (size_t i = 0; i < cardGraveList.size(); ++i)
-        if (pf::Node* c = cardGraveList[i].get()) SetFaceOrders(c, -11 + 2 * int(i), -10 + 2 * int(i));
+    const CardList& grave = lists->GetCardGraveList();
+    for (size_t i = 0; i < grave.size(); ++i)
+        if (pf::Node* c = grave[i].get()) SetFaceOrders(c, -11 + 2 * int(i), -10 + 2 * int(i));
     Start(uiManager->ActiveBG_End(), "ActiveBG_End");
     After(1000, [this] { ResetState(); }, "restart");
 }
