@@ -14,7 +14,12 @@
 #include "core/duel_tables.h"
 #include "animation/card_drag.h"
 #include "core/card_lists.h"
+#include "board/card_dealer.h"
+#include "states/board_look.h"
+#include "states/duel_reset.h"
 #include "states/game_manager.h"
+#include "states/state_scope.h"
+#include "states/test_mode.h"
 #include "core/jump_entry.h"
 #include "core/scene_contract.h"
 #include "platform/arrow.h"
@@ -316,7 +321,7 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         *error = scenePath + ": " + e.what();
         return false;
     }
-    if (o.state) p.game.StartInTestMode(*o.state, o.deck.value_or(-1));
+    if (o.state) p.game.Test().StartInTestMode(*o.state, o.deck.value_or(-1));
     // The pictures on screen first, then all the others, decoded before they are first drawn.
     p.sprites->DecodeAhead(pf::ShownSprites(engine.Root()));
     engine.AddUpdater("game manager", [&p] { p.game.Update(); });
@@ -333,8 +338,8 @@ json Tutorial::Facts() const {
     const ScGameManager& game = p.game;
     f["state"] = game.GetStateNum();
     f["deck"] = game.GetDeckType();
-    f["test_mode"] = game.IsTestMode();
-    f["jump_entry"] = game.JumpEntryText();  // what is typed after J, null when it is closed
+    f["test_mode"] = game.Test().IsTestMode();
+    f["jump_entry"] = game.Test().JumpEntryText();  // what is typed after J, null when it is closed
     f["lp"] = {p.ui.GetHaveLP(0), p.ui.GetHaveLP(1)};
     f["popup_root"] = p.popup.IsPopupActive();
     f["popups"] = p.popup.ShownTypes();
@@ -410,11 +415,11 @@ bool Tutorial::ReadJump(const json& cmd, int currentDeck, int& state, int& deck,
 bool Tutorial::Jump(const json& cmd, json& answer, std::string* error) {
     ScGameManager& game = parts_->game;
     int state = 0, deck = 0;
-    if (!ReadJump(cmd, game.IsDeck1() ? 1 : 0, state, deck, error)) return false;
-    game.Jump(state, deck);
+    if (!ReadJump(cmd, game.GetDeckType() > 0 ? 1 : 0, state, deck, error)) return false;
+    game.Test().Jump(state, deck);
     answer["state"] = game.GetStateNum();
     answer["deck"] = game.GetDeckType();
-    answer["test_mode"] = game.IsTestMode();
+    answer["test_mode"] = game.Test().IsTestMode();
     return true;
 }
 

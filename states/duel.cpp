@@ -7,6 +7,7 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "states/game_manager.h"
+#include "states/state_scope.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
@@ -19,14 +20,14 @@ int Duel::State() const { return game.ScriptState(); }
 const StateTables& Duel::Tables() const { return tables.State(State(), game.GetDeckType()); }
 std::string Duel::Where() const { return "state " + std::to_string(State()); }
 
-void Duel::After(double ms, std::function<void()> fn, const char* what) { game.After(ms, std::move(fn), what); }
+void Duel::After(double ms, std::function<void()> fn, const char* what) { scope.After(ms, std::move(fn), what); }
 
 void Duel::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
                      const char* what) {
-    game.Signalled(make, std::move(then), what);
+    scope.Signalled(make, std::move(then), what);
 }
 
-pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return game.Start(std::move(r), what); }
+pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return scope.Start(std::move(r), what); }
 void Duel::NextState() { game.NextState(); }
 void Duel::WaitSetState(int n, float seconds) { game.WaitSetState(n, seconds); }
 

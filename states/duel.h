@@ -16,11 +16,15 @@ namespace duel {
 
 class ScCard;
 class ScGameManager;
+class CardDealer;
+class StateScope;
 
 struct Duel {
     pf::Engine& engine;
     ScGameManager& game;
     CardLists& lists;
+    CardDealer& dealer;
+    StateScope& scope;
     ScPopupManager& popups;
     ScUIManager& board;
     ScAnimationManager& anim;

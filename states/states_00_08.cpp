@@ -5,6 +5,7 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "states/game_manager.h"
+#include "states/state_scope.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -38,7 +39,7 @@ const StateScript kState0{0, {{{.enter = Enter0, .titleTouched = TitleTouched0},
 
 void Enter1(Duel& d) {
     d.Plain(d.board.ActiveBG_Start(), "ActiveBG_Start");
-    d.game.Coroutine() = d.game.WaitSetState(2, 1.0f);
+    d.scope.Coroutine() = d.game.WaitSetState(2, 1.0f);
 }
 
 const StateScript kState1{1, {{{.enter = Enter1}, {.enter = Enter1}}}};
@@ -47,7 +48,7 @@ const StateScript kState1{1, {{{.enter = Enter1}, {.enter = Enter1}}}};
 
 void Enter2(Duel& d) {
     d.Script(0);
-    d.game.Coroutine() = d.Plain(d.popups.DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f), "state 2: welcome popup");
+    d.scope.Coroutine() = d.Plain(d.popups.DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f), "state 2: welcome popup");
 }
 
 void LastLine2(Duel& d, int) { d.game.SetState(3); }

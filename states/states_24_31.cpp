@@ -11,6 +11,7 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
+#include "board/card_dealer.h"
 #include "states/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
@@ -66,7 +67,7 @@ pf::NodeRef ReviveComputerCard(Duel& d, int index) {
         card->Destroy();
     }
     const std::vector<int> cards{index}, slots{5};
-    d.game.CreateNewCard(ScConst::COMPUTER, 1, d.board.GetBoard(), cards, &slots);
+    d.dealer.CreateNewCard(ScConst::COMPUTER, 1, d.board.GetBoard(), cards, &slots);
     pf::NodeRef card = d.lists.GetComputerCardBatchList().back();
     card->SetAnchoredPosition(d.board.GetBatchCardPosition(ScConst::COMPUTER, 5));
     SetFaceOrders(card.get(), -11, -10);

@@ -10,6 +10,7 @@
 #include "core/card.h"
 #include "core/card_faces.h"
 #include "states/game_manager.h"
+#include "states/state_scope.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -65,7 +66,7 @@ void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
     d.lists.AddGraveList(ScConst::PLAYER, card);
     SetFaceDown(card.get());  // until it turns over on its way
     pf::Subscription state{[] {}};  // disposed with the state
-    d.game.GetQuery().Add(state);
+    d.scope.GetQuery().Add(state);
     d.engine.scheduler.StartSignalled(
         [&d, card, grave, delay](pf::Observer o) { return Glide(d.anim, card, grave, delay, o); },
         [state, then](bool) {
@@ -264,7 +265,7 @@ void LastLine35(Duel& d, int) {
     prompt->SetAnchoredPosition(d.InScaleUp({0, -360}));
     const float unscaled = 1.0f / d.ScaleUpScale();
     prompt->SetLocalScale({unscaled, unscaled, 1});
-    d.game.GetQuery().Add(pf::Subscription([prompt] {
+    d.scope.GetQuery().Add(pf::Subscription([prompt] {
         if (prompt) prompt->Destroy();
     }));
     auto* img = scaleUp->Get<pf::Image>();

@@ -7,6 +7,7 @@
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
+#include "board/card_dealer.h"
 #include "states/game_manager.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
@@ -185,7 +186,7 @@ void LastLine59Deck1(Duel& d, int) {
     d.engine.tweens.MoveLocal(image, {to.x, to.y, 0}, 0.5, pf::Ease::OutQuad);
     d.engine.tweens.ScaleLocal(image, {scale, scale, scale}, 0.5, pf::Ease::OutQuad);
     d.After(1000, [&d] {
-        d.game.CreateNewCard(ScConst::PLAYER, 1, d.board.GetCardLayout(ScConst::PLAYER), {14});
+        d.dealer.CreateNewCard(ScConst::PLAYER, 1, d.board.GetCardLayout(ScConst::PLAYER), {14});
         // It takes the place the enlarged card shrank to, not the lone card's middle place where
         // card 26 stands: the hand's closing up then finds it there already.
         pf::NodeRef card = d.lists.GetCardList().back();

@@ -18,7 +18,7 @@ struct Reports {
 }  // namespace
 
 TEST_F(DuelTest, DealingAHandWithoutAnimation) {
-    game->CreateNewCard(0, 5, ui->GetCardLayout(0), {5, 6, 7, 8, 4});
+    game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), {5, 6, 7, 8, 4});
     ASSERT_EQ(game->Lists().GetCardList().size(), 5u);
     for (int i = 0; i < 5; ++i) {
         pf::Node* c = game->Lists().GetCardList()[size_t(i)].get();
@@ -27,7 +27,7 @@ TEST_F(DuelTest, DealingAHandWithoutAnimation) {
         EXPECT_EQ(c->AnchoredPosition(), ui->GetCardPosition(0, 5, i));
         EXPECT_TRUE(IsFaceUp(c));
     }
-    game->CreateNewCard(1, 4, ui->GetBoard(), {24, 22, 20, 18});
+    game->Dealer().CreateNewCard(1, 4, ui->GetBoard(), {24, 22, 20, 18});
     for (auto& c : game->Lists().GetComputerCardList()) {
         EXPECT_FALSE(IsFaceUp(c.get()));
         EXPECT_EQ(CardPart(c.get(), "imgCard")->LocalScale(), pf::Vec3(-1, -1, 1));
@@ -36,7 +36,7 @@ TEST_F(DuelTest, DealingAHandWithoutAnimation) {
 
 TEST_F(DuelTest, DealingOntoSlotsAndIntoTheHand) {
     const std::vector<int> slots{2, 3, -1, -1, -1};
-    game->CreateNewCard(0, 5, ui->GetBoard(), {8, 4, 2, 10, 13}, &slots);
+    game->Dealer().CreateNewCard(0, 5, ui->GetBoard(), {8, 4, 2, 10, 13}, &slots);
     ASSERT_EQ(game->Lists().GetCardBatchList().size(), 2u);
     ASSERT_EQ(game->Lists().GetCardList().size(), 3u);
     for (int i = 0; i < 2; ++i) {
@@ -56,21 +56,21 @@ TEST_F(DuelTest, DealingOntoSlotsAndIntoTheHand) {
 TEST_F(DuelTest, FaceDownCardsAndDefencePosition) {
     // Card 12 is set face down on the board but shown face up in the hand.
     const std::vector<int> slots{7, -1};
-    game->CreateNewCard(0, 2, ui->GetBoard(), {12, 27}, &slots);
+    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {12, 27}, &slots);
     EXPECT_FALSE(IsFaceUp(game->Lists().GetCardBatchList()[0].get()));
     EXPECT_TRUE(IsFaceUp(game->Lists().GetCardList()[0].get()));
     // Defence turns a board card a quarter turn clockwise; a hand card's flag changes nothing.
     game->Lists().RemoveCards();
     const std::vector<int> slots2{2, -1};
     const std::vector<bool> def{true, true};
-    game->CreateNewCard(0, 2, ui->GetBoard(), {23, 19}, &slots2, &def);
+    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {23, 19}, &slots2, &def);
     EXPECT_EQ(game->Lists().GetCardBatchList()[0]->LocalEuler(), pf::Vec3(0, 0, -90));
     EXPECT_TRUE(IsFaceUp(game->Lists().GetCardBatchList()[0].get()));
     EXPECT_EQ(game->Lists().GetCardList()[0]->LocalEuler(), pf::Vec3(0, 0, 0));
 }
 
 TEST_F(DuelTest, ListOperations) {
-    game->CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 10});
+    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 10});
     EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetCardList(), 10), 3);
     EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetCardList(), 11), -99);
     pf::NodeRef extra = engine.Instantiate(*assets->GetPrefCard(), ui->GetBoard());
@@ -155,7 +155,7 @@ TEST_F(DuelTest, DealingFourCardsReportsAfterTheLastArrives) {
 }
 
 TEST_F(DuelTest, DrawingIntoAHandReportsWithoutWaitingForTheGlide) {
-    game->CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
+    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
     int reports = 0;
     pf::Subscription s = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->DrawCard(o, 0, {4}, 1, 0.0f); }, [&](bool) { ++reports; });
@@ -234,7 +234,7 @@ TEST_F(DuelTest, MovePositionCoversAShareOfTheWayEachFrameAndReportsWithoutSnapp
 
 TEST_F(DuelTest, PlacementWithNoDelayFilesTheCardInsideTheStartingCall) {
     Fresh(0, 8);
-    game->CreateNewCard(0, 3, ui->GetBoard(), {5, 6, 7});
+    game->Dealer().CreateNewCard(0, 3, ui->GetBoard(), {5, 6, 7});
     pf::NodeRef card = game->Lists().GetCardList()[1];
     bool reported = false;
     pf::Subscription s = engine.scheduler.StartSignalled(
@@ -265,7 +265,7 @@ TEST_F(DuelTest, PlacementAttitudes) {
                           {0, 6, false, true, 0},   {1, 20, false, true, 0}};
     for (const Case& c : cases) {
         game->Lists().RemoveCards();
-        game->CreateNewCard(c.player, 1, ui->GetBoard(), {c.cardIndex});
+        game->Dealer().CreateNewCard(c.player, 1, ui->GetBoard(), {c.cardIndex});
         pf::NodeRef card = game->Lists().HandOf(c.player)[0];
         pf::Subscription s = engine.scheduler.StartSignalled(
             [this, card, c](pf::Observer o) { return anim->BatchCardToBoard(o, card, c.player, 7, 0.0f, c.def); }, nullptr);
@@ -293,7 +293,7 @@ TEST_F(DuelTest, ScaleUpAndFlip) {
     Step(15);
     EXPECT_NEAR(img->LocalScale().x, 4.5f, 1e-4);
     EXPECT_NEAR(img->LocalPosition().y, 350, 1e-3);
-    game->CreateNewCard(0, 2, ui->GetBoard(), {5, 6});
+    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {5, 6});
     pf::Subscription f = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->FlipCard(o, 0, 1, false); }, nullptr);
     EXPECT_TRUE(IsFaceUp(game->Lists().GetCardList()[1].get()));
@@ -303,7 +303,7 @@ TEST_F(DuelTest, ScaleUpAndFlip) {
 
 TEST_F(DuelTest, TwoQuickTouchesOnTheArmedDeckDrawOneCardAndAdvanceOnce) {
     Fresh(0, 5);
-    game->CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
+    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
     ui->SetPossibleDrawCard(true);
     anim->SetBtnDrawCard(0, {4});
     const pf::Vec2 deck = ScreenOf(ui->GetBatchCard(0, 9));
@@ -356,7 +356,7 @@ TEST_F(DuelTest, EffectsOnSlotsAndBesideHands) {
 
 TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     Fresh(1, 8);
-    game->CreateNewCard(0, 5, ui->GetBoard(), {18, 21, 23, 19, 15});
+    game->Dealer().CreateNewCard(0, 5, ui->GetBoard(), {18, 21, 23, 19, 15});
     game->Context().ShowArrow();
     int shown = 0;
     std::vector<float> ends;
@@ -374,7 +374,7 @@ TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     // Deck 0 has no arrows in state 10.
     Fresh(0, 10);
     const std::vector<int> computerSlots{7, 6};
-    game->CreateNewCard(1, 2, ui->GetBoard(), {20, 22}, &computerSlots);
+    game->Dealer().CreateNewCard(1, 2, ui->GetBoard(), {20, 22}, &computerSlots);
     game->Context().ShowArrow();
     for (auto& c : game->Lists().GetComputerCardBatchList()) EXPECT_FALSE(c->Get<ScCard>()->arrow->ActiveSelf());
 }
@@ -384,7 +384,7 @@ TEST_F(DuelTest, HintArrowsFollowTheirTable) {
 TEST_F(DuelTest, AnArrowHeadStaysOnTheScreen) {
     Fresh(0, 26);
     const std::vector<int> slots{7};
-    game->CreateNewCard(1, 1, ui->GetBoard(), {16}, &slots);
+    game->Dealer().CreateNewCard(1, 1, ui->GetBoard(), {16}, &slots);
     pf::Node* a = game->Lists().GetComputerCardBatchList()[0]->Get<ScCard>()->arrow.get();
     auto* arrow = a->Get<pf::CurvedArrow>();
     const pf::Vec2 screen = engine.CanvasSize();
@@ -438,7 +438,7 @@ TEST_F(DuelTest, ScriptBindingReplacesListenersAndShowsTheFirstLine) {
 
 TEST_F(DuelTest, Block19ShowsTheDiscardAndMovesOnTwoSecondsLater) {
     Fresh(0, 22);
-    game->CreateNewCard(1, 3, ui->GetBoard(), {24, 22, 20});
+    game->Dealer().CreateNewCard(1, 3, ui->GetBoard(), {24, 22, 20});
     popup->SetScript(19);
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
     TapNode("Script");
@@ -452,7 +452,7 @@ TEST_F(DuelTest, Block19ShowsTheDiscardAndMovesOnTwoSecondsLater) {
 
 TEST_F(DuelTest, QueryListsEveryCardWithItsSlotFaceAndScreenCentre) {
     const std::vector<int> slots{2, -1};
-    game->CreateNewCard(0, 2, ui->GetBoard(), {6, 5}, &slots);
+    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {6, 5}, &slots);
     nlohmann::json f = tutorial.Facts();
     ASSERT_EQ(f["board"].size(), 1u);
     EXPECT_EQ(f["board"][0]["card"], 6);

@@ -195,7 +195,7 @@ TEST_F(Combat, TheValueCountStepsByHundredsEveryTwoFrames) {
         game->Lists().RemoveCards();
         OnBoard(0, {8}, {2});
         pf::NodeRef card = game->Lists().GetCardBatchList()[0];
-        game->Start(anim->ShowAtk(card, c.from, c.to, c.upgrade, c.down, c.def));
+        game->Scope().Start(anim->ShowAtk(card, c.from, c.to, c.upgrade, c.down, c.def));
         auto runs = CountRuns(card.get(), 2 * int(c.texts.size()) + 4);
         ASSERT_EQ(runs.size(), c.texts.size()) << c.from << "->" << c.to;
         for (size_t i = 0; i < runs.size(); ++i) {
@@ -228,7 +228,7 @@ TEST_F(Combat, TheValueSitsByWhoseBoardTheCardIsOnAndItsPosition) {
         if (c.player < 0) InHand({5});
         else OnBoard(c.player, {5}, {2});
         pf::NodeRef card = c.player < 0 ? game->Lists().GetCardList()[0] : game->Lists().BoardOf(c.player)[0];
-        game->Start(anim->ShowAtk(card, 0, 100, false, false, c.def));
+        game->Scope().Start(anim->ShowAtk(card, 0, 100, false, false, c.def));
         pf::Node* tx = CardPart(card.get(), "txAtk");
         pf::Node* bg = CardPart(card.get(), "imgBG");
         EXPECT_TRUE(Near(tx->AnchoredPosition(), c.tx)) << c.player << c.def;
@@ -259,7 +259,7 @@ TEST_F(Combat, ADefendingCardsValueStandsUprightOnTheCard) {
         OnBoard(player, {23, 5}, {player == 0 ? 3 : 6, player == 0 ? 4 : 5});
         pf::NodeRef card = game->Lists().BoardOf(player)[0];
         card->SetLocalEuler({0, 0, turn});
-        game->Start(anim->ShowAtk(card, 0, 1400, false, false, true));
+        game->Scope().Start(anim->ShowAtk(card, 0, 1400, false, false, true));
         Step(40);
         pf::Vec2 cardLo, cardHi;
         corners(card.get(), cardLo, cardHi);
@@ -287,7 +287,7 @@ TEST_F(Combat, TheAttackerFliesAboveTheValuesItPassesAndLandsOnItsOwnLayers) {
     OnBoard(1, {20}, {7});
     pf::NodeRef attacker = game->Lists().GetCardBatchList()[0];
     pf::NodeRef defender = BoardCard(1, 20);
-    game->Start(anim->ShowAtk(defender, 0, 1500, false, false, false));
+    game->Scope().Start(anim->ShowAtk(defender, 0, 1500, false, false, false));
     const LayerOrders resting = GetLayerOrders(attacker.get());
     Attack(attacker, 0, -1, 2, 7, 0);
     const LayerOrders flying = GetLayerOrders(attacker.get());
@@ -305,7 +305,7 @@ TEST_F(Combat, TheAttackerFliesAboveTheValuesItPassesAndLandsOnItsOwnLayers) {
 TEST_F(Combat, AValueCountOnACardDestroyedMidwayJustEnds) {
     OnBoard(0, {8}, {2});
     pf::NodeRef card = game->Lists().GetCardBatchList()[0];
-    pf::RoutineHandle h = game->Start(anim->ShowAtk(card, 0, 1500, false, false, false));
+    pf::RoutineHandle h = game->Scope().Start(anim->ShowAtk(card, 0, 1500, false, false, false));
     Step(3);
     card->Destroy();
     Step(5);
@@ -349,10 +349,10 @@ TEST_F(Combat, ReleasingByPositionsReadsEachPositionAfterTheEarlierRemovals) {
 TEST_F(Combat, ReleasedCardsStackFaceUpAndStraightenInTheGraveyard) {
     const std::vector<int> slots = {1, 2};
     const std::vector<bool> def = {true, false};
-    game->CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 12}, &slots, &def);
+    game->Dealer().CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 12}, &slots, &def);
     pf::NodeRef first = game->Lists().GetComputerCardBatchList()[0];
     pf::NodeRef second = game->Lists().GetComputerCardBatchList()[1];
-    game->Start(anim->Sacrifice(pf::Observer(), 1, &game->Lists().GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.3f));
+    game->Scope().Start(anim->Sacrifice(pf::Observer(), 1, &game->Lists().GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.3f));
     EXPECT_EQ(CoverOrder(first.get()), -6);
     EXPECT_EQ(FaceOrder(first.get()), -5);
     EXPECT_EQ(CoverOrder(second.get()), -1);
@@ -374,7 +374,7 @@ TEST_F(Combat, ReleasingOneCardFindsItByCardIndexInTheHand) {
     InHand({5, 24, 7});
     pf::NodeRef cost = game->Lists().GetCardList()[1];
     const Point before0 = game->Lists().GetCardList()[0]->AnchoredPosition();
-    game->Start(anim->Sacrifice(pf::Observer(), 0, &game->Lists().GetCardList(), 24, 0.2f));
+    game->Scope().Start(anim->Sacrifice(pf::Observer(), 0, &game->Lists().GetCardList(), 24, 0.2f));
     ASSERT_EQ(game->Lists().GetCardList().size(), 2u);
     EXPECT_EQ(Card(game->Lists().GetCardList()[0]).index, 5);
     EXPECT_EQ(Card(game->Lists().GetCardList()[1]).index, 7);
@@ -401,12 +401,12 @@ TEST_F(Combat, AnAttackOrPlacementCutOffByAReturnToTheTitleTouchesNothingAfter) 
         OnBoard(0, {15}, {3});
         pf::NodeRef attacker = BoardCard(1, 0);
         pf::NodeRef waiting;
-        game->CreateNewCard(1, 1, ui->GetCardLayout(1), {12});
+        game->Dealer().CreateNewCard(1, 1, ui->GetCardLayout(1), {12});
         waiting = game->Lists().GetComputerCardList()[0];
-        game->Start(anim->AttackToCard(pf::Observer(), attacker, 1, 3, 7, 3, 1400, c.framesBeforeReset == 0 ? 0.3f : 0.0f));
-        game->Start(anim->BatchCardToBoard(pf::Observer(), waiting, 1, 2, 0.5f, false));
+        game->Scope().Start(anim->AttackToCard(pf::Observer(), attacker, 1, 3, 7, 3, 1400, c.framesBeforeReset == 0 ? 0.3f : 0.0f));
+        game->Scope().Start(anim->BatchCardToBoard(pf::Observer(), waiting, 1, 2, 0.5f, false));
         Step(c.framesBeforeReset);
-        game->ResetState();
+        game->Reset().ResetState();
         engine.log.ClearLines();
         Step(60);
         EXPECT_EQ(Lp(ui, 0), 8000);

@@ -12,7 +12,12 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
+#include "board/card_dealer.h"
+#include "states/board_look.h"
+#include "states/duel_reset.h"
 #include "states/game_manager.h"
+#include "states/state_scope.h"
+#include "states/test_mode.h"
 #include "app/tutorial.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
@@ -68,8 +73,8 @@ struct DuelTest : ::testing::Test {
     // nothing left from the entries that ran: no cards, no pending steps, no popup.
     void Fresh(int deck, int state) {
         game->SetDeckType(deck);
-        game->Coroutine().Stop();
-        game->GetQuery().DisposeAll();
+        game->Scope().Coroutine().Stop();
+        game->Scope().GetQuery().DisposeAll();
         game->Lists().RemoveCards();
         popup->ClosePopup(-1);
         ui->SetMenu(duel::ScConst::GAME);

@@ -272,7 +272,7 @@ TEST_F(Mill, TheMilledCardAlwaysEndsInTheGraveyard) {
         Step(c.frames);
         if (c.then == Next) game->NextState();
         if (c.then == Reset) {
-            game->ResetState();
+            game->Reset().ResetState();
             Step(60);
             EXPECT_TRUE(game->Lists().GetComputerCardGraveList().empty());
             EXPECT_FALSE(flying);  // destroyed with the rest of the duel

@@ -72,7 +72,7 @@ TEST_F(DuelTest, MenuPausesEverythingAndItsButtonsResumeReturnOrQuit) {
     TapNode("btnMenu");
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0);
     bool stepRan = false;
-    game->After(10, [&] { stepRan = true; });
+    game->Scope().After(10, [&] { stepRan = true; });
     Step(10);
     EXPECT_FALSE(stepRan);  // frozen
     TapNode("Menu/btnBack");
@@ -92,7 +92,7 @@ TEST_F(DuelTest, MenuPausesEverythingAndItsButtonsResumeReturnOrQuit) {
 TEST_F(DuelTest, DelayedScriptPopupHidesTheOthersAndShowsTheRoot) {
     popup->ShowPopup(ScConst::POPUP_PHASE, 0);
     popup->ClosePopup(-1);
-    game->Start(popup->DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f));
+    game->Scope().Start(popup->DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f));
     Step(44);
     EXPECT_FALSE(popup->IsPopupActive());
     Step(1);
@@ -155,7 +155,7 @@ TEST_F(DuelTest, TheDeckSlotAnswersOneTouch) {
 }
 
 TEST_F(DuelTest, SortCardUIMovesTheHandIntoAWiderFanAndLeavesTheRestEmpty) {
-    game->CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
+    game->Dealer().CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
     ui->SortCardUI(0, 5);
     Step(7);
     for (int i = 0; i < 3; ++i) {
@@ -203,7 +203,7 @@ TEST_F(DuelTest, DamageTextsAreHandedOutWhileNotShownAndHideThemselves) {
 }
 
 TEST_F(DuelTest, FadesRunOneSecondEachAndEndWhenTheSecondStarts) {
-    pf::RoutineHandle h = game->Start(ui->ActiveBG_Start());
+    pf::RoutineHandle h = game->Scope().Start(ui->ActiveBG_Start());
     EXPECT_EQ(ui->GetImgBG(0)->color, pf::Color(1, 1, 1, 0));
     Step(30);
     EXPECT_EQ(ui->GetImgBG(0)->color, pf::Color::Black());

@@ -13,7 +13,7 @@ struct Responses : duel_test::Board {
     // Everything a response could change, as text, for before/after comparisons.
     std::string Snapshot() {
         std::string s = "state " + std::to_string(game->GetStateNum()) + " temp " + std::to_string(game->GetTempValue()) +
-                        " query " + std::to_string(game->GetQuery().Count()) + " popup " +
+                        " query " + std::to_string(game->Scope().GetQuery().Count()) + " popup " +
                         std::to_string(popup->IsPopupActive()) + " touches " + std::to_string(ui->GetTouchCount()) +
                         " lp " + std::to_string(ui->GetHaveLP(0)) + "/" + std::to_string(ui->GetHaveLP(1)) + "\n";
         for (CardList* l : {&game->Lists().GetTempObjList(), &game->Lists().GetCardList(), &game->Lists().GetComputerCardList(),
@@ -193,7 +193,7 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
 
 TEST_F(Responses, Case41IsTheComputersSpecialSummon) {
     Begin(0, 41);
-    game->CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 21});
+    game->Dealer().CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 21});
     OnBoard(1, {22}, {6});
     pf::NodeRef card = game->Lists().GetComputerCardList()[0];
     const int sounds = int(Events("sound").size());

@@ -120,7 +120,7 @@ TEST(States9To23Prompts, EachAttackTakesAwayItsOwnBorder) {
         Session s(18, 0);
         ASSERT_TRUE(s.started) << s.startError;
         s.Step(2);
-        s.game->SetTestMode(false);
+        s.game->Test().SetTestMode(false);
         // An object left in the list by an earlier step, ahead of the borders.
         s.game->Lists().GetTempObjList().push_back(s.engine.Instantiate(*s.host.tutorial.M().assets->GetPrefAnimationCard(), s.ui->GetBoard()));
         s.WaitFor({{"state", 19}}, 200);

@@ -137,7 +137,7 @@ TEST(LateEndSteps, TheRevivedCardLeavesTheGraveyard) {
     ScGameManager& gm = *s.game;
     // The graveyard the duel has here: card 18 under card 24.
     const std::vector<int> cards{18, 24}, slots{5, 5};
-    gm.CreateNewCard(1, 2, s.ui->GetCardLayout(1), cards, &slots);
+    gm.Dealer().CreateNewCard(1, 2, s.ui->GetCardLayout(1), cards, &slots);
     CardList& board = gm.Lists().GetComputerCardBatchList();
     while (!board.empty()) {
         gm.Lists().AddGraveList(1, board.front());
@@ -183,7 +183,7 @@ TEST(LateEndSteps, TheCardFlyingToTheGraveyardIsFiledWhateverComes) {
         const Point grave = s.ui->GetBatchCardPosition(0, 4);
         EXPECT_GT(pf::Distance(card->LocalPosition().xy(), grave), 1.0f);
         if (reset) {
-            gm.ResetState();
+            gm.Reset().ResetState();
         } else {
             EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "T"}})["ok"], true);
             EXPECT_EQ(gm.GetStateNum(), 35);

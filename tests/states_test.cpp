@@ -158,8 +158,8 @@ TEST_P(TestModeJump, BuildsTheStatesBoardAndRunsWithoutAFault) {
     // The board test mode deals before the entry holds what the tables give, in their order: the
     // hand cards and the board cards of each side (an entry may move cards at once, so the deal
     // is made again on its own here).
-    gm.Coroutine().Stop();
-    gm.GetQuery().DisposeAll();
+    gm.Scope().Coroutine().Stop();
+    gm.Scope().GetQuery().DisposeAll();
     gm.Lists().RemoveCards();
     gm.RebuildBoard(j.state);
     const DuelTables& t = *s.host.tutorial.M().tables;

@@ -112,7 +112,7 @@ TEST_F(Touch, ReleasedCardsSlideToTheGraveyardInHalfASecond) {
     pf::NodeRef first = game->Lists().GetCardBatchList()[0];
     ui->SetMaxTouchCount(2);
     ui->AddTouchCount(first);
-    EXPECT_EQ(game->GetQuery().Count(), 1);  // the release is the state's: a state change stops it
+    EXPECT_EQ(game->Scope().GetQuery().Count(), 1);  // the release is the state's: a state change stops it
     Step(15);
     EXPECT_TRUE(Near(first->LocalPosition().xy(), ui->GetBatchCardPosition(0, 4), 0.5f));
 }

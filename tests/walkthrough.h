@@ -16,7 +16,12 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
+#include "board/card_dealer.h"
+#include "states/board_look.h"
+#include "states/duel_reset.h"
 #include "states/game_manager.h"
+#include "states/state_scope.h"
+#include "states/test_mode.h"
 #include "app/tutorial.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
@@ -247,7 +252,7 @@ inline int ShownMarkers(const Session& s) {
 // duel plays on normally from that board, without rebuilding at each later state.
 inline void PlayOnFromTheDealtBoard(Session& s) {
     s.Step(2);  // the title for a frame, then the state
-    s.game->SetTestMode(false);
+    s.game->Test().SetTestMode(false);
 }
 
 // ---- The duel in stretches ----
