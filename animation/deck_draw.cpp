@@ -10,13 +10,13 @@ namespace duel {
 
 void ScAnimationManager::SetBtnDrawCard(int player, const std::vector<int>& spCard) {
     if (player != 0) return;
-    pf::Button* b = m.ui->GetBatchCard(0, 9)->Get<pf::Button>();
+    pf::Button* b = ui_.GetBatchCard(0, 9)->Get<pf::Button>();
     b->RemoveAllListeners();
-    b->AddListener([this] { m.lists->DeleteList(m.lists->GetTempObjList()); });
-    b->AddListener([this] { m.ui->SetPossibleDrawCard(false); });
-    b->AddListener([this] { m.sound->OneShotSFX_DrawCard(0); });
+    b->AddListener([this] { lists_.DeleteList(lists_.GetTempObjList()); });
+    b->AddListener([this] { ui_.SetPossibleDrawCard(false); });
+    b->AddListener([this] { sound_.OneShotSFX_DrawCard(0); });
     b->AddListener([this, spCard] {
-        DuelEvents& events = *m.events;
+        DuelEvents& events = events_;
         events.Signalled([this, spCard](pf::Observer o) { return DrawCard(o, 0, spCard, 1, 0.0f); },
                          [&events] { events.DeckDrawDone(); }, "deck draw");
     });
@@ -24,12 +24,12 @@ void ScAnimationManager::SetBtnDrawCard(int player, const std::vector<int>& spCa
 
 void ScAnimationManager::SetBtnDrawCardVertical(int player, const std::vector<int>& spCard) {
     if (player != 0) return;
-    pf::Button* b = m.ui->GetBatchCard(0, 9)->Get<pf::Button>();
+    pf::Button* b = ui_.GetBatchCard(0, 9)->Get<pf::Button>();
     b->RemoveAllListeners();
-    b->AddListener([this] { m.ui->SetPossibleDrawCard(false); });
-    b->AddListener([this] { m.sound->OneShotSFX_DrawCard(0); });
+    b->AddListener([this] { ui_.SetPossibleDrawCard(false); });
+    b->AddListener([this] { sound_.OneShotSFX_DrawCard(0); });
     b->AddListener([this, spCard] {
-        DuelEvents& events = *m.events;
+        DuelEvents& events = events_;
         events.Signalled([this, spCard](pf::Observer o) { return CardDraw_Vertical(o, 0, spCard, 0.5f); },
                          [&events] { events.DeckDrawDone(); }, "vertical deck draw");
     });

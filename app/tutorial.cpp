@@ -47,16 +47,33 @@ struct Tutorial::Parts {
     script::ScriptTables tables;
     std::vector<script::CardInfo> cards;
     DuelTables duel;
-    std::optional<CardLists> lists;  // made with the engine
+    ScAssetManager assets;  // filled from the catalogue before the managers are made
+    ScSoundManager sound;
+    // The managers, made once the scene is loaded, each with the collaborators it uses.
+    struct Managers;
+    std::unique_ptr<Managers> g;
+};
+
+// The game manager comes first: the others report to it, and until they are all made it only
+// keeps references to them (it reaches them from its wake-up on).
+struct Tutorial::Parts::Managers {
+    Managers(pf::Engine& e, pf::Node& menu, ScAssetManager& assets, ScSoundManager& sound, const DuelTables& tables)
+        : lists(e),
+          game(e, menu, lists, popup, ui, animation, assets, data, sound, tables),
+          data(game),
+          popup(e, menu, game, assets, sound, data),
+          ui(e, menu, lists, game, popup, assets, sound, tables),
+          animation(e, lists, game, ui, assets, sound),
+          preview(e, menu, lists, popup, assets),
+          cardDrag(e, lists, game, ui, animation, assets) {}
+    CardLists lists;
     ScGameManager game;
+    ScDataManager data;
     ScPopupManager popup;
     ScUIManager ui;
     ScAnimationManager animation;
-    ScAssetManager assets;
-    ScDataManager data;
-    ScSoundManager sound;
     CardPreview preview;
-    std::optional<ScCardDrag> cardDrag;
+    ScCardDrag cardDrag;
 };
 
 Tutorial::Tutorial() : parts_(std::make_unique<Parts>()) {}
@@ -302,49 +319,53 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
 
     // The scene goes live; the managers wake up in the controller object's order.
     engine.Root()->AddChild(p.root);
-    p.lists.emplace(engine);
-    managers_ = {&engine, p.root.get(), &*p.lists, &p.game, &p.popup, &p.ui, &p.animation, &p.assets, &p.data, &p.sound,
-                 &p.duel};
-    p.cardDrag.emplace(engine, *p.lists, p.game, p.ui, p.animation, p.assets);
-    p.root->Add<ScController>()->cardDrag = &*p.cardDrag;
+    p.g = std::make_unique<Parts::Managers>(engine, *p.root, p.assets, p.sound, p.duel);
+    Parts::Managers& g = *p.g;
+    p.root->Add<ScController>()->cardDrag = &g.cardDrag;
     try {
-        p.ui.SetSlotCentres(playerSlots, computerSlots);
-        p.data.Awake(managers_, p.tables, p.cards);
+        g.ui.SetSlotCentres(playerSlots, computerSlots);
+        g.data.Awake(p.tables, p.cards);
         p.sound.UseSettings(pf::UserSettings(o.settingsFile), o.muted);
         p.sound.Awake(engine, *p.root, p.assets);
-        p.game.Awake(managers_);
-        p.ui.Awake(managers_);
-        p.popup.Awake(managers_);
-        p.animation.Awake(managers_);
-        p.preview.Awake(managers_, p.cards);
+        g.game.Awake();
+        g.ui.Awake();
+        g.popup.Awake();
+        g.preview.Awake(p.cards);
     } catch (const std::exception& e) {
         *error = scenePath + ": " + e.what();
         return false;
     }
-    if (o.state) p.game.Test().StartInTestMode(*o.state, o.deck.value_or(-1));
+    if (o.state) g.game.Test().StartInTestMode(*o.state, o.deck.value_or(-1));
     // The pictures on screen first, then all the others, decoded before they are first drawn.
     p.sprites->DecodeAhead(pf::ShownSprites(engine.Root()));
-    engine.AddUpdater("game manager", [&p] { p.game.Update(); });
-    engine.events.SetHoldHandler(&p.preview);
+    engine.AddUpdater("game manager", [&g] { g.game.Update(); });
+    engine.events.SetHoldHandler(&g.preview);
     return true;
 }
 
 pf::Node* Tutorial::Controller() const { return parts_->root.get(); }
-ScGameManager& Tutorial::Game() { return parts_->game; }
+ScGameManager& Tutorial::Game() { return parts_->g->game; }
+ScUIManager& Tutorial::Board() { return parts_->g->ui; }
+ScPopupManager& Tutorial::Popups() { return parts_->g->popup; }
+ScAnimationManager& Tutorial::Animation() { return parts_->g->animation; }
+ScDataManager& Tutorial::Data() { return parts_->g->data; }
+ScAssetManager& Tutorial::Assets() { return parts_->assets; }
+ScSoundManager& Tutorial::Sound() { return parts_->sound; }
+const DuelTables& Tutorial::Tables() const { return parts_->duel; }
 
 json Tutorial::Facts() const {
     const Parts& p = *parts_;
     json f = json::object();
-    const ScGameManager& game = p.game;
+    const ScGameManager& game = p.g->game;
     f["state"] = game.GetStateNum();
     f["deck"] = game.GetDeckType();
     f["test_mode"] = game.Test().IsTestMode();
     f["jump_entry"] = game.Test().JumpEntryText();  // what is typed after J, null when it is closed
-    f["lp"] = {p.ui.GetHaveLP(0), p.ui.GetHaveLP(1)};
-    f["popup_root"] = p.popup.IsPopupActive();
-    f["popups"] = p.popup.ShownTypes();
-    f["script"] = p.popup.ScriptText();
-    f["preview"] = p.preview.Fact();  // the card a held finger shows enlarged
+    f["lp"] = {p.g->ui.GetHaveLP(0), p.g->ui.GetHaveLP(1)};
+    f["popup_root"] = p.g->popup.IsPopupActive();
+    f["popups"] = p.g->popup.ShownTypes();
+    f["script"] = p.g->popup.ScriptText();
+    f["preview"] = p.g->preview.Fact();  // the card a held finger shows enlarged
     f["sound"] = {{"on", p.sound.IsSoundOn()}, {"muted", p.sound.IsMuted()}};
     // The cards of each list in list order, and the board slots, with their screen centres.
     auto screen = [](pf::Vec3 w) {
@@ -388,7 +409,7 @@ json Tutorial::Facts() const {
     for (int side = 0; side < 2; ++side) {
         json row = json::array();
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
-            const pf::Node* slot = p.ui.GetBatchCard(side, s);
+            const pf::Node* slot = p.g->ui.GetBatchCard(side, s);
             row.push_back({{"slot", s}, {"center", centre(slot)}, {"hit", slot->Get<pf::Image>()->raycastTarget}});
         }
         slots[side == 0 ? "player" : "computer"] = row;
@@ -413,7 +434,7 @@ bool Tutorial::ReadJump(const json& cmd, int currentDeck, int& state, int& deck,
 }
 
 bool Tutorial::Jump(const json& cmd, json& answer, std::string* error) {
-    ScGameManager& game = parts_->game;
+    ScGameManager& game = parts_->g->game;
     int state = 0, deck = 0;
     if (!ReadJump(cmd, game.GetDeckType() > 0 ? 1 : 0, state, deck, error)) return false;
     game.Test().Jump(state, deck);
@@ -432,7 +453,7 @@ bool Tutorial::Condition(const std::string& key, const json& value, bool& met, s
             *error = std::string("\"state\" must be a state number ") + kStateRange;
             return true;
         }
-        met = p.game.GetStateNum() == int(n) && p.game.GetPrevStateNum() == int(n);
+        met = p.g->game.GetStateNum() == int(n) && p.g->game.GetPrevStateNum() == int(n);
         return true;
     }
     if (key == "popup") {
@@ -440,7 +461,7 @@ bool Tutorial::Condition(const std::string& key, const json& value, bool& met, s
             *error = "\"popup\" must be a popup type from 0 to 8";
             return true;
         }
-        pf::Node* t = n == ScConst::POPUP_BG ? nullptr : p.popup.GetPopupType(int(n));
+        pf::Node* t = n == ScConst::POPUP_BG ? nullptr : p.g->popup.GetPopupType(int(n));
         met = t && t->ActiveInHierarchy();  // the menu lies outside the root, the others inside
         return true;
     }

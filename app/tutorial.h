@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/managers.h"
 
 namespace pf {
 class Engine;
+class Node;
 class SceneLoader;
 class SpriteLibrary;
 }  // namespace pf
@@ -19,6 +19,13 @@ class SpriteLibrary;
 namespace duel {
 
 class ScGameManager;
+class ScUIManager;
+class ScPopupManager;
+class ScAnimationManager;
+class ScDataManager;
+class ScAssetManager;
+class ScSoundManager;
+struct DuelTables;
 
 struct TutorialOptions {
     std::string dataDir;         // holds scene/ and art/
@@ -36,8 +43,15 @@ public:
     bool Start(pf::Engine& engine, const TutorialOptions& options, std::string* error);
 
     pf::Node* Controller() const;
-    const Managers& M() const { return managers_; }
+    // The managers, for tests and tools that look inside (after a successful Start).
     ScGameManager& Game();
+    ScUIManager& Board();
+    ScPopupManager& Popups();
+    ScAnimationManager& Animation();
+    ScDataManager& Data();
+    ScAssetManager& Assets();
+    ScSoundManager& Sound();
+    const DuelTables& Tables() const;
     // Facts for the automation query: state, deck, life points, popups, script text, cards.
     nlohmann::json Facts() const;
     // Wait conditions: {"state": N}, {"popup": K}. false when the key is not one of them.
@@ -52,7 +66,6 @@ public:
 private:
     struct Parts;
     std::unique_ptr<Parts> parts_;
-    Managers managers_;
 };
 
 }  // namespace duel

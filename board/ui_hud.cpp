@@ -22,11 +22,11 @@ void ScUIManager::ActiveBoard(bool isActive) {
     ActiveCardboard(isActive);
 }
 
-void ScUIManager::OnTitleTouch() { m.events->TitleTouched(); }
+void ScUIManager::OnTitleTouch() { events_.TitleTouched(); }
 
 void ScUIManager::Fade(pf::Image* img, pf::Color from, pf::Color to) {
     img->color = from;
-    m.engine->tweens.FadeImage(img, to, 1.0, pf::Ease::OutQuad);
+    engine_.tweens.FadeImage(img, to, 1.0, pf::Ease::OutQuad);
 }
 
 pf::Routine ScUIManager::ActiveBG_Start() {
@@ -49,7 +49,7 @@ pf::Routine ScUIManager::ActiveBG_Title() {
 
 void ScUIManager::SetHaveLP(int player, int n) {
     haveLP[player != 0 ? 1 : 0] = n;
-    m.engine->trace.Emit("lp", {{"player", player != 0 ? 1 : 0}, {"lp", n}});
+    engine_.trace.Emit("lp", {{"player", player != 0 ? 1 : 0}, {"lp", n}});
 }
 
 void ScUIManager::ShowLP(int player, int n) {

@@ -8,17 +8,34 @@
 #include <string>
 #include <vector>
 
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
 #include "platform/ui.h"
 
+namespace pf {
+class Engine;
+}
+
 namespace duel {
+
+class CardLists;
+class DuelEvents;
+class ScPopupManager;
+class ScAssetManager;
+class ScSoundManager;
+struct DuelTables;
 
 struct ArrowRow;
 
 class ScUIManager {
 public:
+    ScUIManager(pf::Engine& engine, pf::Node& controller, CardLists& lists, DuelEvents& events, ScPopupManager& popup,
+                ScAssetManager& assets, ScSoundManager& sound, const DuelTables& tables)
+        : engine_(engine), menu_(controller), lists_(lists), events_(events), popup_(popup), assets_(assets),
+          sound_(sound), tables_(tables) {}
+    ScUIManager(const ScUIManager&) = delete;
+    ScUIManager& operator=(const ScUIManager&) = delete;
     // ---- Layout (ui_layout.cpp) ----
     // The slot centres are scene data, given before the wake-up.
     void SetSlotCentres(const std::array<Point, ScConst::BATCH_CARD_COUNT>& player,
@@ -26,7 +43,7 @@ public:
         playerBatchCardPos = player;
         computerBatchCardPos = computer;
     }
-    void Awake(const Managers& m);
+    void Awake();
     Point GetCardPosition(int player, int drawCardCount, int n) const;
     Point GetBatchCardPosition(int target, int index) const;
     void AddTempCardPosition(Point p) { tempAnimationCardPos.push_back(p); }
@@ -151,7 +168,14 @@ private:
     // Fades: `img` set to `from`, then faded to `to` over 1 s (out-quad).
     void Fade(pf::Image* img, pf::Color from, pf::Color to);
 
-    Managers m;
+    pf::Engine& engine_;
+    pf::Node& menu_;
+    CardLists& lists_;
+    DuelEvents& events_;
+    ScPopupManager& popup_;
+    ScAssetManager& assets_;
+    ScSoundManager& sound_;
+    const DuelTables& tables_;
     pf::NodeRef gameCanvas;
     pf::Ref<pf::Camera> gameCamera;
     std::array<pf::NodeRef, 2> menu;

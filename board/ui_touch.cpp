@@ -23,11 +23,11 @@ pf::Image& HitImage(pf::Node* n, const char* where) {
 }  // namespace
 
 void ScUIManager::SetTouchableCard(int n, bool isTouchable) {
-    HitImage(pf::At(m.lists->GetCardList(), n, "SetTouchableCard").get(), "SetTouchableCard").raycastTarget = isTouchable;
+    HitImage(pf::At(lists_.GetCardList(), n, "SetTouchableCard").get(), "SetTouchableCard").raycastTarget = isTouchable;
 }
 
 void ScUIManager::SetTouchableCard_Batch(int n, bool isTouchable) {
-    HitImage(pf::At(m.lists->GetCardBatchList(), n, "SetTouchableCard_Batch").get(), "SetTouchableCard_Batch").raycastTarget =
+    HitImage(pf::At(lists_.GetCardBatchList(), n, "SetTouchableCard_Batch").get(), "SetTouchableCard_Batch").raycastTarget =
         isTouchable;
 }
 
@@ -50,7 +50,7 @@ void ScUIManager::SetPossbileAttackBtn(int n, bool isPossible) {
 
 void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCards, const std::vector<Point>&,
                                  const std::vector<int>& dropPosNum) {
-    CardList& hand = m.lists->GetCardList();
+    CardList& hand = lists_.GetCardList();
     if (handCards.empty() || handCards.size() > hand.size()) return;
     // Every lookup is checked before anything changes, so a bad call changes nothing.
     std::vector<ScCard*> sc;
@@ -71,8 +71,8 @@ void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCard
 
 void ScUIManager::AddTouchCount(pf::NodeRef card) {
     nowTouchCount += 1;
-    m.events->TouchCounted(card);
-    if (nowTouchCount >= maxTouchCount) m.events->TouchesDone();
+    events_.TouchCounted(card);
+    if (nowTouchCount >= maxTouchCount) events_.TouchesDone();
 }
 
 void ScUIManager::Settle() {
@@ -82,7 +82,7 @@ void ScUIManager::Settle() {
     possibleBatchCount = maxTouchCount = nowTouchCount = 0;
     SetDropHighlight(nullptr, -1);
     for (auto& veil : imgBG) {
-        m.engine->tweens.Kill(veil->GetNode());
+        engine_.tweens.Kill(veil->GetNode());
         veil->color = {0, 0, 0, 0};
     }
 }

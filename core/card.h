@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 

@@ -2,7 +2,7 @@
 // the card of each list traced as it joins.
 #pragma once
 
-#include "core/managers.h"
+#include "core/duel_types.h"
 
 namespace pf {
 class Engine;

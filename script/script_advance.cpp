@@ -9,18 +9,18 @@
 namespace duel {
 
 void ScPopupManager::NextPopupText(int n) {
-    tempIndex = m.data->GetPopupTextIndex(n, ScriptText());
+    tempIndex = data_.GetPopupTextIndex(n, ScriptText());
     // A text not found in the block (-1) counts as the line before its first.
-    if (!m.data->IsLastPopupTextIndex(n, tempIndex)) {
+    if (!data_.IsLastPopupTextIndex(n, tempIndex)) {
         ++tempIndex;
-        SetScriptText(m.data->GetPopupText(n, tempIndex));
-        m.events->LineShown(tempIndex);
+        SetScriptText(data_.GetPopupText(n, tempIndex));
+        events_.LineShown(tempIndex);
         return;
     }
     // A quick second touch before the end step hides the popup must not run it again.
     if (blockEnded) return;
     blockEnded = true;
-    m.events->LastLineTouched(n);
+    events_.LastLineTouched(n);
 }
 
 }  // namespace duel

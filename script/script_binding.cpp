@@ -12,9 +12,9 @@ void ScPopupManager::SetScript(int n) {
     b.RemoveAllListeners();
     // A few blocks end at their first touch with a step of the state that binds them; every other
     // touch advances through the block. Each listener keeps its own copy of the block key.
-    if (std::function<void()> touch = m.events->BlockTouch(n)) b.AddListener(std::move(touch));
+    if (std::function<void()> touch = events_.BlockTouch(n)) b.AddListener(std::move(touch));
     else b.AddListener([this, n] { NextPopupText(n); });
-    SetScriptText(m.data->GetPopupText(n, 0));
+    SetScriptText(data_.GetPopupText(n, 0));
     nowScript = n;
     blockEnded = false;
 }

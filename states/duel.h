@@ -8,7 +8,7 @@
 
 #include "core/card_lists.h"
 #include "core/duel_tables.h"
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
 
@@ -16,6 +16,12 @@ namespace duel {
 
 class ScCard;
 class ScGameManager;
+class ScPopupManager;
+class ScUIManager;
+class ScAnimationManager;
+class ScAssetManager;
+class ScDataManager;
+class ScSoundManager;
 class CardDealer;
 class StateScope;
 

@@ -20,21 +20,23 @@
 
 namespace duel {
 
-ScGameManager::ScGameManager() = default;
+ScGameManager::ScGameManager(pf::Engine& engine, pf::Node& menu, CardLists& lists, ScPopupManager& popup, ScUIManager& ui,
+                             ScAnimationManager& animation, ScAssetManager& assets, ScDataManager& data,
+                             ScSoundManager& sound, const DuelTables& tables)
+    : engine_(engine), menu_(menu), lists_(lists), popup_(popup), ui_(ui), animation_(animation), assets_(assets),
+      data_(data), sound_(sound), tables_(tables) {}
 ScGameManager::~ScGameManager() = default;
 
-void ScGameManager::Awake(const Managers& mgrs) {
-    m = mgrs;
-    lists = m.lists;
-    scope = std::make_unique<StateScope>(*m.engine);
-    look = std::make_unique<BoardLook>(*m.engine, *m.ui, *m.popup, *m.assets, *m.tables);
-    reset = std::make_unique<DuelReset>(*m.engine, *m.menu, *this, *m.popup, *m.ui, *m.lists, *scope);
-    test = std::make_unique<TestMode>(*m.engine, *this, *m.popup, *m.ui, *look, *reset, *scope);
-    dealer = std::make_unique<CardDealer>(*m.engine, *m.lists, *m.ui, *m.assets);
-    test->Awake(*m.menu);
-    m.engine->clock.targetFrameRate = 30;
-    duel = std::make_unique<Duel>(Duel{*m.engine, *this, *m.lists, *dealer, *scope, *m.popup, *m.ui, *m.animation,
-                                       *m.assets, *m.data, *m.sound, *m.tables});
+void ScGameManager::Awake() {
+    scope = std::make_unique<StateScope>(engine_);
+    look = std::make_unique<BoardLook>(engine_, ui_, popup_, assets_, tables_);
+    reset = std::make_unique<DuelReset>(engine_, menu_, *this, popup_, ui_, lists_, *scope);
+    test = std::make_unique<TestMode>(engine_, *this, popup_, ui_, *look, *reset, *scope);
+    dealer = std::make_unique<CardDealer>(engine_, lists_, ui_, assets_);
+    test->Awake(menu_);
+    engine_.clock.targetFrameRate = 30;
+    duel = std::make_unique<Duel>(Duel{engine_, *this, lists_, *dealer, *scope, popup_, ui_, animation_,
+                                       assets_, data_, sound_, tables_});
 }
 
 void ScGameManager::Update() {
@@ -44,7 +46,7 @@ void ScGameManager::Update() {
         test->BeginStart();  // test mode enters its state on the next frame
         return;
     }
-    m.ui->TidyDropHighlight();
+    ui_.TidyDropHighlight();
     test->TakeKeys();
     if (test->IsTestMode() && stateNum != prevStateNum) SetState(stateNum);
 }
@@ -61,26 +63,26 @@ void ScGameManager::SetState(int n) {
     scope->EndState();
     // Test mode rebuilds every state's board from nothing.
     if (test->IsTestMode()) {
-        lists->RemoveCards();
+        lists_.RemoveCards();
         reset->DisarmPrompts();  // a prompt of an earlier state would act on a board that is gone
         if (deckType <= 0) deckType = 0;
         // The life points the played duel has when it comes to this state.
-        if (const std::array<int, 2>* lp = m.tables->LifeAtEntry(n, deckType))
+        if (const std::array<int, 2>* lp = tables_.LifeAtEntry(n, deckType))
             for (int p = 0; p < 2; ++p)
-                if (m.ui->GetHaveLP(p) != (*lp)[size_t(p)]) m.ui->ShowLP(p, (*lp)[size_t(p)]);
+                if (ui_.GetHaveLP(p) != (*lp)[size_t(p)]) ui_.ShowLP(p, (*lp)[size_t(p)]);
     }
     // Every state but 0 and 9 starts with the popup root hidden.
-    if (n != 0 && n != 9 && m.popup->IsPopupActive()) m.popup->ClosePopup(ScConst::POPUP_ROOT);
+    if (n != 0 && n != 9 && popup_.IsPopupActive()) popup_.ClosePopup(ScConst::POPUP_ROOT);
     // The state number on screen and the board look, from the stateNum the caller left.
     test->ShowStateNumber(n);
     look->SetUI(stateNum, deckType);
-    m.engine->trace.Emit("state", {{"state", n}, {"deck", deckType}});
+    engine_.trace.Emit("state", {{"state", n}, {"deck", deckType}});
     // A fault in the entry stops the entry only; the frame still completes, so test mode does not
     // re-enter the state every frame.
     if (n >= 0 && n < kStateCount) {
         const int outer = entering;  // an entry may enter another state
         entering = n;
-        pf::Guard(m.engine->log, "entry of state " + std::to_string(n), [&] { EnterState(n); });
+        pf::Guard(engine_.log, "entry of state " + std::to_string(n), [&] { EnterState(n); });
         entering = outer;
     }
     stateNum = prevStateNum = n;
@@ -88,18 +90,18 @@ void ScGameManager::SetState(int n) {
 
 void ScGameManager::EnterState(int n) {
     // From the welcome text on, every state plays on the game screen.
-    if (n >= 2) m.ui->SetMenu(ScConst::GAME);
+    if (n >= 2) ui_.SetMenu(ScConst::GAME);
     if (test->IsTestMode()) RebuildBoard(n);
     if (const DeckScript* s = States().For(n, deckType); s && s->enter) s->enter(*duel);
 }
 
 void ScGameManager::RebuildBoard(int n) {
-    const StateTables& t = m.tables->State(n, deckType);
+    const StateTables& t = tables_.State(n, deckType);
     if (!t.rebuild) return;
     for (const DealCall& c : *t.rebuild) {
         std::vector<bool> def;
         if (c.def) def = *c.def;
-        dealer->CreateNewCard(c.player, int(c.cards.size()), m.ui->GetCardLayout(c.player), c.cards,
+        dealer->CreateNewCard(c.player, int(c.cards.size()), ui_.GetCardLayout(c.player), c.cards,
                       c.slots ? &*c.slots : nullptr, c.def ? &def : nullptr);
     }
 }
@@ -112,22 +114,22 @@ void ScGameManager::ResProc(int n) {
     try {
         s->respond(*duel);
     } catch (const pf::ScriptFault& e) {
-        m.engine->log.Write("ResProc(" + std::to_string(n) + "): " + e.what());
+        engine_.log.Write("ResProc(" + std::to_string(n) + "): " + e.what());
     }
 }
 
 void ScGameManager::LineShown(int line) {
-    for (const LineMark& lm : m.tables->lineMarks)
+    for (const LineMark& lm : tables_.lineMarks)
         if (lm.state == stateNum) {
             if (lm.line != line) continue;
-            const MarkPlace* place = m.tables->Mark(lm.place);
-            if (place) m.popup->PlaceMark(*place, lm.show);
+            const MarkPlace* place = tables_.Mark(lm.place);
+            if (place) popup_.PlaceMark(*place, lm.show);
         }
     if (const DeckScript* s = States().For(stateNum, deckType); s && s->line) s->line(*duel, line);
 }
 
 void ScGameManager::LastLineTouched(int block) {
-    m.engine->trace.Emit("script_end", {{"state", stateNum}, {"block", block}});
+    engine_.trace.Emit("script_end", {{"state", stateNum}, {"block", block}});
     if (const DeckScript* s = States().For(stateNum, deckType); s && s->lastLine) s->lastLine(*duel, block);
 }
 
@@ -168,7 +170,7 @@ pf::RoutineHandle ScGameManager::WaitSetState(int n, float f) {
     auto body = [](ScGameManager* gm, int state, float seconds, int generation) -> pf::Routine {
         co_await pf::Wait(seconds);
         if (generation != gm->scope->Generation()) co_return;  // a reset came first
-        if (state == 2) gm->m.ui->SetMenu(ScConst::GAME);
+        if (state == 2) gm->ui_.SetMenu(ScConst::GAME);
         gm->SetState(state);
     };
     return scope->Start(body(this, n, f, scope->Generation()), "WaitSetState");
@@ -186,7 +188,7 @@ void ScGameManager::SetDeckType(int n) {
     look->ApplyDeckLook(n);
     stateNum = prevStateNum = 4;
     deckType = n;
-    m.engine->trace.Emit("deck", {{"deck", n}});
+    engine_.trace.Emit("deck", {{"deck", n}});
     SetState(4);
 }
 

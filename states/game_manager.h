@@ -9,13 +9,24 @@
 
 #include "core/card_lists.h"
 #include "core/duel_events.h"
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
+
+namespace pf {
+class Engine;
+}
 
 namespace duel {
 
 struct Duel;
+struct DuelTables;
+class ScPopupManager;
+class ScUIManager;
+class ScAnimationManager;
+class ScAssetManager;
+class ScDataManager;
+class ScSoundManager;
 class StateScope;
 class BoardLook;
 class TestMode;
@@ -24,12 +35,14 @@ class CardDealer;
 
 class ScGameManager : public DuelEvents {
 public:
-    ScGameManager();
+    ScGameManager(pf::Engine& engine, pf::Node& menu, CardLists& lists, ScPopupManager& popup, ScUIManager& ui,
+                  ScAnimationManager& animation, ScAssetManager& assets, ScDataManager& data, ScSoundManager& sound,
+                  const DuelTables& tables);
     ~ScGameManager() override;
     ScGameManager(const ScGameManager&) = delete;
     ScGameManager& operator=(const ScGameManager&) = delete;
-    // Wake-up: sibling managers, the parts, the deck piles, 30 fps.
-    void Awake(const Managers& m);
+    // Wake-up, once the scene is live: the parts, 30 fps.
+    void Awake();
     // The first frame enters state 0; then the per-frame step (test mode and its keys).
     void Update();
 
@@ -72,8 +85,8 @@ public:
 
     // ---- The parts ----
     Duel& Context() { return *duel; }
-    CardLists& Lists() { return *lists; }
-    const CardLists& Lists() const { return *lists; }
+    CardLists& Lists() { return lists_; }
+    const CardLists& Lists() const { return lists_; }
     StateScope& Scope() { return *scope; }
     BoardLook& Look() { return *look; }
     TestMode& Test() { return *test; }
@@ -104,8 +117,16 @@ private:
     friend class DuelReset;
     void EnterState(int n);  // the common first steps, the rebuild in test mode, then the record's entry
 
-    Managers m;
-    CardLists* lists = nullptr;
+    pf::Engine& engine_;
+    pf::Node& menu_;
+    CardLists& lists_;
+    ScPopupManager& popup_;
+    ScUIManager& ui_;
+    ScAnimationManager& animation_;
+    ScAssetManager& assets_;
+    ScDataManager& data_;
+    ScSoundManager& sound_;
+    const DuelTables& tables_;
     int stateNum = 0;
     int prevStateNum = -1;
     int deckType = -1;

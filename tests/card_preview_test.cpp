@@ -96,7 +96,7 @@ TEST(CardPreview, AHeldCardShowsEnlargedAndTheReleaseLeavesTheDuelAsItWas) {
         const json during = Query(held);
         EXPECT_EQ(during["preview"], json({{"card", sc.index}, {"face_up", c.faceShown}}));
         const pf::Image* img = held.host.tutorial.Controller()->FindPath("CardPreview/imgPanel/imgCard")->Get<pf::Image>();
-        const ScAssetManager& assets = *held.host.tutorial.M().assets;
+        const ScAssetManager& assets = held.host.tutorial.Assets();
         EXPECT_EQ(img->sprite, c.faceShown ? assets.GetPrefSpCard(sc.index) : assets.GetPrefSpCardB());
         if (c.faceShown) EXPECT_FALSE(PreviewText(held, "txName").empty());
         else EXPECT_EQ(PreviewText(held, "txName"), "뒷면 카드");  // nothing of the card itself

@@ -58,14 +58,13 @@ struct DuelTest : ::testing::Test {
         duel::TutorialOptions o;
         o.dataDir = DataDir();
         ASSERT_TRUE(tutorial.Start(engine, o, &error)) << error;
-        const duel::Managers& m = tutorial.M();
         game = &tutorial.Game();
-        ui = m.ui;
-        popup = m.popup;
-        anim = m.animation;
-        assets = m.assets;
-        data = m.data;
-        sound = m.sound;
+        ui = &tutorial.Board();
+        popup = &tutorial.Popups();
+        anim = &tutorial.Animation();
+        assets = &tutorial.Assets();
+        data = &tutorial.Data();
+        sound = &tutorial.Sound();
         Step();  // the first frame enters state 0
     }
 

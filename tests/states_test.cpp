@@ -162,7 +162,7 @@ TEST_P(TestModeJump, BuildsTheStatesBoardAndRunsWithoutAFault) {
     gm.Scope().GetQuery().DisposeAll();
     gm.Lists().RemoveCards();
     gm.RebuildBoard(j.state);
-    const DuelTables& t = *s.host.tutorial.M().tables;
+    const DuelTables& t = s.host.tutorial.Tables();
     std::vector<int> hand[2];
     std::vector<std::pair<int, int>> board[2];
     if (const auto& rebuild = t.State(j.state, j.deck).rebuild)

@@ -50,7 +50,7 @@ std::string ValueText(const pf::NodeRef& card) { return CardPart(card.get(), "tx
 
 // The enlarged card of a lesson shows `card`.
 void ExpectLessonCard(Session& s, int card) {
-    EXPECT_EQ(s.popup->GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.M().assets->GetPrefSpCard(card)->name)
+    EXPECT_EQ(s.popup->GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.Assets().GetPrefSpCard(card)->name)
         << "state " << s.game->GetStateNum();
 }
 

@@ -93,11 +93,11 @@ struct Session {
         startError = error;
         automation = std::make_unique<app::Automation>(
             engine, host, [this](const std::string& l) { answers.push_back(json::parse(l)); }, nullptr);
-        const Managers& m = host.tutorial.M();
+        if (!started) return;
         game = &host.tutorial.Game();
-        ui = m.ui;
-        popup = m.popup;
-        data = m.data;
+        ui = &host.tutorial.Board();
+        popup = &host.tutorial.Popups();
+        data = &host.tutorial.Data();
     }
     bool started = false;
     std::string startError;

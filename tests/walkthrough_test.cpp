@@ -79,7 +79,7 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     // State 6: the normal monster, enlarged under the script; the mark appears from line 2.
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 200);
     EXPECT_EQ(pm.ShownTypes(), (std::vector<int>{ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP}));
-    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.M().assets->GetPrefSpCard(w.normalLesson)->name);
+    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.Assets().GetPrefSpCard(w.normalLesson)->name);
     pf::Node* mark = pm.GetMark();
     for (int line = 0; line < 6; ++line) {
         EXPECT_EQ(mark->ActiveSelf(), line >= 2) << "line " << line;
@@ -91,7 +91,7 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     // State 7: the effect monster; the mark starts hidden.
     EXPECT_FALSE(mark->ActiveSelf());
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 100);
-    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.M().assets->GetPrefSpCard(w.effectLesson)->name);
+    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.Assets().GetPrefSpCard(w.effectLesson)->name);
     s.TouchThrough(4);
     EXPECT_EQ(gm.GetStateNum(), 8);
 
@@ -206,7 +206,7 @@ TEST(FirstTurnTestMode, JumpsBuildTheHandsAndRunTheState) {
             s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 61);
             EXPECT_EQ(s.popup->ShownTypes(), (std::vector<int>{ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP}));
             EXPECT_EQ(s.popup->GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(),
-                      s.host.tutorial.M().assets->GetPrefSpCard(c.hand[c.deck ? 3 : 0])->name);
+                      s.host.tutorial.Assets().GetPrefSpCard(c.hand[c.deck ? 3 : 0])->name);
         }
         if (c.state == 8) {
             const int placeable = c.deck ? 2 : 3;
