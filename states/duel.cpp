@@ -18,6 +18,8 @@ namespace duel {
 
 int Duel::State() const { return game.ScriptState(); }
 const StateTables& Duel::Tables() const { return tables.State(State(), game.GetDeckType()); }
+const StateTables& Duel::DeckTables(int deck) const { return tables.State(State(), deck); }
+void Duel::Respond() { game.ResProc(State()); }
 std::string Duel::Where() const { return "state " + std::to_string(State()); }
 
 void Duel::After(double ms, std::function<void()> fn, const char* what) { scope.After(ms, std::move(fn), what); }

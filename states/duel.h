@@ -42,6 +42,8 @@ struct Duel {
     // ---- The duel's position ----
     int State() const;  // the state whose step runs (the one being entered, during its entry)
     const StateTables& Tables() const;  // the current state's rows for the current deck
+    const StateTables& DeckTables(int deck) const;  // the current state's rows for a given deck
+    void Respond();  // the current state's response (ResProc), as a player action or timed hand-over asks
     std::string Where() const;  // "state N" for fault messages
 
     // ---- Time: every timed step and signalled routine dies with the state ----

@@ -71,8 +71,8 @@ void ScGameManager::SetState(int n) {
             for (int p = 0; p < 2; ++p)
                 if (ui_.GetHaveLP(p) != (*lp)[size_t(p)]) ui_.ShowLP(p, (*lp)[size_t(p)]);
     }
-    // Every state but 0 and 9 starts with the popup root hidden.
-    if (n != 0 && n != 9 && popup_.IsPopupActive()) popup_.ClosePopup(ScConst::POPUP_ROOT);
+    const StateScript* record = States().Find(n);
+    if ((!record || !record->keepsPopups) && popup_.IsPopupActive()) popup_.ClosePopup(ScConst::POPUP_ROOT);
     // The state number on screen and the board look, from the stateNum the caller left.
     test->ShowStateNumber(n);
     look->SetUI(stateNum, deckType);
@@ -89,10 +89,14 @@ void ScGameManager::SetState(int n) {
 }
 
 void ScGameManager::EnterState(int n) {
-    // From the welcome text on, every state plays on the game screen.
-    if (n >= 2) ui_.SetMenu(ScConst::GAME);
+    if (OnGameScreen(n)) ui_.SetMenu(ScConst::GAME);
     if (test->IsTestMode()) RebuildBoard(n);
     if (const DeckScript* s = States().For(n, deckType); s && s->enter) s->enter(*duel);
+}
+
+bool ScGameManager::OnGameScreen(int n) {
+    const StateScript* record = States().Find(n);
+    return record && !record->onTitleScreen;
 }
 
 void ScGameManager::RebuildBoard(int n) {
@@ -170,7 +174,7 @@ pf::RoutineHandle ScGameManager::WaitSetState(int n, float f) {
     auto body = [](ScGameManager* gm, int state, float seconds, int generation) -> pf::Routine {
         co_await pf::Wait(seconds);
         if (generation != gm->scope->Generation()) co_return;  // a reset came first
-        if (state == 2) gm->ui_.SetMenu(ScConst::GAME);
+        if (gm->OnGameScreen(state)) gm->ui_.SetMenu(ScConst::GAME);
         gm->SetState(state);
     };
     return scope->Start(body(this, n, f, scope->Generation()), "WaitSetState");

@@ -115,7 +115,8 @@ private:
 
     friend class TestMode;
     friend class DuelReset;
-    void EnterState(int n);  // the common first steps, the rebuild in test mode, then the record's entry
+    void EnterState(int n);
+    static bool OnGameScreen(int n);  // state n plays on the game screen, not the title's  // the common first steps, the rebuild in test mode, then the record's entry
 
     pf::Engine& engine_;
     pf::Node& menu_;

@@ -38,6 +38,10 @@ struct DeckScript {
 struct StateScript {
     int number = -1;
     std::array<DeckScript, 2> deck;
+    // The frame around the entry: the popup root is closed on entry unless the state keeps what
+    // the previous state showed; every state plays on the game screen but those on the title's.
+    bool keepsPopups = false;
+    bool onTitleScreen = false;
 };
 
 class StateRegistry {

@@ -33,7 +33,11 @@ void TitleTouched0(Duel& d) {
     d.sound.OneShotSFX(ScConst::GAME_START);
 }
 
-const StateScript kState0{0, {{{.enter = Enter0, .titleTouched = TitleTouched0}, {.enter = Enter0, .titleTouched = TitleTouched0}}}};
+const StateScript kState0{.number = 0,
+                          .deck = {{{.enter = Enter0, .titleTouched = TitleTouched0},
+                                    {.enter = Enter0, .titleTouched = TitleTouched0}}},
+                          .keepsPopups = true,
+                          .onTitleScreen = true};
 
 // ---- State 1: the fade into the game screen; state 2 a second later ----------------------------
 
@@ -42,7 +46,7 @@ void Enter1(Duel& d) {
     d.scope.Coroutine() = d.game.WaitSetState(2, 1.0f);
 }
 
-const StateScript kState1{1, {{{.enter = Enter1}, {.enter = Enter1}}}};
+const StateScript kState1{.number = 1, .deck = {{{.enter = Enter1}, {.enter = Enter1}}}, .onTitleScreen = true};
 
 // ---- State 2: the welcome text, shown after 1.5 s; its last line brings the deck choice ---------
 
@@ -150,7 +154,7 @@ template <int Placeable>
 void LastLine8(Duel& d, int) {
     if (d.game.IsCompletedBatchCard()) return;
     d.Close(ScConst::POPUP_ROOT);
-    d.game.ResProc(8);
+    d.Respond();
     d.ShowArrow();
     if (Placeable == 2) d.DragSetUp({0, 1}, {1, 2});
     else d.DragSetUp({0, 1, 2}, {1, 2, 3});

@@ -64,7 +64,9 @@ void LastLine9Deck1(Duel& d, int) {
                        });
 }
 
-const StateScript kState9{9, {{{.enter = Enter9Deck0}, {.enter = Enter9Deck1, .lastLine = LastLine9Deck1}}}};
+const StateScript kState9{.number = 9,
+                          .deck = {{{.enter = Enter9Deck0}, {.enter = Enter9Deck1, .lastLine = LastLine9Deck1}}},
+                          .keepsPopups = true};
 
 // ---- State 10 ----------------------------------------------------------------------------------
 
@@ -207,8 +209,9 @@ void Enter14Deck0(Duel& d) { d.HandLesson(13, 12); }
 // Deck 1: the opponent's new monster (card 2 on slot 7) attacks the player's slot 1 for 500; the
 // attack lesson follows. The attack runs on its own, whatever state comes.
 void Enter14Deck1(Duel& d) {
-    // Entered by a direct SetState(14): the state number still reads 13 here.
-    const auto& rows = d.tables.State(14, 1).attacks;
+    // Entered by a direct SetState(14): the state number still reads 13 here, but the rows are
+    // those of the state being entered.
+    const auto& rows = d.DeckTables(1).attacks;
     if (rows.empty()) throw pf::ScriptFault("state 14: no attack row for deck 1");
     const AttackRow row = rows[0];
     pf::NodeRef attacker = d.Attacker(row, ScConst::COMPUTER);
@@ -240,7 +243,7 @@ void LastLine15Deck0(Duel& d, int) {
     d.After(0, [&d] { d.ShowArrow(); }, "state 15: hint arrows");
     d.DragSetUp({0, 1}, {2, 3});
     d.board.SetPossibleBatchCount(2);
-    d.game.ResProc(15);
+    d.Respond();
     CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < 2; ++i) {
         ScCard& sc = d.Of(d.At(hand, i, "the hand"));

@@ -55,7 +55,7 @@ void LastLine16Deck0(Duel& d, int) {
                                               [&d, &mine, t](pf::Observer o) {
                                                   return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.2f);
                                               },
-                                              [&d] { d.game.ResProc(16); }, "state 16: release");
+                                              [&d] { d.Respond(); }, "state 16: release");
                                       },
                                   });
 }
@@ -126,7 +126,7 @@ void LastLine17Deck0(Duel& d, int) {
                            [&d] {
                                if (auto* b = d.At(d.lists.GetCardList(), 0, "the hand")->Get<pf::Button>()) b->SetEnabled(false);
                            },
-                           [&d] { d.game.ResProc(17); },
+                           [&d] { d.Respond(); },
                        });
 }
 
@@ -176,7 +176,7 @@ void Enter19Deck0(Duel& d) {
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.Script(16);
     d.ShowAt(2000, ScConst::POPUP_SCRIPT);
-    d.game.ResProc(19);
+    d.Respond();
 }
 
 // Deck 1: block 16 asks to summon again, by advance summon.
@@ -198,7 +198,7 @@ void LastLine19Deck0(Duel& d, int) {
 // border on the card it attacks; the second finished attack moves on.
 void Respond19(Duel& d) {
     CardList& mine = d.lists.GetCardBatchList();
-    const auto& rows = d.tables.State(19, 0).attacks;
+    const auto& rows = d.DeckTables(0).attacks;
     std::vector<int> at;
     for (const AttackRow& row : rows) {
         d.CardOnSlot(mine, row.slot, "the player's board");  // every attacker is there before anything changes
@@ -290,7 +290,7 @@ void Enter21Deck1(Duel& d) {
 
 // Deck 1: a board card of the player, marked on its slot, answers one touch: it goes to the
 // graveyard (where its button is switched off) and the state's response summons in its place.
-void ArmRelease(Duel& d, int card, int slot, float dx, float dy, int response) {
+void ArmRelease(Duel& d, int card, int slot, float dx, float dy) {
     d.Close(ScConst::POPUP_SCRIPT);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, slot, dx, dy);
     CardList& mine = d.lists.GetCardBatchList();
@@ -311,13 +311,13 @@ void ArmRelease(Duel& d, int card, int slot, float dx, float dy, int response) {
         if (img) img->raycastTarget = false;
         if (marker) marker->Destroy();
     });
-    b->AddListener([&d, &mine, t, response] {
+    b->AddListener([&d, &mine, t] {
         d.Signalled([&d, &mine, t](pf::Observer o) { return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
-                    [&d, response] { d.game.ResProc(response); }, "release for the advance summon");
+                    [&d] { d.Respond(); }, "release for the advance summon");
     });
 }
 
-void LastLine21Deck1(Duel& d, int) { ArmRelease(d, 23, 3, -15, 15, 21); }
+void LastLine21Deck1(Duel& d, int) { ArmRelease(d, 23, 3, -15, 15); }
 
 // Deck 1, after a release: the hand card `Card` is advance summoned to `Slot`, its value counts
 // up, the hand closes up to `SortCount` places, and the next state follows 2 s later.
@@ -374,7 +374,7 @@ void Enter22Deck1(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_SCRIPT);
 }
 
-void LastLine22Deck1(Duel& d, int) { ArmRelease(d, 21, 2, 0, 15, 22); }
+void LastLine22Deck1(Duel& d, int) { ArmRelease(d, 21, 2, 0, 15); }
 
 const StateScript kState22{22,
                            {{{.enter = Enter22Deck0, .lastLine = LastLine22Deck0, .ownBlock = 19, .blockTouch = Block19Deck0},

@@ -165,7 +165,7 @@ void LastLine25(Duel& d, int) {
 // Deck 1: the battle phase; card 16 on slot 3 attacks the computer's slot 6. The banner and the
 // one-card hand come at once, the hint arrow two seconds later; the slot answers at once.
 void Enter25Deck1(Duel& d) {
-    const AttackRow& row = pf::At(d.tables.State(25, 1).attacks, 0, "state 25: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 25: attack rows");
     const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(0, [&d] { d.board.SortCardUI(ScConst::PLAYER, 1); }, "state 25: hand");
@@ -186,12 +186,12 @@ const StateScript kState25{25,
 // Deck 0: the computer's arrow, then its direct attack.
 void Enter26Deck0(Duel& d) {
     d.After(1500, [&d] { d.ShowArrow(); }, "state 26: arrow");
-    d.After(3000, [&d] { d.game.ResProc(26); }, "state 26: attack");
+    d.After(3000, [&d] { d.Respond(); }, "state 26: attack");
 }
 
 // Deck 0: the computer's direct attack; block 23 follows it.
 void Respond26(Duel& d) {
-    const AttackRow& row = pf::At(d.tables.State(26, 0).attacks, 0, "state 26: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(0).attacks, 0, "state 26: attack rows");
     d.ShowCardArrow(d.Attacker(row, ScConst::COMPUTER), false);
     d.Attack(row, ScConst::COMPUTER, [&d] {
         d.Script(23);
@@ -201,7 +201,7 @@ void Respond26(Duel& d) {
 
 // Deck 1: card 15 on slot 2 attacks the computer's slot 7.
 void Enter26Deck1(Duel& d) {
-    const AttackRow& row = pf::At(d.tables.State(26, 1).attacks, 0, "state 26: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 26: attack rows");
     const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
     d.After(0, [&d] { d.ShowArrow(); }, "state 26: arrow");
     d.board.SetMaxTouchCount(1);
@@ -272,7 +272,7 @@ void LastLine29Deck0(Duel& d, int block) {
     if (block != 25) return;
     d.Close(ScConst::POPUP_SCALE_UP);
     d.board.SetPossibleBatchCount(1);
-    d.game.ResProc(29);
+    d.Respond();
     d.ShowArrow();
     d.DragSetUp({4}, {7});
 }
@@ -335,7 +335,7 @@ void LastLine31Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.board.SortCardUI(ScConst::PLAYER, 4);
     d.board.SetPossibleBatchCount(3);
-    d.game.ResProc(31);
+    d.Respond();
     d.ShowArrow();
     d.DragSetUp({2, 3}, {2, 3});
     CardList& hand = d.lists.GetCardList();

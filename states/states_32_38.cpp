@@ -156,7 +156,7 @@ void LastLine33Deck0(Duel& d, int) {
 // follows.
 void Enter33Deck1(Duel& d) {
     DeleteTemps(d);
-    const AttackRow& row = pf::At(d.tables.State(33, 1).attacks, 0, "state 33: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 33: attack rows");
     d.Attack(row, ScConst::COMPUTER, [&d] {
         d.Script(25);
         d.Show(ScConst::POPUP_SCRIPT);
@@ -324,7 +324,7 @@ void LastLine36Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.game.SetTempValue(0);
     d.board.SetPossibleBatchCount(1);
-    d.game.ResProc(36);
+    d.Respond();
     d.ShowArrow();
     d.DragSetUp({0}, {1});
 }
@@ -365,16 +365,16 @@ const StateScript kState36{36,
 // Deck 0: the battle phase; its two attacks come with the response.
 void Enter37Deck0(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.After(3000, [&d] { d.game.ResProc(37); }, "state 37: battle");
+    d.After(3000, [&d] { d.Respond(); }, "state 37: battle");
 }
 
 // Deck 0: the battle's two attacks, chained by the counter: card 0 from slot 2 destroys the slot-7
 // card, then card 4 from slot 1 attacks directly.
 void Respond37(Duel& d) {
     d.After(0, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 37: close popups");
-    const AttackRow& row = pf::At(d.tables.State(37, 0).attacks, d.game.GetTempValue() <= 0 ? 0 : 1, "state 37: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(0).attacks, d.game.GetTempValue() <= 0 ? 0 : 1, "state 37: attack rows");
     d.ArmAttack(row, [&d, row] {
-        if (row.then == AttackRow::Then::Again) d.game.ResProc(37);
+        if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
 }

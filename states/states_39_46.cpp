@@ -34,7 +34,7 @@ void Enter39Deck1(Duel& d) {
     d.After(1000, [&d] {
         d.ShowArrow();
         d.board.SetPossibleBatchCount(3);
-        d.game.ResProc(39);
+        d.Respond();
         CardList& hand = d.lists.GetCardList();
         const int f = d.PositionOf(hand, 18, "the hand");
         const int g = d.PositionOf(hand, 23, "the hand");
@@ -87,7 +87,7 @@ void LastLine41Deck0(Duel& d, int) {
     d.Signalled([&d](pf::Observer o) {
         return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.5f);
     }, nullptr, "state 41: release");
-    d.After(3000, [&d] { d.game.ResProc(41); }, "state 41: special summon");
+    d.After(3000, [&d] { d.Respond(); }, "state 41: special summon");
 }
 
 // Deck 0: the computer's special summon of its first hand card to slot 7; the next state 4 s later.
@@ -299,17 +299,17 @@ void Enter45Deck1(Duel& d) { d.ScriptShownAt(33, 1000); }
 void LastLine45Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.game.SetTempValue(0);
-    d.After(1000, [&d] { d.game.ResProc(45); }, "state 45: attacks");
+    d.After(1000, [&d] { d.Respond(); }, "state 45: attacks");
 }
 
 // Deck 1: the five attacks, one armed after the other by the chain counter 0 to 4.
 void Respond45(Duel& d) {
     const int step = d.game.GetTempValue();
-    const auto& rows = d.tables.State(45, 1).attacks;
+    const auto& rows = d.DeckTables(1).attacks;
     if (step < 0 || step >= int(rows.size())) return;
     const AttackRow& row = rows[size_t(step)];
     d.ArmAttack(row, [&d, row] {
-        if (row.then == AttackRow::Then::Again) d.game.ResProc(45);
+        if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
 }

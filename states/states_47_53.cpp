@@ -42,16 +42,16 @@ void Enter48Deck0(Duel& d) {
 void LastLine48(Duel& d, int) {
     d.game.SetTempValue(0);
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.After(1500, [&d] { d.game.ResProc(48); }, "state 48: attacks");
+    d.After(1500, [&d] { d.Respond(); }, "state 48: attacks");
 }
 
 // Deck 0: two direct attacks, chained by the counter: card 4 from slot 1, then card 0 from slot 2.
 void Respond48(Duel& d) {
     d.After(1500, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 48: close popups");
-    const auto& rows = d.tables.State(48, 0).attacks;
+    const auto& rows = d.DeckTables(0).attacks;
     const AttackRow& row = rows[d.game.GetTempValue() <= 0 ? 0 : 1];
     d.ArmAttack(row, [&d, row] {
-        if (row.then == AttackRow::Then::Again) d.game.ResProc(48);
+        if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
 }

@@ -107,7 +107,7 @@ const StateScript kState56{56, {{{}, {.enter = Enter56Deck1, .lastLine = HideAnd
 // Deck 1: the hand closes up to four and is released; card 22 is presented.
 void Enter57Deck1(Duel& d) {
     d.board.SortCardUI(ScConst::PLAYER, 4);
-    d.game.ResProc(57);
+    d.Respond();
     d.LessonCard(22, HandPlace(d, 4, 3), 39, 1000, 1100);
 }
 
@@ -258,16 +258,16 @@ const StateScript kState61{61, {{{}, {.enter = Enter61Deck1, .lastLine = LastLin
 void Enter62Deck1(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.game.SetTempValue(0);
-    d.After(3000, [&d] { d.game.ResProc(62); }, "state 62: attacks");
+    d.After(3000, [&d] { d.Respond(); }, "state 62: attacks");
 }
 
 // Deck 1: card 14 on slot 2 destroys the slot-7 card, then attacks again directly.
 void Respond62(Duel& d) {
     if (d.game.GetTempValue() < 1) d.Close(ScConst::POPUP_ROOT);
-    const auto& rows = d.tables.State(62, 1).attacks;
+    const auto& rows = d.DeckTables(1).attacks;
     const AttackRow& row = rows[d.game.GetTempValue() < 1 ? 0 : 1];
     d.ArmAttack(row, [&d, row] {
-        if (row.then == AttackRow::Then::Again) d.game.ResProc(62);
+        if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
 }
