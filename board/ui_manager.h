@@ -76,8 +76,9 @@ public:
         maxTouchCount = n;
         nowTouchCount = 0;
     }
-    void SetCardEnabled(bool isEnable, const std::vector<int>& cards, const std::vector<Point>& originPos,
-                        const std::vector<int>& dropPosNum);
+    // The listed hand cards made touchable and their drag switched on or off, each given its
+    // target slot (made touchable too); a bad card or slot changes nothing.
+    void SetCardEnabled(bool isEnable, const std::vector<int>& cards, const std::vector<int>& dropPosNum);
     // Counts one touch (card: the touched board card, or none when a finished action is counted);
     // the game hears of each touch and of the last one.
     void AddTouchCount(pf::NodeRef card);

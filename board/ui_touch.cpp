@@ -48,8 +48,7 @@ void ScUIManager::SetPossbileAttackBtn(int n, bool isPossible) {
     HitImage(GetAttackBtn(n), "SetPossbileAttackBtn").raycastTarget = isPossible;
 }
 
-void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCards, const std::vector<Point>&,
-                                 const std::vector<int>& dropPosNum) {
+void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCards, const std::vector<int>& dropPosNum) {
     CardList& hand = lists_.GetCardList();
     if (handCards.empty() || handCards.size() > hand.size()) return;
     // Every lookup is checked before anything changes, so a bad call changes nothing.

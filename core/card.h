@@ -32,16 +32,6 @@ public:
         : pf::ComponentOf<ScCard>(o), index(o.index), dropPosNum(o.dropPosNum), originPosNum(o.originPosNum), atk(o.atk),
           isBatch(o.isBatch), isDef(o.isDef) {}
 
-    void SetIndex(int n) { index = n; }
-    void SetDropPosNum(int n) { dropPosNum = n; }
-    void SetOriginPosNum(int n) { originPosNum = n; }
-    void SetATK(int n) { atk = n; }
-    void SetDef(bool b) { isDef = b; }
-    void SetBatch(bool b) { isBatch = b; }
-    int GetIndex() const { return index; }
-    int GetDropPosNum() const { return dropPosNum; }
-    int GetIsDef() const { return isDef; }
-
     // A hand card with a target slot; any other card ignores a drag.
     bool Draggable() const;
     void OnBeginDrag(const pf::PointerData& e) override;
@@ -56,7 +46,6 @@ public:
     bool isDrag = false;
     bool isBatch = false;
     bool isDef = false;
-    pf::Vec3 originPos{};  // reserved
     Point dragStart{};     // where the card was picked up
 
     pf::NodeRef menu;

@@ -178,11 +178,7 @@ void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listen
     for (const auto& l : listeners) b->AddListener(l);
 }
 
-void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) {
-    std::vector<Point> origins;
-    for (int i : hand) origins.push_back(board.GetCardPosition(ScConst::PLAYER, 5, i));
-    board.SetCardEnabled(true, hand, origins, slots);
-}
+void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { board.SetCardEnabled(true, hand, slots); }
 
 void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast) {
     // The cards are taken now: each placement takes its card out of the hand as it lands.

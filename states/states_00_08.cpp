@@ -90,8 +90,7 @@ void Enter5(Duel& d) {
     d.board.SetPlayerCardLayoutOrigin();
     d.ShowAt(0, ScConst::POPUP_PLAYER_TURN, 0);
     d.ShowAt(2500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.Script(2);
-    d.ShowAt(5000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(2, 5000);
     d.DeckMarker();
     d.board.SortCardUI(ScConst::PLAYER, 5);
     d.board.SetPossibleDrawCard(true);
@@ -138,8 +137,7 @@ const StateScript kState7{7, {{{.enter = Enter7<5, 0>, .lastLine = LastLine7}, {
 template <int Placeable>
 void Enter8(Duel& d) {
     d.lists.DeleteList(d.lists.GetTempObjList());
-    d.Script(5);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(5, 1000);
     d.board.SetPossibleBatchCount(Placeable);
     CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < Placeable; ++i) {

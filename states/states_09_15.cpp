@@ -74,8 +74,7 @@ const StateScript kState9{.number = 9,
 // battle on the first turn).
 void Enter10Deck0(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.Script(7);
-    d.ShowAt(3000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(7, 3000);
 }
 
 // Deck 1 also takes away the marker of the defence lesson.
@@ -106,8 +105,7 @@ const StateScript kState10{
 // Deck 0: the battle phase at once, then the attack lesson.
 void Enter11Deck0(Duel& d) {
     d.Show(ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.Script(8);
-    d.ShowAt(1500, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(8, 1500);
 }
 
 // Deck 1: the computer's turn begins and it draws card 6.
@@ -129,15 +127,13 @@ const StateScript kState11{11, {{{.enter = Enter11Deck0, .lastLine = LastLine11D
 void Enter12Deck0(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, ScConst::PLAYER);
     d.ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.Script(9);
-    d.ShowAt(5500, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(9, 5500);
 }
 
 // Deck 1: the computer's main phase; block 8 says it summons and means to attack.
 void Enter12Deck1(Duel& d) {
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.Script(8);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(8, 2000);
 }
 
 // Deck 0: the draw to five, by touching the deck; block 10 then tells of the spell and the trap.
@@ -174,8 +170,7 @@ void Enter13Deck0(Duel& d) { d.HandLesson(10, 11); }
 
 // Deck 1: block 9 tells of the opponent's advance summon.
 void Enter13Deck1(Duel& d) {
-    d.Script(9);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(9, 1000);
 }
 
 // Deck 1: the opponent releases its first monster and advance-summons onto slot 7.
@@ -232,8 +227,7 @@ const StateScript kState14{
 // Deck 0: the main phase of the third turn; block 13 asks to summon again.
 void Enter15Deck0(Duel& d) {
     d.ShowAt(2000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.Script(13);
-    d.ShowAt(4000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(13, 4000);
 }
 
 // Deck 0: the first two hand cards may be dragged onto slots 2 and 3; once both stand there the

@@ -34,8 +34,7 @@ void Enter16Deck0(Duel& d) {
 void Enter16Deck1(Duel& d) {
     d.ShowAt(0, ScConst::POPUP_PLAYER_TURN, ScConst::PLAYER);
     d.ShowAt(2500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.Script(12);
-    d.ShowAt(5000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(12, 5000);
 }
 
 // Deck 0: slot 2 is armed under a marker; its touch releases the monster there, and the
@@ -174,15 +173,13 @@ const StateScript kState18{18, {{{.enter = Enter18Deck0}, {.enter = Enter18Deck1
 // Deck 0: the battle phase; both attackers are armed at once, the arrows come with the last line.
 void Enter19Deck0(Duel& d) {
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.Script(16);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(16, 2000);
     d.Respond();
 }
 
 // Deck 1: block 16 asks to summon again, by advance summon.
 void Enter19Deck1(Duel& d) {
-    d.Script(16);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(16, 1000);
 }
 
 // Deck 0: the arrows show which card attacks which (all popups closed first).
@@ -272,8 +269,7 @@ void Enter21Deck0(Duel& d) {
     d.After(5500, [&d] {
         d.Plain(d.anim.DrawCard(pf::Observer{}, ScConst::COMPUTER, {21, 23, 16}, 3, 0.25f), "state 21: the computer draws");
     }, "state 21: the computer draws");
-    d.Script(17);
-    d.ShowAt(8000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(17, 8000);
 }
 
 // Deck 0: the main-phase banner (which also takes the script away), and state 22 2 s later.
@@ -284,8 +280,7 @@ void LastLine21Deck0(Duel& d, int) {
 
 // Deck 1: block 18 asks to release card 23 for an advance summon.
 void Enter21Deck1(Duel& d) {
-    d.Script(18);
-    d.ShowAt(0, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(18, 0);
 }
 
 // Deck 1: a board card of the player, marked on its slot, answers one touch: it goes to the
@@ -344,16 +339,14 @@ void Enter22Deck0(Duel& d) {
     pf::NodeRef spell = d.Card(d.lists.GetComputerCardList(), 24, "the computer's hand");
     d.Signalled([&d, spell](pf::Observer o) { return d.anim.BatchCardToBoard(o, spell, ScConst::COMPUTER, 2, 1.0f, false); },
                 nullptr, "state 22: the computer's spell");
-    d.Script(18);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(18, 2000);
 }
 
 // Deck 0: the spell takes effect; block 19 comes up 2 s later.
 void LastLine22Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 2, ScConst::MAGIC);
-    d.Script(19);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(19, 2000);
 }
 
 // Deck 0: block 19's one touch shows the opponent discarding its three hand cards, and the next
@@ -370,8 +363,7 @@ void Block19Deck0(Duel& d) {
 
 // Deck 1: block 19 asks to release the monster in the middle slot for card 15.
 void Enter22Deck1(Duel& d) {
-    d.Script(19);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(19, 1000);
 }
 
 void LastLine22Deck1(Duel& d, int) { ArmRelease(d, 21, 2, 0, 15); }
@@ -402,8 +394,7 @@ void Enter23Deck0(Duel& d) {
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0}, 0.5f),
                 "state 23: the computer's first board card");
     }, "state 23: to the graveyards");
-    d.Script(20);
-    d.ShowAt(5000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(20, 5000);
 }
 
 // Deck 1: the effect of card 15, enlarged from its board slot.

@@ -26,8 +26,7 @@ namespace {
 
 // The state's block bound at entry and shown a second later.
 void ScriptInASecond(Duel& d, int block) {
-    d.Script(block);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(block, 1000);
 }
 
 // The player's slot of an attack row armed for one touch by the board card at position t. The
@@ -114,8 +113,7 @@ void LastLine24Deck1(Duel& d, int) {
 
 // Deck 1: once the trap is set, block 22 comes up a second later.
 void Placed24Deck1(Duel& d) {
-    d.Script(22);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(22, 1000);
 }
 
 // Block 22's touch ("now attack") moves on at the next frame.
@@ -254,8 +252,7 @@ const StateScript kState28{28, {{{.enter = Enter28Deck0}, {.enter = Enter28Deck1
 
 // Deck 0: two strong cards drawn; card 12 (the fifth) will go back to the fifth place.
 void Enter29Deck0(Duel& d) {
-    d.Script(24);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(24, 1000);
     d.Of(d.At(d.lists.GetCardList(), 4, "the hand")).originPosNum = 4;
 }
 
@@ -350,8 +347,7 @@ void Enter31Deck1(Duel& d) {
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardList(), std::vector<int>{0}, 0.5f),
                 "state 31: discard");
     }, "state 31: discard");
-    d.Script(24);
-    d.ShowAt(3000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(24, 3000);
 }
 
 const StateScript kState31{31,

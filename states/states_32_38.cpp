@@ -179,8 +179,7 @@ void Enter34Deck0(Duel& d) {
     pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
     d.Signalled([&d, placed](pf::Observer) { return d.anim.ShowAtk(placed, 0, 2100, false, false, false); }, nullptr,
                 "state 34: value");
-    d.Script(30);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(30, 2000);
 }
 
 // Touching slot 2 uses card 0's effect: the cut-in, and card 3 goes from the deck to the
@@ -234,8 +233,7 @@ const StateScript kState34{34,
 
 void Enter35Deck0(Duel& d) {
     d.board.SortCardUI(ScConst::PLAYER, 1);
-    d.Script(31);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(31, 1000);
 }
 
 // The graveyard's six attributes fly out onto the scale-up popup; touching it raises card 0's
@@ -339,8 +337,7 @@ void Respond36(Duel& d) {
 }
 
 void Enter36Deck1(Duel& d) {
-    d.Script(27);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(27, 1000);
 }
 
 // Deck 1: the used trap card 27 leaves the field; the end phase follows.

@@ -44,9 +44,7 @@ void Enter39Deck1(Duel& d) {
         cg.originPosNum = 4;
         cf.atk = d.data.GetAtk(cf.index);
         cg.atk = d.data.GetAtk(cg.index);
-        d.board.SetCardEnabled(true, {f, g},
-                               {d.board.GetCardPosition(ScConst::PLAYER, 5, 3), d.board.GetCardPosition(ScConst::PLAYER, 5, 4)},
-                               {1, 3});
+        d.board.SetCardEnabled(true, {f, g}, {1, 3});
     }, "state 39: release the hand");
 }
 
@@ -194,7 +192,7 @@ void LastLine43Deck1(Duel& d, int) {
     ScCard& card = d.Of(d.lists.GetCardList()[size_t(b)]);
     card.originPosNum = 0;
     card.atk = d.data.GetAtk(19);
-    d.board.SetCardEnabled(true, {b}, {}, {1});
+    d.board.SetCardEnabled(true, {b}, {1});
 }
 
 const StateScript kState43{43,

@@ -128,7 +128,7 @@ void Enter58Deck1(Duel& d) {
     ScCard& sc = d.Of(card);
     sc.originPosNum = 3;
     sc.atk = d.data.GetAtk(22);
-    d.board.SetCardEnabled(true, {p}, {}, {2});
+    d.board.SetCardEnabled(true, {p}, {2});
 }
 
 // Deck 1, once card 22 is on slot 2: only it may be touched; the touch pays card 24 from the hand

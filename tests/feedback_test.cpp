@@ -176,7 +176,7 @@ struct DragFeedback : ::testing::Test {
         s.Step(2);
         ToPrompt(s);
         card = s.game->Lists().GetCardList()[0];
-        ASSERT_EQ(CardOf(card, "test").GetDropPosNum(), 1);
+        ASSERT_EQ(CardOf(card, "test").dropPosNum, 1);
     }
     void Pointer(const char* kind, pf::Vec2 p) { ASSERT_EQ(s.Run({{"cmd", kind}, {"x", p.x}, {"y", p.y}})["ok"], true); }
     pf::Node* Face() const { return CardPart(card.get(), "imgCard"); }

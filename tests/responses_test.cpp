@@ -131,7 +131,7 @@ TEST_F(Responses, Case16SummonsTheFirstHandCardAndEntersState17TwoSecondsLater) 
     EXPECT_TRUE(game->Lists().GetTempObjList().empty());
     ASSERT_EQ(game->Lists().GetCardBatchList().size(), 2u);
     EXPECT_TRUE(game->Lists().GetCardBatchList()[1] == card);
-    EXPECT_EQ(Card(card).GetDropPosNum(), 2);
+    EXPECT_EQ(Card(card).dropPosNum, 2);
     int effects = 0;
     for (auto& ch : Slot(0, 2)->Children()) effects += ch->Name() == "prefSummonEff";
     EXPECT_EQ(effects, 2);
@@ -173,7 +173,7 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
         const std::string label = std::to_string(c.n);
         pf::NodeRef placed = BoardCard(0, c.card);
         ASSERT_TRUE(placed) << label;
-        EXPECT_EQ(Card(placed).GetDropPosNum(), c.slot) << label;
+        EXPECT_EQ(Card(placed).dropPosNum, c.slot) << label;
         EXPECT_EQ(game->Lists().GetCardList().size(), 4u) << label;
         EXPECT_TRUE(game->Lists().GetTempObjList().empty()) << label;
         EXPECT_FALSE(CardPart(placed.get(), "txAtk")->ActiveSelf()) << label;  // counted on the next pass
@@ -200,7 +200,7 @@ TEST_F(Responses, Case41IsTheComputersSpecialSummon) {
     game->ResProc(41);
     ASSERT_EQ(game->Lists().GetComputerCardBatchList().size(), 2u);
     EXPECT_TRUE(game->Lists().GetComputerCardBatchList()[1] == card);
-    EXPECT_EQ(Card(card).GetDropPosNum(), 7);
+    EXPECT_EQ(Card(card).dropPosNum, 7);
     EXPECT_NE(ui->GetBatchCardLayout(1, 7)->Find("prefSpecialSummonEff"), nullptr);
     EXPECT_EQ(int(Events("sound").size()), sounds + 1);  // the placement's only
     EXPECT_TRUE(game->Lists().GetTempObjList().empty());

@@ -17,13 +17,13 @@ struct DragDrop : duel_test::Board {
     void Hand(const std::vector<int>& cards) {
         InHand(cards);
         game->ResProc(8);
-        for (size_t i = 0; i < game->Lists().GetCardList().size(); ++i) Card(game->Lists().GetCardList()[i]).SetOriginPosNum(int(i));
+        for (size_t i = 0; i < game->Lists().GetCardList().size(); ++i) Card(game->Lists().GetCardList()[i]).originPosNum = int(i);
     }
     // Hand card `pos` may be dragged onto the player's slot `slot`; its value is `atk`.
     pf::NodeRef Arm(int pos, int slot, int atk = 1500) {
         pf::NodeRef c = game->Lists().GetCardList()[size_t(pos)];
-        ui->SetCardEnabled(true, {pos}, {}, {slot});
-        Card(c).SetATK(atk);
+        ui->SetCardEnabled(true, {pos}, {slot});
+        Card(c).atk = atk;
         return c;
     }
     void DragTo(const pf::NodeRef& card, pf::Vec2 screen) { Drag(ScreenOf(card.get()), screen); }
@@ -141,23 +141,23 @@ TEST_F(Touch, ReleasingHandCardsForDragging) {
     for (auto& c : hand) Card(c).SetEnabled(false);
     // Too many cards, or none: nothing changes at all.
     for (const std::vector<int>& cards : {std::vector<int>{0, 1, 0}, std::vector<int>{}}) {
-        ui->SetCardEnabled(true, cards, {}, std::vector<int>{1, 2, 3});
+        ui->SetCardEnabled(true, cards, std::vector<int>{1, 2, 3});
         for (auto& c : hand) {
             EXPECT_FALSE(c->Get<pf::Image>()->raycastTarget);
             EXPECT_FALSE(Card(c).Enabled());
-            EXPECT_EQ(Card(c).GetDropPosNum(), -1);
+            EXPECT_EQ(Card(c).dropPosNum, -1);
         }
         for (int s : {1, 2, 3}) EXPECT_FALSE(SlotHit(0, s));
     }
-    ui->SetCardEnabled(true, {1, 0}, {}, {3, 1});
+    ui->SetCardEnabled(true, {1, 0}, {3, 1});
     EXPECT_TRUE(hand[0]->Get<pf::Image>()->raycastTarget);
     EXPECT_TRUE(Card(hand[0]).Enabled());
-    EXPECT_EQ(Card(hand[0]).GetDropPosNum(), 1);
-    EXPECT_EQ(Card(hand[1]).GetDropPosNum(), 3);
+    EXPECT_EQ(Card(hand[0]).dropPosNum, 1);
+    EXPECT_EQ(Card(hand[1]).dropPosNum, 3);
     EXPECT_TRUE(SlotHit(0, 1));
     EXPECT_TRUE(SlotHit(0, 3));
     EXPECT_FALSE(SlotHit(0, 2));
-    ui->SetCardEnabled(false, {0}, {}, {2});  // the flag goes on even when the drag is switched off
+    ui->SetCardEnabled(false, {0}, {2});  // the flag goes on even when the drag is switched off
     EXPECT_TRUE(hand[0]->Get<pf::Image>()->raycastTarget);
     EXPECT_FALSE(Card(hand[0]).Enabled());
 }
@@ -173,7 +173,7 @@ TEST_F(DragDrop, ADropOnTheArmedSlotPlacesTheCardAndCountsItsValueUp) {
     EXPECT_EQ(game->Lists().GetCardList().size(), 2u);
     EXPECT_TRUE(Card(card).isBatch);
     EXPECT_FALSE(Card(card).isDrag);
-    EXPECT_EQ(Card(card).GetDropPosNum(), 2);
+    EXPECT_EQ(Card(card).dropPosNum, 2);
     EXPECT_FALSE(card->Get<pf::Image>()->raycastTarget);
     EXPECT_FALSE(CardOf(card, "test").arrow->ActiveSelf());
     EXPECT_TRUE(IsFaceUp(card.get()));
@@ -275,7 +275,7 @@ TEST_F(DragDrop, DefenceCardsAndValuelessCardsShowNoCountUp) {
         Begin(1, 12);
         Hand({c.index, 6});
         pf::NodeRef card = Arm(0, 3, c.atk);
-        Card(card).SetDef(c.def);
+        Card(card).isDef = c.def;
         DragToSlot(card, 3);
         ASSERT_TRUE(OnBoardList(card)) << c.index;
         Step(2);
@@ -292,7 +292,7 @@ TEST_F(DragDrop, TheThirdPlacementOfState8BindsTheScriptBlock) {
     Hand({5, 6, 7, 8, 4});
     ui->SetPossibleBatchCount(3);
     std::vector<pf::NodeRef> cards(game->Lists().GetCardList().begin(), game->Lists().GetCardList().begin() + 3);
-    ui->SetCardEnabled(true, {0, 1, 2}, {}, {1, 2, 3});
+    ui->SetCardEnabled(true, {0, 1, 2}, {1, 2, 3});
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(popup->IsPopupActive()) << i;
         EXPECT_FALSE(game->IsCompletedBatchCard()) << i;
@@ -414,7 +414,7 @@ TEST_F(DragDrop, AnAutomationDragFromAHandCardToItsSlotSummonsIt) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]["ok"], true) << answers[0].dump();
     EXPECT_TRUE(OnBoardList(card));
-    EXPECT_EQ(Card(card).GetDropPosNum(), 3);
+    EXPECT_EQ(Card(card).dropPosNum, 3);
 }
 
 // A card made touchable for a tap (a spell to play from the hand, a board card to release) is not
