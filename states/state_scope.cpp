@@ -24,14 +24,26 @@ pf::RoutineHandle StateScope::Start(pf::Routine r, const char* what) {
     return plain_.back();
 }
 
+void StateScope::Own(pf::NodeRef node) {
+    query_.Add(pf::Subscription([node] {
+        if (node) node->Destroy();
+    }));
+}
+
+std::function<bool()> StateScope::WhileCurrent() const {
+    return [this, at = entries_] { return entries_ == at; };
+}
+
 void StateScope::EndState() {
     coroutine_.Stop();
+    ++entries_;
     if (!query_.Empty()) query_.DisposeAll();
 }
 
 void StateScope::EndDuel() {
     coroutine_.Stop();
     ++generation_;
+    ++entries_;
     if (!query_.Empty()) query_.DisposeAll();
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/node.h"
 #include "platform/scheduler.h"
 
 namespace pf {
@@ -29,6 +30,12 @@ public:
     pf::RoutineHandle& Coroutine() { return coroutine_; }
     pf::SubscriptionList& GetQuery() { return query_; }
 
+    // An object the state shows (a marker, a prompt): destroyed when the state is left.
+    void Own(pf::NodeRef node);
+    // Whether the state current now is still current when asked: for the end of something that
+    // runs on (a plain routine) but whose continuation belongs to the state that started it.
+    std::function<bool()> WhileCurrent() const;
+
     // The state is left: its slot, steps, routines and subscriptions end.
     void EndState();
     // The duel is reset: the state's end, and every routine that waits to enter a state gives up.
@@ -44,6 +51,7 @@ private:
     pf::SubscriptionList query_;
     std::vector<pf::RoutineHandle> plain_;  // still running, for a jump to end
     int generation_ = 0;
+    int entries_ = 0;  // moves on each time a state is left
 };
 
 }  // namespace duel

@@ -65,12 +65,11 @@ void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
     d.Of(card).index = index;
     d.lists.AddGraveList(ScConst::PLAYER, card);
     SetFaceDown(card.get());  // until it turns over on its way
-    pf::Subscription state{[] {}};  // disposed with the state
-    d.scope.GetQuery().Add(state);
+    // The glide runs on whatever comes; what follows it is the state's.
     d.engine.scheduler.StartSignalled(
         [&d, card, grave, delay](pf::Observer o) { return Glide(d.anim, card, grave, delay, o); },
-        [state, then](bool) {
-            if (!state.IsDisposed() && then) then();
+        [current = d.scope.WhileCurrent(), then](bool) {
+            if (current() && then) then();
         },
         "deck to graveyard");
 }
@@ -263,9 +262,7 @@ void LastLine35(Duel& d, int) {
     prompt->SetAnchoredPosition(d.InScaleUp({0, -360}));
     const float unscaled = 1.0f / d.ScaleUpScale();
     prompt->SetLocalScale({unscaled, unscaled, 1});
-    d.scope.GetQuery().Add(pf::Subscription([prompt] {
-        if (prompt) prompt->Destroy();
-    }));
+    d.scope.Own(prompt);
     auto* img = scaleUp->Get<pf::Image>();
     auto* button = scaleUp->Get<pf::Button>();
     if (!img || !button) throw pf::ScriptFault(d.Where() + ": the scale-up popup has no image or button");
