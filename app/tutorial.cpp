@@ -52,6 +52,8 @@ struct Tutorial::Parts {
     // The managers, made once the scene is loaded, each with the collaborators it uses.
     struct Managers;
     std::unique_ptr<Managers> g;
+    std::array<Point, ScConst::BATCH_CARD_COUNT> playerSlots{}, computerSlots{};  // scene data
+
 };
 
 // The game manager comes first: the others report to it, and until they are all made it only
@@ -186,11 +188,15 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     const std::string sceneDir = o.dataDir + "/scene";
     const std::string scenePath = sceneDir + "/scene.json";
     p.sprites = std::make_unique<pf::SpriteLibrary>(o.dataDir + "/art");
+    return LoadSounds(p, o.dataDir, error) && LoadData(p, engine, sceneDir, error) &&
+           ReadCatalogue(p, scenePath, error) && MakeManagers(p, engine, o, scenePath, error);
+}
 
+bool Tutorial::LoadSounds(Parts& p, const std::string& dataDir, std::string* error) {
     // The sounds were synthesised by the build into sound/*.ogg.
     for (int k = 0; k < assets::kSoundKindCount; ++k) {
         const std::string name = assets::SoundName(assets::SoundKind(k));
-        const std::string path = o.dataDir + "/sound/" + name + ".ogg";
+        const std::string path = dataDir + "/sound/" + name + ".ogg";
         std::string why;
         pf::ClipRef clip = pf::LoadOgg(path, name, &why);
         if (!clip) {
@@ -206,10 +212,15 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     };
     RegisterGameComponents(p.loader);
 
+    return true;
+}
+
+bool Tutorial::LoadData(Parts& p, pf::Engine& engine, const std::string& sceneDir, std::string* error) {
     // Data: the script, the cards, the scene and its templates.
     if (!script::LoadScriptTables(sceneDir + "/script.json", p.tables, error)) return false;
     if (!script::LoadCardCatalogue(sceneDir + "/cards.json", p.cards, error)) return false;
     if (!LoadDuelTables(sceneDir + "/duel.json", p.duel, error)) return false;
+    const std::string scenePath = sceneDir + "/scene.json";
     try {
         p.loader.LoadFile(sceneDir + "/fx.json");
         p.loader.LoadFile(scenePath);
@@ -227,13 +238,16 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     if (engine.fonts && !engine.fonts->DrawsAll(ShownTexts(p.tables, p.cards, *p.root, p.loader), error)) return false;
     ApplyMarkFrame(p.duel, *p.root, p.loader);
 
+    return true;
+}
+
+bool Tutorial::ReadCatalogue(Parts& p, const std::string& scenePath, std::string* error) {
     // The asset catalogue.
     json cat, slots;
     if (!ReadSection(scenePath, "catalogue", cat, error) || !ReadSection(scenePath, "boardSlots", slots, error))
         return false;
-    std::array<Point, ScConst::BATCH_CARD_COUNT> playerSlots{}, computerSlots{};
-    if (!ReadSlots(slots, "player", playerSlots, scenePath, error) ||
-        !ReadSlots(slots, "computer", computerSlots, scenePath, error))
+    if (!ReadSlots(slots, "player", p.playerSlots, scenePath, error) ||
+        !ReadSlots(slots, "computer", p.computerSlots, scenePath, error))
         return false;
     ScAssetManager& a = p.assets;
     auto tmpl = [&](const char* key, const pf::Node*& out) {
@@ -317,13 +331,18 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         return false;
     }
 
+    return true;
+}
+
+bool Tutorial::MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions& o, const std::string& scenePath,
+                            std::string* error) {
     // The scene goes live; the managers wake up in the controller object's order.
     engine.Root()->AddChild(p.root);
     p.g = std::make_unique<Parts::Managers>(engine, *p.root, p.assets, p.sound, p.duel);
     Parts::Managers& g = *p.g;
     p.root->Add<ScController>()->cardDrag = &g.cardDrag;
     try {
-        g.ui.SetSlotCentres(playerSlots, computerSlots);
+        g.ui.SetSlotCentres(p.playerSlots, p.computerSlots);
         g.data.Awake(p.tables, p.cards);
         p.sound.UseSettings(pf::UserSettings(o.settingsFile), o.muted);
         p.sound.Awake(engine, *p.root, p.assets);

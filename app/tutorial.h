@@ -65,6 +65,13 @@ public:
 
 private:
     struct Parts;
+    // The steps of a start, in order; each false with a message.
+    static bool LoadSounds(Parts& p, const std::string& dataDir, std::string* error);  // and the loader set up
+    static bool LoadData(Parts& p, pf::Engine& engine, const std::string& sceneDir, std::string* error);
+    static bool ReadCatalogue(Parts& p, const std::string& scenePath, std::string* error);  // assets, board slots
+    // The managers made, joined and woken; the scene goes live.
+    static bool MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions& o, const std::string& scenePath,
+                             std::string* error);
     std::unique_ptr<Parts> parts_;
 };
 
