@@ -17,11 +17,6 @@ void ScUIManager::SetMenu(int n) {
 
 void ScUIManager::ActivePlayersUI(bool isActive) { players->SetActive(isActive); }
 void ScUIManager::ActiveCardboard(bool isActive) { cardboard->SetActive(isActive); }
-void ScUIManager::ActiveBoard(bool isActive) {
-    ActivePlayersUI(isActive);
-    ActiveCardboard(isActive);
-}
-
 void ScUIManager::OnTitleTouch() { events_.TitleTouched(); }
 
 void ScUIManager::Fade(pf::Image* img, pf::Color from, pf::Color to) {

@@ -117,8 +117,6 @@ Point ScUIManager::GetBatchCardPosition(int target, int index) const {
     return target != 0 ? computerBatchCardPos[size_t(index)] : playerBatchCardPos[size_t(index)];
 }
 
-Point ScUIManager::GetTempCardPosition(int n) const { return pf::At(tempAnimationCardPos, n, "dealt card position"); }
-
 pf::Node* ScUIManager::GetBatchCard(int player, int index) const {
     if (index < 0 || index >= ScConst::BATCH_CARD_COUNT)
         throw pf::ScriptFault("board slot " + std::to_string(index) + " does not exist");
@@ -144,8 +142,6 @@ void ScUIManager::SetCardLayout(int player, const std::vector<int>& indexs) {
 }
 
 void ScUIManager::SetPlayerCardLayoutOrigin() { cardLayout[0]->SetAnchoredPosition({0, 80}); }
-
-void ScUIManager::SetPlayerCardLayoutX(float f) { cardLayout[0]->SetAnchoredPosition({f, 80}); }
 
 void ScUIManager::MoveCard(pf::NodeRef card, Point destination, float moveDelay) {
     card->SetParent(GetBoard(), true);

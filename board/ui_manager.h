@@ -47,7 +47,6 @@ public:
     Point GetCardPosition(int player, int drawCardCount, int n) const;
     Point GetBatchCardPosition(int target, int index) const;
     void AddTempCardPosition(Point p) { tempAnimationCardPos.push_back(p); }
-    Point GetTempCardPosition(int n) const;
     const std::vector<Point>& TempCardPositions() const { return tempAnimationCardPos; }
     pf::Node* GetBatchCard(int player, int index) const;
     pf::Node* GetBatchCardLayout(int player, int index) const;
@@ -55,7 +54,6 @@ public:
     pf::Node* GetBoard() const { return board.get(); }
     void SetCardLayout(int player, const std::vector<int>& indexs);
     void SetPlayerCardLayoutOrigin();
-    void SetPlayerCardLayoutX(float f);
     // The card onto the board, moving to `destination` over `moveDelay` seconds (out-quad).
     void MoveCard(pf::NodeRef card, Point destination, float moveDelay);
     void SortCardUI(int player, int allCardCount);
@@ -71,7 +69,6 @@ public:
     int GetPossibleBatchCount() const { return possibleBatchCount; }
     void SetPossibleBatchCount(int n) { possibleBatchCount = n; }
     int GetTouchCount() const { return nowTouchCount; }
-    int GetMaxTouchCount() const { return maxTouchCount; }
     void SetMaxTouchCount(int n) {
         maxTouchCount = n;
         nowTouchCount = 0;
@@ -136,7 +133,6 @@ public:
     void SetMenu(int n);
     void ActivePlayersUI(bool isActive);
     void ActiveCardboard(bool isActive);
-    void ActiveBoard(bool isActive);
     pf::Routine ActiveBG_Start();
     pf::Routine ActiveBG_End();
     pf::Routine ActiveBG_Title();

@@ -23,19 +23,9 @@ void CardLists::AddList(CardList& list, pf::NodeRef obj) {
         TraceCardMove(obj, "board", &list == &cardBatchList ? 0 : 1);
 }
 
-void CardLists::ExceptTempObjList(pf::NodeRef obj) {
-    auto it = std::find(tempObjList.begin(), tempObjList.end(), obj);
-    if (it != tempObjList.end()) tempObjList.erase(it);
-}
-
 void CardLists::RemoveTempObjList(int n) {
     pf::NodeRef obj = pf::At(tempObjList, n, "RemoveTempObjList");
     if (obj) obj->Destroy();
-}
-
-void CardLists::ExceptCardList(pf::NodeRef obj) {
-    auto it = std::find(cardList.begin(), cardList.end(), obj);
-    if (it != cardList.end()) cardList.erase(it);
 }
 
 void CardLists::DeleteList(CardList& list) {

@@ -18,9 +18,7 @@ public:
 
     // Adds a card at the end (a hand card is named by its place) and traces a hand or board card.
     void AddList(CardList& list, pf::NodeRef obj);
-    void ExceptTempObjList(pf::NodeRef obj);
     void RemoveTempObjList(int n);  // destroys the object at that position
-    void ExceptCardList(pf::NodeRef obj);
     // Empties the list and destroys its objects.
     void DeleteList(CardList& list);
     void RemoveCards();  // every list emptied, every card destroyed

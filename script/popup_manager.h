@@ -61,7 +61,6 @@ public:
     // Binds script block n to the script popup and shows its first line.
     void SetScript(int n);
     int GetNowScript() const { return nowScript; }
-    int GetTempIndex() const { return tempIndex; }
     // The text of the script line on screen.
     const std::string& ScriptText() const;
     // The popup types shown (type objects active, whatever the root), in type order.
