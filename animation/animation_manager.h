@@ -5,29 +5,50 @@
 
 #include <vector>
 
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "platform/scheduler.h"
+
+namespace pf {
+class Engine;
+}
 
 namespace duel {
 
+class CardLists;
+class DuelEvents;
+class ScUIManager;
+class ScAssetManager;
+class ScSoundManager;
+
 class ScAnimationManager {
 public:
-    void Awake(const Managers& m);
+    ScAnimationManager(pf::Engine& engine, CardLists& lists, DuelEvents& events, ScUIManager& ui, ScAssetManager&
+                       assets, ScSoundManager& sound)
+        : engine_(engine), lists_(lists), events_(events), ui_(ui), assets_(assets), sound_(sound) {}
+    ScAnimationManager(const ScAnimationManager&) = delete;
+    ScAnimationManager& operator=(const ScAnimationManager&) = delete;
 
     // ---- Draws (draw_animations.cpp) ----
     // Several cards from the deck into a hand.
-    pf::Routine DrawCard(pf::Observer observer, int player, std::vector<int> spCard, int drawCardCount, float drawDelay);
+    pf::Routine DrawCard(pf::Observer observer, int player, std::vector<int> spCard, int drawCardCount, float
+                         drawDelay);
     // One card from a point to a point (filed by its destination).
-    pf::Routine DrawCard(pf::Observer observer, int player, int spCard, Point startPos, Point destination, bool isEndDraw,
+    pf::Routine DrawCard(pf::Observer observer, int player, int spCard, Point startPos, Point destination, bool
+                         isEndDraw,
                          float drawDelay);
     pf::Routine DrawAnimation(int player, pf::NodeRef card, Point destination, float drawSpeed);
     pf::Routine RotateCard(int player, pf::NodeRef card, Point destination);
     pf::Routine CardDraw_Vertical(pf::Observer observer, int player, std::vector<int> spCard, float delay);
 
+    // ---- The deck slot armed for a draw (deck_draw.cpp) ----
+    // A touch on the player's deck slot draws `spCard` (one at a time, or upright for the
+    // vertical draw) and then reports the draw done; its earlier listeners are replaced.
+    void SetBtnDrawCard(int player, const std::vector<int>& spCard);
+    void SetBtnDrawCardVertical(int player, const std::vector<int>& spCard);
+
     // ---- Placement and movement (placement_animations.cpp) ----
     pf::Routine BatchCardToBoard(pf::Observer observer, pf::NodeRef card, int player, int batchPosNum, float delay,
                                  bool isDef);
-    void MoveCard(pf::NodeRef card, Point destination, float moveDelay);
     pf::Routine MovePosition(pf::Observer observer, pf::NodeRef element, int direction, float value, float moveSpeed);
     pf::Routine ScaleUpCard(pf::Observer observer, pf::NodeRef element, Point startPos, Point destination, float scale,
                             float moveDelay, float showDelay);
@@ -45,7 +66,12 @@ public:
     pf::Routine Sacrifice(pf::Observer observer, int player, CardList* lCard, int index, float moveDelay);
 
 private:
-    Managers m;
+    pf::Engine& engine_;
+    CardLists& lists_;
+    DuelEvents& events_;
+    ScUIManager& ui_;
+    ScAssetManager& assets_;
+    ScSoundManager& sound_;
 };
 
 }  // namespace duel

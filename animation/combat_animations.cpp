@@ -9,7 +9,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -65,36 +66,36 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
     if (!card) co_return;
     const int attacker = Side(player);
     const int defender = Other(player);
-    const Point a = m.ui->GetBatchCardPosition(attacker, attackStartPosNum);
-    Point b = m.ui->GetBatchCardPosition(defender, attackTargetPosNum);
+    const Point a = ui_.GetBatchCardPosition(attacker, attackStartPosNum);
+    Point b = ui_.GetBatchCardPosition(defender, attackTargetPosNum);
     b.y += attacker == 0 ? -80.0f : 80.0f;  // stop short of the target, on the attacker's side
 
-    card->SetParent(m.ui->GetBoard(), true);
+    card->SetParent(ui_.GetBoard(), true);
     card->SetLocalPosition({a.x, a.y, 0});
-    m.engine->tweens.MoveLocal(card.get(), {b.x, b.y, 0}, 0.2).SetLoops(2, true);
+    engine_.tweens.MoveLocal(card.get(), {b.x, b.y, 0}, 0.2).SetLoops(2, true);
     // The attacker flies over the cards and value plates between its slot and its target, and
     // comes down to its own layers once it is home (0.4 s), unless its layers were set meanwhile.
     const LayerOrders resting = GetLayerOrders(card.get());
     LiftLayers(card.get(), kMovingLift);
-    m.engine->scheduler.AfterSeconds(0.45, [card, resting, lifted = GetLayerOrders(card.get())] {
+    engine_.scheduler.AfterSeconds(0.45, [card, resting, lifted = GetLayerOrders(card.get())] {
         if (card && GetLayerOrders(card.get()) == lifted) SetLayerOrders(card.get(), resting);
     }, "attacker home");
     if (pf::NodeRef arrow = CardOf(card, "AttackToCard").arrow; arrow && arrow->ActiveSelf()) arrow->SetActive(false);
-    m.engine->trace.Emit("attack", {{"player", attacker}, {"from", attackStartPosNum}, {"to", attackTargetPosNum},
+    engine_.trace.Emit("attack", {{"player", attacker}, {"from", attackStartPosNum}, {"to", attackTargetPosNum},
                                     {"hit", hitCardNum}, {"damage", damage}});
 
     co_await pf::Wait(0.1);  // the card is at b
     if (!card) co_return;
-    if (hitCardNum == -1) m.ui->CreateEff(m.assets->GetPrefHitEff(), defender, -1);
-    else m.ui->CreateEff(m.assets->GetPrefHitEff(), defender, attackTargetPosNum, -1);
-    m.sound->OneShotSFX(ScConst::ATTACK);
+    if (hitCardNum == -1) ui_.CreateEff(assets_.GetPrefHitEff(), defender, -1);
+    else ui_.CreateEff(assets_.GetPrefHitEff(), defender, attackTargetPosNum, -1);
+    sound_.OneShotSFX(ScConst::ATTACK);
     if (damage > 0) ShowDamageUI(attacker, damage);
     else if (damage < 0) ShowDamageUI(defender, damage);  // the attacker takes the damage
 
     co_await pf::Wait(1.0);
     if (!card) co_return;
     if (hitCardNum != -1) {
-        CardList& board = m.game->BoardOf(defender);
+        CardList& board = lists_.BoardOf(defender);
         auto it = std::find_if(board.begin(), board.end(),
                                [hitCardNum](const pf::NodeRef& c) { return c && CardOf(c, "AttackToCard").dropPosNum == hitCardNum; });
         if (it == board.end())
@@ -102,10 +103,10 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
                                   std::to_string(defender));
         pf::NodeRef hit = *it;
         HideValue(hit.get());
-        const Point grave = m.ui->GetBatchCardPosition(defender, GraveSlot(defender));
-        m.engine->tweens.MoveLocal(hit.get(), {grave.x, grave.y, 0}, 0.2, pf::Ease::OutQuad);
-        if (Turned(hit.get())) Unturn(*m.engine, hit.get(), 0.25);
-        m.game->AddGraveList(defender, hit);
+        const Point grave = ui_.GetBatchCardPosition(defender, GraveSlot(defender));
+        engine_.tweens.MoveLocal(hit.get(), {grave.x, grave.y, 0}, 0.2, pf::Ease::OutQuad);
+        if (Turned(hit.get())) Unturn(engine_, hit.get(), 0.25);
+        lists_.AddGraveList(defender, hit);
         board.erase(std::find(board.begin(), board.end(), hit));
     }
     observer.Report(true);
@@ -116,20 +117,20 @@ void ScAnimationManager::ShowDamageUI(int player, int damage) {
     const int v = std::abs(damage);
     // With all three texts of the side shown, the oldest one is shown again: its pulse starts
     // over (and so does its hiding delay), and the damage still comes off the life points.
-    pf::Text* tx = m.ui->TakeDamageTx(defender);
+    pf::Text* tx = ui_.TakeDamageTx(defender);
     if (tx) {
         pf::Node* node = tx->GetNode();
-        m.engine->tweens.Complete(node);
+        engine_.tweens.Complete(node);
         node->SetActive(false);
         node->SetActive(true);
-        m.engine->tweens.ScaleLocal(node, {1.5f, 1.5f, 1.5f}, 0.1, pf::Ease::OutQuart).SetLoops(2, true);
-        m.engine->tweens.FadeText(tx, pf::Color::Red(), 1.0, pf::Ease::OutQuart).SetLoops(2, true);
+        engine_.tweens.ScaleLocal(node, {1.5f, 1.5f, 1.5f}, 0.1, pf::Ease::OutQuart).SetLoops(2, true);
+        engine_.tweens.FadeText(tx, pf::Color::Red(), 1.0, pf::Ease::OutQuart).SetLoops(2, true);
         tx->text = "-" + std::to_string(v);
     } else {
-        m.engine->log.Write("데미지 UI를 찾을 수 없습니다");  // a scene without damage texts
+        engine_.log.Write("데미지 UI를 찾을 수 없습니다");  // a scene without damage texts
     }
 
-    m.ui->ShowLP(defender, m.ui->GetHaveLP(defender) - v);
+    ui_.ShowLP(defender, ui_.GetHaveLP(defender) - v);
 }
 
 pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endATK, bool isUpgrade, bool isDown,
@@ -146,8 +147,8 @@ pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endA
     tx->color = isDown ? pf::Color::Blue() : isUpgrade ? pf::Color::Red() : pf::Color::White();
 
     // Where the value sits depends on whose board the card is on and on defence position.
-    const bool mine = Contains(m.game->GetCardBatchList(), card.get());
-    const bool theirs = !mine && Contains(m.game->GetComputerCardBatchList(), card.get());
+    const bool mine = Contains(lists_.GetCardBatchList(), card.get());
+    const bool theirs = !mine && Contains(lists_.GetComputerCardBatchList(), card.get());
     if (mine || theirs) {
         if (isDef) PlaceDefenceValue(txNode.get(), bg, mine ? 0 : 1);
         else if (mine) txNode->SetAnchoredPosition({0, 12.7f});
@@ -172,15 +173,15 @@ pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endA
 pf::Routine ScAnimationManager::Sacrifice(pf::Observer observer, int player, CardList* lCard, std::vector<int> index,
                                           float moveDelay) {
     const int owner = Side(player);
-    const Point grave = m.ui->GetBatchCardPosition(owner, GraveSlot(owner));
+    const Point grave = ui_.GetBatchCardPosition(owner, GraveSlot(owner));
     for (int pos : index) {
         pf::NodeRef card = pf::At(*lCard, pos, "Sacrifice");
-        card->SetParent(m.ui->GetBoard(), true);
+        card->SetParent(ui_.GetBoard(), true);
         HideValue(card.get());
-        m.engine->tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
-        if (Turned(card.get())) Unturn(*m.engine, card.get(), moveDelay);
+        engine_.tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
+        if (Turned(card.get())) Unturn(engine_, card.get(), moveDelay);
         SetFaceUp(card.get());
-        m.game->AddGraveList(owner, card);
+        lists_.AddGraveList(owner, card);
         lCard->erase(std::find(lCard->begin(), lCard->end(), card));
     }
     co_await pf::NextFrame();
@@ -194,12 +195,12 @@ pf::Routine ScAnimationManager::Sacrifice(pf::Observer observer, int player, Car
                            [index](const pf::NodeRef& c) { return c && CardOf(c, "Sacrifice").index == index; });
     if (it == lCard->end()) throw pf::ScriptFault("Sacrifice: no card " + std::to_string(index) + " in the list");
     pf::NodeRef card = *it;
-    const Point grave = m.ui->GetBatchCardPosition(owner, GraveSlot(owner));
-    card->SetParent(m.ui->GetBoard(), true);
+    const Point grave = ui_.GetBatchCardPosition(owner, GraveSlot(owner));
+    card->SetParent(ui_.GetBoard(), true);
     HideValue(card.get());
-    m.engine->tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
+    engine_.tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
     SetFaceUp(card.get());
-    m.game->AddGraveList(owner, card);
+    lists_.AddGraveList(owner, card);
     lCard->erase(std::find(lCard->begin(), lCard->end(), card));
     co_await pf::NextFrame();
     observer.Report(true);

@@ -5,7 +5,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -19,22 +20,20 @@ float AngleY(const pf::Node* n) { return n->LocalEulerRead().y; }
 
 }  // namespace
 
-void ScAnimationManager::Awake(const Managers& mgrs) { m = mgrs; }
-
 pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std::vector<int> spCard, int drawCardCount,
                                          float drawDelay) {
-    ScGameManager& gm = *m.game;
+    CardLists& gm = lists_;
     CardList& hand = gm.HandOf(player);
     const int prev = int(hand.size());
-    const Point deck = m.ui->GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
+    const Point deck = ui_.GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
     std::vector<pf::NodeRef> made;
     int order = -11;
     for (int i = 0; i < drawCardCount; ++i, order -= 2) {
-        pf::NodeRef card = m.engine->Instantiate(*m.assets->GetPrefCard(), m.ui->GetBoard());
+        pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.GetBoard());
         card->SetLocalPosition({deck.x, deck.y, 0});
         SetFaceOrders(card.get(), order + 1, order);
         if (i < int(spCard.size())) {
-            CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = m.assets->GetPrefSpCard(spCard[size_t(i)]);
+            CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = assets_.GetPrefSpCard(spCard[size_t(i)]);
             CardOf(card, "DrawCard").index = spCard[size_t(i)];
         }
         CardPart(card.get(), "imgCard")->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});
@@ -49,7 +48,7 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std:
             // A state entered meanwhile in test mode (a jump, the T key) clears the hand and deals
             // its own: the cards of this draw went with it.
             if (k >= int(hand.size())) break;
-            m.engine->scheduler.Start(DrawAnimation(player, hand[size_t(k)], m.ui->GetCardPosition(player, now, k), 5.0f),
+            engine_.scheduler.Start(DrawAnimation(player, hand[size_t(k)], ui_.GetCardPosition(player, now, k), 5.0f),
                                       "glide");
         }
         observer.Report(true);
@@ -58,15 +57,15 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std:
     // A fresh hand: each card glides to its place; the last glide is waited for.
     for (int i = 0; i < drawCardCount; ++i) {
         co_await pf::Wait(drawDelay);
-        pf::Routine glide = DrawAnimation(player, made[size_t(i)], m.ui->GetCardPosition(player, drawCardCount, i), 5.0f);
+        pf::Routine glide = DrawAnimation(player, made[size_t(i)], ui_.GetCardPosition(player, drawCardCount, i), 5.0f);
         if (i == drawCardCount - 1) co_await std::move(glide);
-        else m.engine->scheduler.Start(std::move(glide), "glide");
+        else engine_.scheduler.Start(std::move(glide), "glide");
     }
     for (auto& card : made) {
         if (!card) break;  // a card destroyed meanwhile: it and the later ones are not recorded
         const Point p = PosOf(card.get());
-        card->SetParent(m.ui->GetCardLayout(player != 0 ? 1 : 0), true);
-        m.ui->AddTempCardPosition(p);
+        card->SetParent(ui_.GetCardLayout(player != 0 ? 1 : 0), true);
+        ui_.AddTempCardPosition(p);
     }
     observer.Report(true);
 }
@@ -77,7 +76,8 @@ namespace {
 // with the temporary objects) or the hand. When the routine is stopped before the card is filed
 // (a state change cancels it mid-flight), the card lands at once, so it never ends up in no list.
 struct Landing {
-    ScGameManager& gm;
+    pf::Engine& engine;
+    CardLists& gm;
     ScUIManager& ui;
     pf::NodeRef card;
     int side;
@@ -95,8 +95,8 @@ struct Landing {
             gm.TraceCardMove(card, "hand", side);
         }
     }
-    Landing(ScGameManager& g, ScUIManager& u, pf::NodeRef c, int s, Point d)
-        : gm(g), ui(u), card(std::move(c)), side(s), destination(d) {}
+    Landing(pf::Engine& e, CardLists& g, ScUIManager& u, pf::NodeRef c, int s, Point d)
+        : engine(e), gm(g), ui(u), card(std::move(c)), side(s), destination(d) {}
     Landing(const Landing&) = delete;
     Landing& operator=(const Landing&) = delete;
     // The card still exists only while the scene does, and with it the managers. A destructor
@@ -107,7 +107,7 @@ struct Landing {
             card->SetLocalPosition({destination.x, destination.y, card->LocalPosition().z});
             Land();
         } catch (const std::exception& e) {
-            gm.M().engine->log.Write(std::string("fault in landing a card: ") + e.what());
+            engine.log.Write(std::string("fault in landing a card: ") + e.what());
         }
     }
 };
@@ -116,30 +116,30 @@ struct Landing {
 
 pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, int spCard, Point startPos,
                                          Point destination, bool isEndDraw, float drawDelay) {
-    pf::NodeRef card = m.engine->Instantiate(*m.assets->GetPrefCard(), m.ui->GetBoard());
-    Landing landing(*m.game, *m.ui, card, player != 0 ? 1 : 0, destination);
+    pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.GetBoard());
+    Landing landing(engine_, lists_, ui_, card, player != 0 ? 1 : 0, destination);
     card->SetLocalPosition({startPos.x, startPos.y, 0});
     if (spCard != -1) {
-        CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = m.assets->GetPrefSpCard(spCard);
+        CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = assets_.GetPrefSpCard(spCard);
         CardOf(card, "DrawCard").index = spCard;
         CardPart(card.get(), "imgCard")->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});
     }
     if (player != 0) SetFaceDown(card.get());
-    else if (Same(startPos, m.ui->GetBatchCardPosition(0, 4))) SetFaceUp(card.get());
+    else if (Same(startPos, ui_.GetBatchCardPosition(0, 4))) SetFaceUp(card.get());
     else SetFaceDown(card.get());
     co_await pf::Wait(drawDelay);
     pf::Routine glide = DrawAnimation(player, card, destination, 5.0f);
     if (isEndDraw) co_await std::move(glide);
-    else m.engine->scheduler.Start(std::move(glide), "glide");
+    else engine_.scheduler.Start(std::move(glide), "glide");
     landing.Land();
     observer.Report(true);
 }
 
 pf::Routine ScAnimationManager::DrawAnimation(int player, pf::NodeRef card, Point destination, float drawSpeed) {
-    if (player == 0) m.engine->scheduler.Start(RotateCard(0, card, destination), "half-turn");
-    else if (player == 1 && Same(destination, m.ui->GetBatchCardPosition(1, 5)))
-        m.engine->scheduler.Start(RotateCard(1, card, destination), "half-turn");
-    m.sound->OneShotSFX_DrawCard(0);
+    if (player == 0) engine_.scheduler.Start(RotateCard(0, card, destination), "half-turn");
+    else if (player == 1 && Same(destination, ui_.GetBatchCardPosition(1, 5)))
+        engine_.scheduler.Start(RotateCard(1, card, destination), "half-turn");
+    sound_.OneShotSFX_DrawCard(0);
     for (;;) {
         if (!card) co_return;
         const pf::Vec3 pos = card->LocalPosition();
@@ -147,7 +147,7 @@ pf::Routine ScAnimationManager::DrawAnimation(int player, pf::NodeRef card, Poin
             card->SetLocalPosition({destination.x, destination.y, pos.z});
             co_return;
         }
-        const float t = pf::Clamp01(drawSpeed * float(m.engine->clock.deltaTime));
+        const float t = pf::Clamp01(drawSpeed * float(engine_.clock.deltaTime));
         const Point p = pf::Lerp(pos.xy(), destination, t);
         card->SetLocalPosition({p.x, p.y, pos.z});
         co_await pf::NextFrame();
@@ -156,14 +156,14 @@ pf::Routine ScAnimationManager::DrawAnimation(int player, pf::NodeRef card, Poin
 
 pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point destination) {
     if (!card) co_return;
-    ScGameManager& gm = *m.game;
+    CardLists& gm = lists_;
     pf::Node* img = CardPart(card.get(), "imgCard");
     pf::NodeRef imgRef = img->GetRef();
-    if (player == 0 && Same(destination, m.ui->GetBatchCardPosition(0, 9))) {
+    if (player == 0 && Same(destination, ui_.GetBatchCardPosition(0, 9))) {
         // Into the player's deck: from face up to face down at the middle of the turn.
         SetFaceUp(card.get());
         img->SetLocalEuler({0, 180, 0});
-        m.engine->tweens.RotateLocal(img, {0, 0, 0}, 0.5);
+        engine_.tweens.RotateLocal(img, {0, 0, 0}, 0.5);
         for (;;) {
             if (!card || !imgRef) co_return;
             if (AngleY(imgRef.get()) > 90.0f) {
@@ -174,8 +174,8 @@ pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point d
             co_return;
         }
     }
-    const bool toPlayerGrave = player == 0 && Same(destination, m.ui->GetBatchCardPosition(0, 4));
-    const bool toComputerGrave = player != 0 && Same(destination, m.ui->GetBatchCardPosition(1, 5));
+    const bool toPlayerGrave = player == 0 && Same(destination, ui_.GetBatchCardPosition(0, 4));
+    const bool toComputerGrave = player != 0 && Same(destination, ui_.GetBatchCardPosition(1, 5));
     auto G = [&gm] { return int(gm.GetCardGraveList().size()); };
     auto H = [&gm] { return int(gm.GetComputerCardGraveList().size()); };
     if (toPlayerGrave) {
@@ -186,7 +186,7 @@ pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point d
     } else {
         SetFaceDown(card.get());
     }
-    m.engine->tweens.RotateLocal(img, {0, 180, 0}, 0.5);
+    engine_.tweens.RotateLocal(img, {0, 180, 0}, 0.5);
     for (;;) {
         if (!card || !imgRef) co_return;
         if (AngleY(imgRef.get()) < 90.0f) {
@@ -211,17 +211,17 @@ pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point d
 
 pf::Routine ScAnimationManager::CardDraw_Vertical(pf::Observer observer, int player, std::vector<int> spCard,
                                                   float delay) {
-    ScGameManager& gm = *m.game;
+    CardLists& gm = lists_;
     const int c = pf::At(spCard, 0, "CardDraw_Vertical cards");
-    const Point deck = m.ui->GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
-    pf::NodeRef card = m.engine->Instantiate(*m.assets->GetPrefCard(), m.ui->GetBoard());
-    CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = m.assets->GetPrefSpCard(c);
+    const Point deck = ui_.GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
+    pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.GetBoard());
+    CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = assets_.GetPrefSpCard(c);
     CardOf(card, "CardDraw_Vertical").index = c;
     card->SetLocalPosition({deck.x, deck.y, 0});
     gm.AddList(gm.GetCardList(), card);
     co_await DrawAnimation(player, card, {deck.x, deck.y - 300}, 4.0f);
     co_await pf::Wait(delay);
-    card->SetParent(m.ui->GetCardLayout(player != 0 ? 1 : 0), true);
+    card->SetParent(ui_.GetCardLayout(player != 0 ? 1 : 0), true);
     observer.Report(true);
 }
 

@@ -6,7 +6,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -15,10 +16,10 @@ pf::Routine ScAnimationManager::BatchCardToBoard(pf::Observer observer, pf::Node
                                                  float delay, bool isDef) {
     if (delay > 0) co_await pf::Wait(delay);
     if (!card) co_return;  // gone with a duel that ended while the placement waited
-    ScGameManager& gm = *m.game;
-    const Point t = m.ui->GetBatchCardPosition(player, batchPosNum);
+    CardLists& gm = lists_;
+    const Point t = ui_.GetBatchCardPosition(player, batchPosNum);
     const Point s{t.x, t.y + 30};
-    card->SetParent(m.ui->GetBoard(), true);
+    card->SetParent(ui_.GetBoard(), true);
     card->SetLocalPosition({s.x, s.y, 0});
     pf::Node* img = CardPart(card.get(), "imgCard");
     img->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});
@@ -33,19 +34,14 @@ pf::Routine ScAnimationManager::BatchCardToBoard(pf::Observer observer, pf::Node
     } else {
         SetFaceUp(card.get());
     }
-    m.engine->tweens.MoveLocal(card.get(), {t.x, t.y, 0}, 0.2, pf::Ease::OutQuad);
-    m.ui->CreateEff(m.assets->GetPrefSummonEff(), player, batchPosNum, ScConst::SUMMON);
+    engine_.tweens.MoveLocal(card.get(), {t.x, t.y, 0}, 0.2, pf::Ease::OutQuad);
+    ui_.CreateEff(assets_.GetPrefSummonEff(), player, batchPosNum, ScConst::SUMMON);
     gm.BoardOf(player).push_back(card);
     CardList& hand = gm.HandOf(player);
     hand.erase(std::remove(hand.begin(), hand.end(), card), hand.end());
     gm.TraceCardMove(card, "board", player);
     observer.Report(true);
     co_await pf::NextFrame();
-}
-
-void ScAnimationManager::MoveCard(pf::NodeRef card, Point destination, float moveDelay) {
-    card->SetParent(m.ui->GetBoard(), true);
-    m.engine->tweens.MoveLocal(card.get(), {destination.x, destination.y, 0}, moveDelay, pf::Ease::OutQuad);
 }
 
 pf::Routine ScAnimationManager::MovePosition(pf::Observer observer, pf::NodeRef element, int direction, float value,
@@ -60,7 +56,7 @@ pf::Routine ScAnimationManager::MovePosition(pf::Observer observer, pf::NodeRef 
             observer.Report(true);
             co_return;
         }
-        element->SetAnchoredPosition(pf::Lerp(p, target, pf::Clamp01(moveSpeed * float(m.engine->clock.deltaTime))));
+        element->SetAnchoredPosition(pf::Lerp(p, target, pf::Clamp01(moveSpeed * float(engine_.clock.deltaTime))));
         co_await pf::NextFrame();
     }
 }
@@ -70,15 +66,15 @@ pf::Routine ScAnimationManager::ScaleUpCard(pf::Observer observer, pf::NodeRef e
     if (showDelay > 0) co_await pf::Wait(showDelay);
     element->SetLocalScale({1, 1, 1});
     element->SetAnchoredPosition(startPos);
-    m.engine->tweens.MoveLocal(element.get(), {destination.x, destination.y, 0}, moveDelay, pf::Ease::OutQuad);
-    m.engine->tweens.ScaleLocal(element.get(), {scale, scale, scale}, moveDelay, pf::Ease::OutQuad);
+    engine_.tweens.MoveLocal(element.get(), {destination.x, destination.y, 0}, moveDelay, pf::Ease::OutQuad);
+    engine_.tweens.ScaleLocal(element.get(), {scale, scale, scale}, moveDelay, pf::Ease::OutQuad);
     co_await pf::NextFrame();
     observer.Report(true);
 }
 
 pf::Routine ScAnimationManager::FlipCard(pf::Observer observer, int player, int index, bool isFlip) {
     co_await pf::NextFrame();
-    pf::NodeRef card = pf::At(m.game->HandOf(player), index, "FlipCard");
+    pf::NodeRef card = pf::At(lists_.HandOf(player), index, "FlipCard");
     if (isFlip) SetFaceUp(card.get());
     else SetFaceDown(card.get());
     observer.Report(true);

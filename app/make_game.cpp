@@ -1,8 +1,9 @@
 // The game this build runs: the card duel tutorial.
 #include "app/game_host.h"
-#include "core/game_manager.h"
-#include "core/tutorial.h"
+#include "app/tutorial.h"
 #include "script/popup_manager.h"
+#include "states/game_manager.h"
+#include "states/test_mode.h"
 #include "platform/settings.h"
 
 namespace app {
@@ -41,13 +42,13 @@ public:
     }
 
     GameProgress Progress() const override {
-        const duel::ScGameManager& game = *tutorial_.M().game;
+        const duel::ScGameManager& game = tutorial_.Game();
         GameProgress p;
         p.state = game.GetStateNum();
         p.settled = game.GetPrevStateNum() == p.state;
         p.deck = game.GetDeckType();
-        p.testMode = game.IsTestMode();
-        p.menuOpen = tutorial_.M().popup->IsMenuOpen();
+        p.testMode = game.Test().IsTestMode();
+        p.menuOpen = tutorial_.Popups().IsMenuOpen();
         p.victory = p.deck >= 0 && p.settled && p.state == game.LastStateOfDeck();
         return p;
     }

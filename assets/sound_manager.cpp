@@ -17,19 +17,19 @@ void ScSoundManager::UseSettings(pf::UserSettings& s, bool mute) {
 bool ScSoundManager::IsSoundOn() const { return settings->GetBool(kSoundKey, true); }
 
 void ScSoundManager::ApplyVolume() {
-    if (m.engine) m.engine->mixer.SetMasterVolume(IsSoundOn() && !muted ? 1.0f : 0.0f);
+    if (engine) engine->mixer.SetMasterVolume(IsSoundOn() && !muted ? 1.0f : 0.0f);
 }
 
 void ScSoundManager::SetSoundOn(bool on) {
     std::string why;
-    if (!settings->SetBool(kSoundKey, on, &why)) m.engine->log.Write(why);
+    if (!settings->SetBool(kSoundKey, on, &why)) engine->log.Write(why);
     ApplyVolume();
 }
 
-void ScSoundManager::Awake(const Managers& mgrs) {
-    m = mgrs;
-    assetManager = m.assets;
-    pf::Node* a = m.menu->FindPath("Audio");
+void ScSoundManager::Awake(pf::Engine& e, pf::Node& menu, ScAssetManager& assets) {
+    engine = &e;
+    assetManager = &assets;
+    pf::Node* a = menu.FindPath("Audio");
     if (!a) throw pf::ScriptFault("the controller object has no child \"Audio\"");
     audio = a->GetRef();
     for (int which : {BG, SFX}) {
@@ -43,10 +43,10 @@ void ScSoundManager::Awake(const Managers& mgrs) {
 
 void ScSoundManager::Play(const pf::ClipRef& clip, const char* kind, int n) {
     pf::AudioSource& sfx = *audioSource[SFX];
-    const float pitch = m.engine->random.Range(0.85f, 1.15f);
+    const float pitch = engine->random.Range(0.85f, 1.15f);
     sfx.SetPitch(pitch);
     sfx.PlayOneShot(clip);
-    m.engine->trace.Emit("sound", {{"kind", kind}, {"index", n}, {"clip", clip ? clip->name : ""}, {"pitch", pitch}});
+    engine->trace.Emit("sound", {{"kind", kind}, {"index", n}, {"clip", clip ? clip->name : ""}, {"pitch", pitch}});
 }
 
 void ScSoundManager::OneShotSFX(int n) { Play(assetManager->GetClip(n), "effect", n); }
@@ -57,7 +57,7 @@ void ScSoundManager::OneShotHint() {
     pf::AudioSource& sfx = *audioSource[SFX];
     const pf::ClipRef& clip = assetManager->hintClip;
     sfx.PlayOneShot(clip, 0.45f);
-    m.engine->trace.Emit("sound", {{"kind", "hint"}, {"clip", clip ? clip->name : ""}});
+    engine->trace.Emit("sound", {{"kind", "hint"}, {"clip", clip ? clip->name : ""}});
 }
 
 }  // namespace duel

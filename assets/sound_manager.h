@@ -3,11 +3,16 @@
 
 #include <array>
 
-#include "core/managers.h"
 #include "platform/audio_source.h"
 #include "platform/settings.h"
 
+namespace pf {
+class Engine;
+}
+
 namespace duel {
+
+class ScAssetManager;
 
 class ScSoundManager {
 public:
@@ -16,9 +21,9 @@ public:
     // command line's --mute: silent whatever the setting says, which it leaves as it is). Before
     // the wake-up; without it the setting holds for this run only.
     void UseSettings(pf::UserSettings& settings, bool muted);
-    // Finds "Audio" below the controller object and its children "BG" and "SFX"; applies the
-    // sound setting.
-    void Awake(const Managers& m);
+    // Finds "Audio" below the controller object `menu` and its children "BG" and "SFX"; applies
+    // the sound setting.
+    void Awake(pf::Engine& engine, pf::Node& menu, ScAssetManager& assets);
     // The sound setting: on unless the player turned it off.
     bool IsSoundOn() const;
     bool IsMuted() const { return muted; }
@@ -41,7 +46,7 @@ public:
 private:
     void Play(const pf::ClipRef& clip, const char* kind, int n);
     void ApplyVolume();
-    Managers m;
+    pf::Engine* engine = nullptr;
     pf::UserSettings runOnly;
     pf::UserSettings* settings = &runOnly;
     bool muted = false;

@@ -1,8 +1,8 @@
 // The real duel screen: a frame step and a full offscreen render, with the state-8 board of deck 0.
 #include <benchmark/benchmark.h>
 
-#include "core/tutorial.h"
-#include "core/game_manager.h"
+#include "app/tutorial.h"
+#include "states/game_manager.h"
 #include "platform/engine.h"
 #include "platform/font.h"
 

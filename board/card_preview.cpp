@@ -3,7 +3,8 @@
 #include "assets/asset_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 #include "platform/fault.h"
 #include "script/popup_manager.h"
@@ -27,10 +28,9 @@ int CanvasOrder(const pf::Node* n) {
 
 }  // namespace
 
-void CardPreview::Awake(const Managers& mgrs, const std::vector<script::CardInfo>& cards) {
-    m = mgrs;
+void CardPreview::Awake(const std::vector<script::CardInfo>& cards) {
     catalogue = &cards;
-    pf::Node* r = m.menu->FindPath("CardPreview");
+    pf::Node* r = menu_.FindPath("CardPreview");
     if (!r) throw pf::ScriptFault("the controller object has no child \"CardPreview\"");
     auto part = [r](const char* path, bool text) {
         pf::Node* n = r->FindPath(path);
@@ -60,7 +60,7 @@ std::string CardPreview::Labels(const std::vector<script::CardInfo>& cards) {
 }
 
 pf::NodeRef CardPreview::CardAt(pf::Vec2 screen) const {
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = lists_;
     const CardList* lists[] = {&gm.GetCardList(),          &gm.GetComputerCardList(), &gm.GetCardBatchList(),
                                &gm.GetComputerCardBatchList(), &gm.GetCardGraveList(),  &gm.GetComputerCardGraveList()};
     auto listed = [&lists](const pf::Node* n) -> pf::NodeRef {
@@ -72,9 +72,9 @@ pf::NodeRef CardPreview::CardAt(pf::Vec2 screen) const {
         }
         return {};
     };
-    const pf::Node* popupRoot = m.popup->GetPopup();
+    const pf::Node* popupRoot = popup_.GetPopup();
     const int popupOrder = popupRoot ? CanvasOrder(popupRoot) : 0;
-    for (const pf::RaycastHit& hit : m.engine->events.GraphicsAt(screen)) {
+    for (const pf::RaycastHit& hit : engine_.events.GraphicsAt(screen)) {
         const pf::Graphic* g = hit.graphic;
         // Only the card's picture and its plates count; its arrow reaches over other cards.
         if (!dynamic_cast<const pf::Image*>(g) && !dynamic_cast<const pf::Text*>(g)) continue;
@@ -86,7 +86,7 @@ pf::NodeRef CardPreview::CardAt(pf::Vec2 screen) const {
 }
 
 bool CardPreview::CanHold(pf::Vec2 screen, const pf::NodeRef&) {
-    candidate = m.popup->IsMenuOpen() ? pf::NodeRef() : CardAt(screen);
+    candidate = popup_.IsMenuOpen() ? pf::NodeRef() : CardAt(screen);
     pressY = screen.y;
     return bool(candidate);
 }
@@ -95,13 +95,13 @@ void CardPreview::ShowHold() {
     const pf::Node* card = candidate.get();
     const ScCard* sc = card ? card->Get<ScCard>() : nullptr;
     if (!sc) return;  // gone since the press
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = lists_;
     // The player knows their own cards; the computer's hidden ones show their back.
     bool theirs = false;
     for (const CardList* l : {&gm.GetComputerCardList(), &gm.GetComputerCardBatchList(), &gm.GetComputerCardGraveList()})
         for (const pf::NodeRef& c : *l) theirs = theirs || c.get() == card;
     faceShown = !theirs || IsFaceUp(card);
-    image->Get<pf::Image>()->sprite = faceShown ? m.assets->GetPrefSpCard(sc->index) : m.assets->GetPrefSpCardB();
+    image->Get<pf::Image>()->sprite = faceShown ? assets_.GetPrefSpCard(sc->index) : assets_.GetPrefSpCardB();
     // A hidden card shows its back and says only that it is hidden.
     const script::CardInfo* info = nullptr;
     for (const auto& c : *catalogue)
@@ -110,7 +110,7 @@ void CardPreview::ShowHold() {
     txName->Get<pf::Text>()->text = texts ? info->name : kHiddenName;
     txInfo->Get<pf::Text>()->text = texts ? InfoLine(*info) : kHiddenInfo;
     txEffect->Get<pf::Text>()->text = texts ? info->effect : "";
-    const pf::Vec2 canvas = m.engine->CanvasSize();
+    const pf::Vec2 canvas = engine_.CanvasSize();
     panel->SetAnchoredPosition({0, pressY > canvas.y * 0.5f ? kOffsetFromMiddle : -kOffsetFromMiddle});
     shownIndex = sc->index;
     shownSerial = sc->serial;

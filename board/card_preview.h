@@ -9,17 +9,29 @@
 
 #include <vector>
 
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "platform/events.h"
 #include "script/script_data.h"
 
+namespace pf {
+class Engine;
+}
+
 namespace duel {
+
+class CardLists;
+class ScPopupManager;
+class ScAssetManager;
 
 class CardPreview : public pf::HoldHandler {
 public:
+    CardPreview(pf::Engine& engine, pf::Node& menu, CardLists& lists, ScPopupManager& popup, ScAssetManager& assets)
+        : engine_(engine), menu_(menu), lists_(lists), popup_(popup), assets_(assets) {}
+    CardPreview(const CardPreview&) = delete;
+    CardPreview& operator=(const CardPreview&) = delete;
     // Finds the scene object "CardPreview" and its parts; `cards` is the catalogue whose texts
     // it shows (kept alive by the caller).
-    void Awake(const Managers& m, const std::vector<script::CardInfo>& cards);
+    void Awake(const std::vector<script::CardInfo>& cards);
     // The lines the preview writes for a card, as they show: its name, its kind and values, its
     // effect or flavour text.
     static std::string InfoLine(const script::CardInfo& c);
@@ -38,7 +50,11 @@ public:
     nlohmann::json Fact() const;
 
 private:
-    Managers m;
+    pf::Engine& engine_;
+    pf::Node& menu_;
+    CardLists& lists_;
+    ScPopupManager& popup_;
+    ScAssetManager& assets_;
     const std::vector<script::CardInfo>* catalogue = nullptr;
     pf::NodeRef root, panel, image, txName, txInfo, txEffect;
     pf::NodeRef candidate;

@@ -7,10 +7,9 @@
 
 namespace duel {
 
-void SpeedControl::Awake(const Managers& mgrs, pf::UserSettings& s) {
-    m = mgrs;
+void SpeedControl::Awake(pf::UserSettings& s) {
     settings = &s;
-    pf::Node* b = m.menu->Find("btnSpeed");
+    pf::Node* b = menu_.Find("btnSpeed");
     if (!b || !b->Get<pf::Button>()) throw pf::ScriptFault("the controller object has no button \"btnSpeed\"");
     auto part = [b](const char* name) {
         pf::Node* n = b->FindPath(name);
@@ -26,15 +25,15 @@ void SpeedControl::Awake(const Managers& mgrs, pf::UserSettings& s) {
     btn->AddListener([this] { SetBase(base == 1 ? 2 : 1); });
     const double stored = settings->GetNumber(kSettingKey, 1);
     base = stored == 2 ? 2 : 1;  // a damaged value plays at 1x
-    m.engine->speed.Set(pf::TimeScale::Base, base, "setting");
+    engine_.speed.Set(pf::TimeScale::Base, base, "setting");
     Show();
 }
 
 void SpeedControl::SetBase(int b) {
     base = b == 2 ? 2 : 1;
     std::string why;
-    if (!settings->SetNumber(kSettingKey, base, &why)) m.engine->log.Write(why);
-    m.engine->speed.Set(pf::TimeScale::Base, base, "control");
+    if (!settings->SetNumber(kSettingKey, base, &why)) engine_.log.Write(why);
+    engine_.speed.Set(pf::TimeScale::Base, base, "control");
     Show();
 }
 
@@ -47,20 +46,20 @@ void SpeedControl::Show() {
 void SpeedControl::SetHold(bool on, const char* why) {
     if (holding == on) return;
     holding = on;
-    m.engine->speed.Set(pf::TimeScale::Hold, on ? kHoldFactor : 1, why);
+    engine_.speed.Set(pf::TimeScale::Hold, on ? kHoldFactor : 1, why);
     Show();
 }
 
 void SpeedControl::LateUpdate() {
-    const pf::EventSystem& ev = m.engine->events;
+    const pf::EventSystem& ev = engine_.events;
     if (!ev.PointerDown()) return SetHold(false, "release");
     // A press that answers (a button, a card to drag), a look at a card, the menu, or a press a
     // prompt has ended: no speed-up.
-    if (ev.PressAnswers() || ev.PressHoldable() || ev.Dragging() || m.popup->IsMenuOpen() ||
+    if (ev.PressAnswers() || ev.PressHoldable() || ev.Dragging() || popup_.IsMenuOpen() ||
         ev.PressTime() == spentPress)
         return SetHold(false, "release");
-    if (m.engine->clock.realTime - ev.PressTime() < kHoldSeconds - 1e-9) return;
-    if (!m.ui->Awaited().empty()) {
+    if (engine_.clock.realTime - ev.PressTime() < kHoldSeconds - 1e-9) return;
+    if (!ui_.Awaited().empty()) {
         spentPress = ev.PressTime();
         return SetHold(false, "prompt");
     }
@@ -68,7 +67,7 @@ void SpeedControl::LateUpdate() {
 }
 
 nlohmann::json SpeedControl::Fact() const {
-    return {{"base", base}, {"hold", holding}, {"debug", m.engine->speed.Get(pf::TimeScale::Debug)}};
+    return {{"base", base}, {"hold", holding}, {"debug", engine_.speed.Get(pf::TimeScale::Debug)}};
 }
 
 }  // namespace duel

@@ -11,13 +11,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/managers.h"
+#include "platform/engine.h"
+#include "platform/node.h"
 #include "platform/settings.h"
 
 namespace duel {
 
+class ScPopupManager;
+class ScUIManager;
+
 class SpeedControl {
 public:
+    SpeedControl(pf::Engine& engine, pf::Node& menu, ScPopupManager& popup, ScUIManager& ui)
+        : engine_(engine), menu_(menu), popup_(popup), ui_(ui) {}
+    SpeedControl(const SpeedControl&) = delete;
+    SpeedControl& operator=(const SpeedControl&) = delete;
     static constexpr double kHoldFactor = 3;
     // Real seconds a finger stays down before it speeds up: a tap never does.
     static constexpr double kHoldSeconds = 0.3;
@@ -26,7 +34,7 @@ public:
 
     // Finds the control "btnSpeed" and its pictures, reads the remembered base speed from
     // `settings` (kept alive by the caller) and sets it on the clock.
-    void Awake(const Managers& m, pf::UserSettings& settings);
+    void Awake(pf::UserSettings& settings);
     // After every frame: begins or ends the hold's speed-up, for the frames that follow.
     void LateUpdate();
 
@@ -41,7 +49,10 @@ private:
     void Show();
     void SetHold(bool on, const char* why);
 
-    Managers m;
+    pf::Engine& engine_;
+    pf::Node& menu_;
+    ScPopupManager& popup_;
+    ScUIManager& ui_;
     pf::UserSettings* settings = nullptr;
     pf::NodeRef button, picture1, picture2, pictureHold;
     int base = 1;

@@ -6,7 +6,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/duel_tables.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "script/popup_manager.h"
@@ -30,32 +31,32 @@ pf::NodeRef ByIndex(const CardList& list, int index, const char* where) {
 }  // namespace
 
 pf::NodeRef ScUIManager::CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex) {
-    pf::NodeRef eff = m.engine->Instantiate(*obj, GetBatchCardLayout(player, posNum));
+    pf::NodeRef eff = engine_.Instantiate(*obj, GetBatchCardLayout(player, posNum));
     eff->SetLocalPosition({0, 0, -100});
     eff->SetLocalScale({150, 150, 150});
-    if (soundIndex != -1) m.sound->OneShotSFX(soundIndex);
+    if (soundIndex != -1) sound_.OneShotSFX(soundIndex);
     return eff;
 }
 
 pf::NodeRef ScUIManager::CreateEff(const pf::Node* obj, int player, int soundIndex) {
-    pf::NodeRef eff = m.engine->Instantiate(*obj, GetBoard());
+    pf::NodeRef eff = engine_.Instantiate(*obj, GetBoard());
     const Point mid = GetCardPosition(player, 5, 2);
     eff->SetLocalPosition({mid.x, mid.y + (player != 0 ? 90.0f : -90.0f), 0});
     eff->SetLocalScale({300, 300, 300});
-    if (soundIndex != -1) m.sound->OneShotSFX(soundIndex);
+    if (soundIndex != -1) sound_.OneShotSFX(soundIndex);
     return eff;
 }
 
 void ScUIManager::CreateBorderCard(int player, int posNum) {
-    pf::NodeRef border = m.engine->Instantiate(*m.assets->GetPrefBorderCard(), m.popup->GetPopup());
+    pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), popup_.GetPopup());
     const Point p = GetBatchCardPosition(player, posNum);
     border->SetAnchoredPosition(p);
     border->SetLocalScale({1, 1, 1});
-    m.game->GetTempObjList().push_back(border);
+    lists_.GetTempObjList().push_back(border);
 }
 
 void ScUIManager::ShowArrows(const std::vector<ArrowRow>& rows) {
-    ScGameManager& gm = *m.game;
+    CardLists& gm = lists_;
     for (const ArrowRow& row : rows) {
         const CardList& list = row.list == ArrowRow::List::Hand    ? gm.GetCardList()
                                : row.list == ArrowRow::List::Board ? gm.GetCardBatchList()
@@ -81,7 +82,7 @@ void ScUIManager::PointArrow(pf::Node* arrowNode, Point end) const {
     const pf::Vec3 start{0, 0, kDepth};
     // World space is canvas units about the screen's centre, y up.
     const pf::Mat34 world = arrowNode->WorldMatrix();
-    const pf::Vec2 half = m.engine->CanvasSize() * 0.5f;
+    const pf::Vec2 half = engine_.CanvasSize() * 0.5f;
     const pf::Vec3 a = world.Apply(start), b = world.Apply({end.x, end.y, kDepth});
     float t = 1;  // the share of the way to `end` that stays on screen
     auto keep = [&t](float from, float to, float lo, float hi) {

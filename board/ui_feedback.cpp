@@ -6,7 +6,8 @@
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "script/popup_manager.h"
@@ -78,9 +79,9 @@ bool ScUIManager::IsTouchMarker(const pf::Node& marker) {
 
 std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
     std::vector<Prompt> out;
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = lists_;
     // The touch markers on screen (a highlight is none).
-    const std::string marker = m.assets->GetPrefAnimationCard()->Name();
+    const std::string marker = assets_.GetPrefAnimationCard()->Name();
     for (const pf::NodeRef& obj : gm.GetTempObjList())
         if (obj && obj->Name() == marker && obj->ActiveInHierarchy() && IsTouchMarker(*obj))
             out.push_back({Prompt::Marker, obj, "marker on " + Describe(Under(obj->WorldPosition())), -1, -1});
@@ -92,7 +93,7 @@ std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
                 out.push_back({Prompt::Arrow, sc->arrow, "arrow on " + Describe(c.get()), -1, -1});
         }
     // The popups' own touch targets: the script box, the deck choice, the restart.
-    if (pf::Node* root = m.popup->GetPopup(); root && root->ActiveInHierarchy()) {
+    if (pf::Node* root = popup_.GetPopup(); root && root->ActiveInHierarchy()) {
         std::vector<pf::Node*> open{root};
         while (!open.empty()) {
             pf::Node* n = open.back();
@@ -127,7 +128,7 @@ const pf::Node* ScUIManager::Under(pf::Vec3 world, const pf::Node* except) const
         const pf::Vec2 half = n->Size() * 0.5f;
         return std::fabs(world.x - c.x) <= half.x && std::fabs(world.y - c.y) <= half.y;
     };
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = lists_;
     for (const CardList* list : {&gm.GetCardList(), &gm.GetCardBatchList(), &gm.GetComputerCardBatchList(),
                                  &gm.GetComputerCardList()})
         for (const pf::NodeRef& c : *list)
@@ -146,7 +147,7 @@ std::string ScUIManager::Describe(const pf::Node* n) const {
             if (p == 0 && n->Name() == "9") return "the deck";
             return side + "slot " + n->Name();
         }
-    const ScGameManager& gm = *m.game;
+    const CardLists& gm = lists_;
     if (const ScCard* sc = n->Get<ScCard>()) {
         const std::string card = "card " + std::to_string(sc->index);
         const std::pair<const CardList*, const char*> lists[] = {
@@ -166,14 +167,14 @@ std::string ScUIManager::Describe(const pf::Node* n) const {
 
 // ---- The nudge ----
 
-bool ScUIManager::NudgeRunning() const { return m.engine->clock.time < nudgeEnds; }
+bool ScUIManager::NudgeRunning() const { return engine_.clock.time < nudgeEnds; }
 
 void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::Node* dropped) {
     // The pause menu holds every touch while time stands still; one nudge at a time.
-    if (m.popup->IsMenuOpen() || NudgeRunning()) return;
+    if (popup_.IsMenuOpen() || NudgeRunning()) return;
     const std::vector<Prompt> awaited = Awaited();
     if (awaited.empty()) return;  // the tutorial waits for no touch now
-    pf::TweenSystem& tweens = m.engine->tweens;
+    pf::TweenSystem& tweens = engine_.tweens;
     nlohmann::json what = nlohmann::json::array();
     for (const Prompt& p : awaited) {
         what.push_back(p.what);
@@ -190,7 +191,7 @@ void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::N
                 break;
             case Prompt::Slot: {
                 // A slot is invisible: its border shows for the length of the pulse.
-                pf::NodeRef border = m.engine->Instantiate(*m.assets->GetPrefBorderCard(), GetBoard());
+                pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), GetBoard());
                 border->SetAnchoredPosition(GetBatchCardPosition(p.player, p.slot));
                 PulseScale(tweens, border.get(), kControlGrowth).OnComplete([border] {
                     if (border) border->Destroy();
@@ -199,17 +200,17 @@ void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::N
             }
         }
     }
-    nudgeEnds = m.engine->clock.time + 2 * kPulseHalf;
+    nudgeEnds = engine_.clock.time + 2 * kPulseHalf;
     // What the finger was on, a hit target or not (a card that does not lift, an empty slot); a
     // dropped card is not what it was dropped on.
-    const pf::Vec2 canvas = m.engine->CanvasSize();
+    const pf::Vec2 canvas = engine_.CanvasSize();
     const pf::Node* on = touched ? touched.get() : Under({screen.x - canvas.x * 0.5f, canvas.y * 0.5f - screen.y, 0}, dropped);
     nlohmann::json event{{"touched", Describe(on)},
                          {"at", {std::round(double(screen.x) * 100) / 100, std::round(double(screen.y) * 100) / 100}},
                          {"awaits", what}};
     if (dropped) event["dropped"] = Describe(dropped);
-    m.engine->trace.Emit("hint", event);
-    m.sound->OneShotHint();
+    engine_.trace.Emit("hint", event);
+    sound_.OneShotHint();
 }
 
 // ---- The drop highlight ----
@@ -219,7 +220,7 @@ void ScUIManager::SetDropHighlight(pf::Node* card, int slot) {
         if (dropHighlight && (!card || highlightCard.Is(card))) dropHighlight->Destroy();
         return;
     }
-    if (!dropHighlight) dropHighlight = m.engine->Instantiate(*m.assets->GetPrefDropTarget(), GetBoard());
+    if (!dropHighlight) dropHighlight = engine_.Instantiate(*assets_.GetPrefDropTarget(), GetBoard());
     dropHighlight->SetAnchoredPosition(GetBatchCardPosition(ScConst::PLAYER, slot));
     highlightCard = card ? card->GetRef() : pf::NodeRef();
 }
@@ -229,7 +230,7 @@ void ScUIManager::TidyDropHighlight() {
     // highlight with it.
     if (!dropHighlight) return;
     const ScCard* sc = highlightCard ? highlightCard->Get<ScCard>() : nullptr;
-    if (!sc || !sc->isDrag || !m.engine->events.Dragging()) dropHighlight->Destroy();
+    if (!sc || !sc->isDrag || !engine_.events.Dragging()) dropHighlight->Destroy();
 }
 
 }  // namespace duel

@@ -1,6 +1,7 @@
 // The HUD: screens, areas, the title touch, fades, life points, damage and turn texts.
 #include "board/ui_manager.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -16,16 +17,11 @@ void ScUIManager::SetMenu(int n) {
 
 void ScUIManager::ActivePlayersUI(bool isActive) { players->SetActive(isActive); }
 void ScUIManager::ActiveCardboard(bool isActive) { cardboard->SetActive(isActive); }
-void ScUIManager::ActiveBoard(bool isActive) {
-    ActivePlayersUI(isActive);
-    ActiveCardboard(isActive);
-}
-
-void ScUIManager::OnTitleTouch() { m.game->TitleTouched(); }
+void ScUIManager::OnTitleTouch() { events_.TitleTouched(); }
 
 void ScUIManager::Fade(pf::Image* img, pf::Color from, pf::Color to) {
     img->color = from;
-    m.engine->tweens.FadeImage(img, to, 1.0, pf::Ease::OutQuad);
+    engine_.tweens.FadeImage(img, to, 1.0, pf::Ease::OutQuad);
 }
 
 pf::Routine ScUIManager::ActiveBG_Start() {
@@ -48,7 +44,7 @@ pf::Routine ScUIManager::ActiveBG_Title() {
 
 void ScUIManager::SetHaveLP(int player, int n) {
     haveLP[player != 0 ? 1 : 0] = n;
-    m.engine->trace.Emit("lp", {{"player", player != 0 ? 1 : 0}, {"lp", n}});
+    engine_.trace.Emit("lp", {{"player", player != 0 ? 1 : 0}, {"lp", n}});
 }
 
 void ScUIManager::ShowLP(int player, int n) {

@@ -1,11 +1,11 @@
 // Board layout: the scene objects of the board and HUD, the twenty slot objects, hand positions.
-#include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
 #include "core/duel_tables.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 #include "platform/grid_layout.h"
 #include "script/popup_manager.h"
@@ -30,9 +30,8 @@ pf::Ref<T> NeedComponent(pf::Node* root, const std::string& name) {
 
 }  // namespace
 
-void ScUIManager::Awake(const Managers& mgrs) {
-    m = mgrs;
-    pf::Node* root = m.menu;
+void ScUIManager::Awake() {
+    pf::Node* root = &menu_;
     pf::Node* game = Need(root, "Game");
     gameCanvas = Need(game, "UI")->GetRef();
     gameCamera = NeedComponent<pf::Camera>(root, "GameCamera");
@@ -42,7 +41,7 @@ void ScUIManager::Awake(const Managers& mgrs) {
     btnTouch->AddListener([this] { OnTitleTouch(); });
     txTouch = NeedComponent<pf::Text>(root, "txTouch");
     btnMenu = NeedComponent<pf::Button>(root, "btnMenu");
-    btnMenu->AddListener([this] { m.popup->ShowPopup(ScConst::POPUP_MENU, ScConst::NO_ARG); });
+    btnMenu->AddListener([this] { popup_.ShowPopup(ScConst::POPUP_MENU, ScConst::NO_ARG); });
     imgGameBackground = NeedComponent<pf::Image>(root, "imgGameBackground");
     board = Need(root, "Board")->GetRef();
     players = Need(root, "Players")->GetRef();
@@ -56,7 +55,7 @@ void ScUIManager::Awake(const Managers& mgrs) {
     // Twenty invisible slot objects: touch and drop targets, copies of the card template.
     for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
         for (int p = 0; p < 2; ++p) {
-            pf::NodeRef slot = m.engine->Instantiate(*m.assets->GetPrefCard(), batchCardLayout[size_t(p)].get());
+            pf::NodeRef slot = engine_.Instantiate(*assets_.GetPrefCard(), batchCardLayout[size_t(p)].get());
             slot->SetName(std::to_string(s));
             slot->Get<pf::Image>()->color = {0, 0, 0, 0};
             slot->Add<pf::Button>();
@@ -76,7 +75,7 @@ void ScUIManager::Awake(const Managers& mgrs) {
     });
 
     // Hand positions come from the tables: the player's row, and the computer's mirrored.
-    const DuelTables& t = *m.tables;
+    const DuelTables& t = tables_;
     for (int k = 1; k <= 5; ++k)
         for (int p = 0; p < 2; ++p) {
             auto& row = drawCardPos[size_t(k - 1)][size_t(p)];
@@ -104,7 +103,7 @@ void ScUIManager::Awake(const Managers& mgrs) {
     imgBG[0] = NeedComponent<pf::Image>(root, "TitleBG");
     imgBG[1] = NeedComponent<pf::Image>(root, "GameBG");
     // Every touch answers: one that reaches nothing touchable nudges towards what is awaited.
-    m.engine->events.SetUnansweredHandler([this](pf::Vec2 p, const pf::NodeRef& hit) { Nudge(p, hit); });
+    engine_.events.SetUnansweredHandler([this](pf::Vec2 p, const pf::NodeRef& hit) { Nudge(p, hit); });
 }
 
 Point ScUIManager::GetCardPosition(int player, int drawCardCount, int n) const {
@@ -117,8 +116,6 @@ Point ScUIManager::GetBatchCardPosition(int target, int index) const {
         throw pf::ScriptFault("board slot " + std::to_string(index) + " does not exist");
     return target != 0 ? computerBatchCardPos[size_t(index)] : playerBatchCardPos[size_t(index)];
 }
-
-Point ScUIManager::GetTempCardPosition(int n) const { return pf::At(tempAnimationCardPos, n, "dealt card position"); }
 
 pf::Node* ScUIManager::GetBatchCard(int player, int index) const {
     if (index < 0 || index >= ScConst::BATCH_CARD_COUNT)
@@ -139,23 +136,26 @@ pf::Node* ScUIManager::GetCardLayout(int player) const {
 }
 
 void ScUIManager::SetCardLayout(int player, const std::vector<int>& indexs) {
-    CardList& hand = m.game->HandOf(player);
+    CardList& hand = lists_.HandOf(player);
     if (hand.empty()) return;
     for (int i : indexs) pf::At(hand, i, "SetCardLayout")->SetParent(GetCardLayout(player), true);
 }
 
 void ScUIManager::SetPlayerCardLayoutOrigin() { cardLayout[0]->SetAnchoredPosition({0, 80}); }
 
-void ScUIManager::SetPlayerCardLayoutX(float f) { cardLayout[0]->SetAnchoredPosition({f, 80}); }
+void ScUIManager::MoveCard(pf::NodeRef card, Point destination, float moveDelay) {
+    card->SetParent(GetBoard(), true);
+    engine_.tweens.MoveLocal(card.get(), {destination.x, destination.y, 0}, moveDelay, pf::Ease::OutQuad);
+}
 
 void ScUIManager::SortCardUI(int player, int allCardCount) {
-    CardList& hand = m.game->HandOf(player);
+    CardList& hand = lists_.HandOf(player);
     for (int i = 0; i < allCardCount && i < int(hand.size()); ++i)
-        m.animation->MoveCard(hand[size_t(i)], GetCardPosition(player, allCardCount, i), 0.2f);
+        MoveCard(hand[size_t(i)], GetCardPosition(player, allCardCount, i), 0.2f);
 }
 
 void ScUIManager::SortCardUI_(int player, int allCardCount) {
-    CardList& hand = m.game->HandOf(player);
+    CardList& hand = lists_.HandOf(player);
     for (int i = 0; i < allCardCount; ++i)
         pf::At(hand, i, "SortCardUI_")->SetAnchoredPosition(GetCardPosition(player, allCardCount, i));
 }

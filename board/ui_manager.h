@@ -1,5 +1,5 @@
 // The board-and-HUD manager: slots and hand positions, touchability and touch counting, the deck
-// draw buttons, effects, borders and arrows, screens, fades, life points, damage and turn texts.
+// effects, borders and arrows, screens, fades, life points, damage and turn texts.
 // One class; its operations are spread over board/*.cpp by what they do.
 #pragma once
 
@@ -8,17 +8,34 @@
 #include <string>
 #include <vector>
 
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
 #include "platform/ui.h"
 
+namespace pf {
+class Engine;
+}
+
 namespace duel {
+
+class CardLists;
+class DuelEvents;
+class ScPopupManager;
+class ScAssetManager;
+class ScSoundManager;
+struct DuelTables;
 
 struct ArrowRow;
 
 class ScUIManager {
 public:
+    ScUIManager(pf::Engine& engine, pf::Node& controller, CardLists& lists, DuelEvents& events, ScPopupManager& popup,
+                ScAssetManager& assets, ScSoundManager& sound, const DuelTables& tables)
+        : engine_(engine), menu_(controller), lists_(lists), events_(events), popup_(popup), assets_(assets),
+          sound_(sound), tables_(tables) {}
+    ScUIManager(const ScUIManager&) = delete;
+    ScUIManager& operator=(const ScUIManager&) = delete;
     // ---- Layout (ui_layout.cpp) ----
     // The slot centres are scene data, given before the wake-up.
     void SetSlotCentres(const std::array<Point, ScConst::BATCH_CARD_COUNT>& player,
@@ -26,11 +43,10 @@ public:
         playerBatchCardPos = player;
         computerBatchCardPos = computer;
     }
-    void Awake(const Managers& m);
+    void Awake();
     Point GetCardPosition(int player, int drawCardCount, int n) const;
     Point GetBatchCardPosition(int target, int index) const;
     void AddTempCardPosition(Point p) { tempAnimationCardPos.push_back(p); }
-    Point GetTempCardPosition(int n) const;
     const std::vector<Point>& TempCardPositions() const { return tempAnimationCardPos; }
     pf::Node* GetBatchCard(int player, int index) const;
     pf::Node* GetBatchCardLayout(int player, int index) const;
@@ -38,7 +54,8 @@ public:
     pf::Node* GetBoard() const { return board.get(); }
     void SetCardLayout(int player, const std::vector<int>& indexs);
     void SetPlayerCardLayoutOrigin();
-    void SetPlayerCardLayoutX(float f);
+    // The card onto the board, moving to `destination` over `moveDelay` seconds (out-quad).
+    void MoveCard(pf::NodeRef card, Point destination, float moveDelay);
     void SortCardUI(int player, int allCardCount);
     void SortCardUI_(int player, int allCardCount);
 
@@ -52,13 +69,13 @@ public:
     int GetPossibleBatchCount() const { return possibleBatchCount; }
     void SetPossibleBatchCount(int n) { possibleBatchCount = n; }
     int GetTouchCount() const { return nowTouchCount; }
-    int GetMaxTouchCount() const { return maxTouchCount; }
     void SetMaxTouchCount(int n) {
         maxTouchCount = n;
         nowTouchCount = 0;
     }
-    void SetCardEnabled(bool isEnable, const std::vector<int>& cards, const std::vector<Point>& originPos,
-                        const std::vector<int>& dropPosNum);
+    // The listed hand cards made touchable and their drag switched on or off, each given its
+    // target slot (made touchable too); a bad card or slot changes nothing.
+    void SetCardEnabled(bool isEnable, const std::vector<int>& cards, const std::vector<int>& dropPosNum);
     // Counts one touch (card: the touched board card, or none when a finished action is counted);
     // the game hears of each touch and of the last one.
     void AddTouchCount(pf::NodeRef card);
@@ -66,10 +83,7 @@ public:
     // no fade between screens is under way and both veils are clear.
     void Settle();
 
-    // ---- Deck draw buttons (ui_draw_buttons.cpp) ----
-    void SetPossibleDrawCard(bool isPossible);
-    void SetBtnDrawCard(int player, const std::vector<int>& spCard);
-    void SetBtnDrawCardVertical(int player, const std::vector<int>& spCard);
+    void SetPossibleDrawCard(bool isPossible);  // the deck slot touchable
 
     // ---- Effects, borders and arrows (ui_effects.cpp) ----
     pf::NodeRef CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex);
@@ -119,7 +133,6 @@ public:
     void SetMenu(int n);
     void ActivePlayersUI(bool isActive);
     void ActiveCardboard(bool isActive);
-    void ActiveBoard(bool isActive);
     pf::Routine ActiveBG_Start();
     pf::Routine ActiveBG_End();
     pf::Routine ActiveBG_Title();
@@ -152,7 +165,14 @@ private:
     // Fades: `img` set to `from`, then faded to `to` over 1 s (out-quad).
     void Fade(pf::Image* img, pf::Color from, pf::Color to);
 
-    Managers m;
+    pf::Engine& engine_;
+    pf::Node& menu_;
+    CardLists& lists_;
+    DuelEvents& events_;
+    ScPopupManager& popup_;
+    ScAssetManager& assets_;
+    ScSoundManager& sound_;
+    const DuelTables& tables_;
     pf::NodeRef gameCanvas;
     pf::Ref<pf::Camera> gameCamera;
     std::array<pf::NodeRef, 2> menu;

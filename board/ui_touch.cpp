@@ -4,7 +4,8 @@
 
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 
 namespace duel {
@@ -22,11 +23,11 @@ pf::Image& HitImage(pf::Node* n, const char* where) {
 }  // namespace
 
 void ScUIManager::SetTouchableCard(int n, bool isTouchable) {
-    HitImage(pf::At(m.game->GetCardList(), n, "SetTouchableCard").get(), "SetTouchableCard").raycastTarget = isTouchable;
+    HitImage(pf::At(lists_.GetCardList(), n, "SetTouchableCard").get(), "SetTouchableCard").raycastTarget = isTouchable;
 }
 
 void ScUIManager::SetTouchableCard_Batch(int n, bool isTouchable) {
-    HitImage(pf::At(m.game->GetCardBatchList(), n, "SetTouchableCard_Batch").get(), "SetTouchableCard_Batch").raycastTarget =
+    HitImage(pf::At(lists_.GetCardBatchList(), n, "SetTouchableCard_Batch").get(), "SetTouchableCard_Batch").raycastTarget =
         isTouchable;
 }
 
@@ -47,9 +48,8 @@ void ScUIManager::SetPossbileAttackBtn(int n, bool isPossible) {
     HitImage(GetAttackBtn(n), "SetPossbileAttackBtn").raycastTarget = isPossible;
 }
 
-void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCards, const std::vector<Point>&,
-                                 const std::vector<int>& dropPosNum) {
-    CardList& hand = m.game->GetCardList();
+void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCards, const std::vector<int>& dropPosNum) {
+    CardList& hand = lists_.GetCardList();
     if (handCards.empty() || handCards.size() > hand.size()) return;
     // Every lookup is checked before anything changes, so a bad call changes nothing.
     std::vector<ScCard*> sc;
@@ -70,8 +70,8 @@ void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCard
 
 void ScUIManager::AddTouchCount(pf::NodeRef card) {
     nowTouchCount += 1;
-    m.game->TouchCounted(card);
-    if (nowTouchCount >= maxTouchCount) m.game->TouchesDone();
+    events_.TouchCounted(card);
+    if (nowTouchCount >= maxTouchCount) events_.TouchesDone();
 }
 
 void ScUIManager::Settle() {
@@ -81,9 +81,11 @@ void ScUIManager::Settle() {
     possibleBatchCount = maxTouchCount = nowTouchCount = 0;
     SetDropHighlight(nullptr, -1);
     for (auto& veil : imgBG) {
-        m.engine->tweens.Kill(veil->GetNode());
+        engine_.tweens.Kill(veil->GetNode());
         veil->color = {0, 0, 0, 0};
     }
 }
+
+void ScUIManager::SetPossibleDrawCard(bool isPossible) { GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget = isPossible; }
 
 }  // namespace duel

@@ -1,33 +1,36 @@
-// The card component: a card's identity and board attributes, and its drag and drop.
+// The card component: a card's identity and board attributes. Its drag and drop is the board's
+// business: the card hands each drag event to the CardDrag the controller object names.
 #pragma once
 
 #include <cstdint>
 
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 
 namespace duel {
+
+class ScCard;
+
+// What a hand card's drag does, implemented above the cards (animation/card_drag.h).
+class CardDrag {
+public:
+    virtual ~CardDrag() = default;
+    virtual bool Draggable(const ScCard& card) const = 0;
+    virtual void BeginDrag(ScCard& card, const pf::PointerData& e) = 0;
+    virtual void Drag(ScCard& card, const pf::PointerData& e) = 0;
+    virtual void EndDrag(ScCard& card, const pf::PointerData& e) = 0;
+};
 
 class ScCard : public pf::ComponentOf<ScCard>, public pf::DragHandler {
 public:
     static constexpr const char* kTypeName = "ScCard";
 
     ScCard() = default;
-    // A copy keeps the data the template carries, not the looked-up managers or a running drag.
+    // A copy keeps the data the template carries, not the looked-up drag or a running drag.
     ScCard(const ScCard& o)
         : pf::ComponentOf<ScCard>(o), index(o.index), dropPosNum(o.dropPosNum), originPosNum(o.originPosNum), atk(o.atk),
           isBatch(o.isBatch), isDef(o.isDef) {}
-
-    void SetIndex(int n) { index = n; }
-    void SetDropPosNum(int n) { dropPosNum = n; }
-    void SetOriginPosNum(int n) { originPosNum = n; }
-    void SetATK(int n) { atk = n; }
-    void SetDef(bool b) { isDef = b; }
-    void SetBatch(bool b) { isBatch = b; }
-    int GetIndex() const { return index; }
-    int GetDropPosNum() const { return dropPosNum; }
-    int GetIsDef() const { return isDef; }
 
     // A hand card with a target slot; any other card ignores a drag.
     bool Draggable() const;
@@ -43,7 +46,6 @@ public:
     bool isDrag = false;
     bool isBatch = false;
     bool isDef = false;
-    pf::Vec3 originPos{};  // reserved
     Point dragStart{};     // where the card was picked up
 
     pf::NodeRef menu;
@@ -55,22 +57,24 @@ public:
     // A rejected card's face gliding back to its hand place.
     bool Gliding() const { return glide.IsPlaying(); }
     static constexpr double kGlideSeconds = 0.2;
+    pf::TweenHandle glide;
+    pf::Vec3 glideRest{};  // the face's own place on the card
 
 protected:
     void Awake() override;  // the start-up lookups
 
 private:
-    void CheckBatchCard();
-    void PlaceOnTarget();
-    void SendBack();
-    // Whether the pointer at `screen` is over this card's target slot, a hit target.
-    bool OverTarget(pf::Vec2 screen) const;
-    // Puts the card on its hand place at once (for the lists, the hit target and the arrow) while
-    // its face glides there from where it was let go.
-    void GlideHome(Point home);
-    const Managers* managers = nullptr;
-    pf::TweenHandle glide;
-    pf::Vec3 glideRest{};  // the face's own place on the card
+    CardDrag* drag = nullptr;
 };
+
+// The component on the controller object through which scene objects find what they report to.
+class ScController : public pf::ComponentOf<ScController> {
+public:
+    static constexpr const char* kTypeName = "ScController";
+    CardDrag* cardDrag = nullptr;
+};
+
+// The card component of a card object, or a fault naming the place when it has none.
+ScCard& CardOf(const pf::NodeRef& card, const char* where);
 
 }  // namespace duel

@@ -273,7 +273,7 @@ void ReadEntryLife(const json& j, DuelTables& t) {
         const std::string where = "entryLifePoints " + key;
         const json& rows = Need(j, key.c_str(), "entryLifePoints");
         if (!rows.is_array() || rows.size() != size_t(kStateCount))
-            Fail(where, "needs a row [state, player's, computer's life points] for each state from 0 to 63");
+            Fail(where, std::string("needs a row [state, player's, computer's life points] for each state ") + kStateRange);
         for (int n = 0; n < kStateCount; ++n) {
             const std::string at = where + "[" + std::to_string(n) + "]";
             const std::vector<int> row = Ints(rows[size_t(n)], at, -99999, 99999);

@@ -1,6 +1,5 @@
 #include "core/shell_buttons.h"
 
-#include "core/game_manager.h"
 #include "core/sc_const.h"
 #include "platform/json_file.h"
 #include "platform/engine.h"
@@ -67,9 +66,10 @@ std::string ShellButtons::Labels() const {
     return out;
 }
 
-void ShellButtons::Awake(const Managers& mgrs) {
-    m = mgrs;
-    pf::Node* title = Need(m.menu, "Title/ContinueOffer");
+void ShellButtons::Awake(pf::Node& menu, DuelEvents& events) {
+    menu_ = &menu;
+    events_ = &events;
+    pf::Node* title = Need(menu_, "Title/ContinueOffer");
     offer = title->GetRef();
     title->SetActive(false);
     NeedButton(title, "btnContinue").AddListener([this] { requests.push_back({{"cmd", "resume"}}); });
@@ -77,30 +77,30 @@ void ShellButtons::Awake(const Managers& mgrs) {
     // kept record go.
     NeedButton(title, "btnFresh").AddListener([this] {
         Offer(false);
-        m.game->TitleTouched();
+        events_->TitleTouched();
     });
     // The menu's way back to the title (the popup layer runs it) keeps the duel for later.
-    NeedButton(m.menu, "Menu/btnMain").AddListener([this] { requests.push_back({{"cmd", "title"}}); });
+    NeedButton(menu_, "Menu/btnMain").AddListener([this] { requests.push_back({{"cmd", "title"}}); });
     // The lesson list lies over the menu's rows; each row asks for its lesson of the deck played.
-    lessonList = Need(m.menu, "Menu/LessonList")->GetRef();
-    NeedButton(m.menu, "Menu/btnLessons").AddListener([this] { ShowLessons(true); });
+    lessonList = Need(menu_, "Menu/LessonList")->GetRef();
+    NeedButton(menu_, "Menu/btnLessons").AddListener([this] { ShowLessons(true); });
     NeedButton(lessonList.get(), "btnLessonsBack").AddListener([this] { ShowLessons(false); });
-    NeedButton(m.menu, "btnMenu").AddListener([this] { ShowLessons(false); });  // the menu opens on its rows
+    NeedButton(menu_, "btnMenu").AddListener([this] { ShowLessons(false); });  // the menu opens on its rows
     for (int i = 0; i < kMaxLessons; ++i) {
         const std::string row = "btnLesson" + std::to_string(i);
         NeedButton(lessonList.get(), row.c_str()).AddListener([this, i] {
-            requests.push_back({{"cmd", "lesson"}, {"deck", m.game->IsDeck1() ? 1 : 0}, {"lesson", i + 1}});
+            requests.push_back({{"cmd", "lesson"}, {"deck", events_->IsDeck1() ? 1 : 0}, {"lesson", i + 1}});
         });
     }
     ShowLessons(false);
-    NeedButton(m.menu, "Menu/btnRewind").AddListener([this] { requests.push_back({{"cmd", "rewind"}}); });
+    NeedButton(menu_, "Menu/btnRewind").AddListener([this] { requests.push_back({{"cmd", "rewind"}}); });
 }
 
 void ShellButtons::ShowLessons(bool on) {
     pf::Node* list = lessonList.get();
     list->SetActive(on);
     if (!on) return;
-    const std::vector<Lesson>& shown = lessons[m.game->IsDeck1() ? 1 : 0].lessons;
+    const std::vector<Lesson>& shown = lessons[events_->IsDeck1() ? 1 : 0].lessons;
     for (int i = 0; i < kMaxLessons; ++i) {
         pf::Node* row = Need(list, ("btnLesson" + std::to_string(i)).c_str());
         row->SetActive(i < int(shown.size()));

@@ -10,7 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/managers.h"
+#include "core/duel_events.h"
+#include "platform/node.h"
 
 namespace duel {
 
@@ -32,8 +33,9 @@ public:
     const std::array<DeckLessons, 2>& Lessons() const { return lessons; }
     // The lesson names, for the font check.
     std::string Labels() const;
-    // Finds the title's offer and the menu's rows; a scene without them is a fault.
-    void Awake(const Managers& m);
+    // Finds the title's offer and the menu's rows below the controller object `menu`; a scene
+    // without them is a fault. Starting afresh is reported to `events`.
+    void Awake(pf::Node& menu, DuelEvents& events);
     // Shows or hides the title's offer to continue (the title screen shows it while it is up).
     void Offer(bool on);
     bool Offered() const;
@@ -43,7 +45,8 @@ public:
 private:
     void ShowLessons(bool on);
 
-    Managers m;
+    pf::Node* menu_ = nullptr;
+    DuelEvents* events_ = nullptr;
     std::array<DeckLessons, 2> lessons;
     pf::NodeRef offer, lessonList;
     std::vector<nlohmann::json> requests;

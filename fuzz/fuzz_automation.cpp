@@ -10,7 +10,7 @@
 
 #include "app/automation.h"
 #include "app/game_host.h"
-#include "core/tutorial.h"
+#include "app/tutorial.h"
 #include "platform/engine.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "script/data_manager.h"
 
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/fault.h"
 
 namespace duel {
 
-void ScDataManager::Awake(const Managers& mgrs, const script::ScriptTables& tables,
+void ScDataManager::Awake(const script::ScriptTables& tables,
                           const std::vector<script::CardInfo>& cards) {
-    m = mgrs;
     dicPopupText = tables.deck0;
     dicPopupText2 = tables.deck1;
     cardATK.fill(0);
@@ -20,7 +20,7 @@ void ScDataManager::Awake(const Managers& mgrs, const script::ScriptTables& tabl
 }
 
 const std::vector<std::string>& ScDataManager::Block(int n) const {
-    const auto& table = m.game && m.game->GetDeckType() > 0 ? dicPopupText2 : dicPopupText;
+    const auto& table = events_.IsDeck1() ? dicPopupText2 : dicPopupText;
     auto it = table.find(n);
     if (it == table.end()) throw pf::ScriptFault("script block " + std::to_string(n) + " does not exist for this deck");
     return it->second;

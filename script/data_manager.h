@@ -6,15 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "script/script_data.h"
 
 namespace duel {
 
+class DuelEvents;
+
 class ScDataManager {
 public:
+    ScDataManager(DuelEvents& events)
+        : events_(events) {}
+    ScDataManager(const ScDataManager&) = delete;
+    ScDataManager& operator=(const ScDataManager&) = delete;
     // Builds the tables from the loaded data (both script tables and the card catalogue).
-    void Awake(const Managers& m, const script::ScriptTables& tables, const std::vector<script::CardInfo>& cards);
+    void Awake(const script::ScriptTables& tables, const std::vector<script::CardInfo>& cards);
 
     // Index of the first line of block n equal to s, or -1.
     int GetPopupTextIndex(int popupTypeNum, const std::string& s) const;
@@ -28,7 +34,7 @@ public:
     const std::vector<std::string>& Block(int popupTypeNum) const;
 
 private:
-    Managers m;
+    DuelEvents& events_;
     std::map<int, std::vector<std::string>> dicPopupText;   // deck 0
     std::map<int, std::vector<std::string>> dicPopupText2;  // deck 1
     std::array<int, 30> cardATK{};

@@ -4,7 +4,8 @@
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
 #include "core/duel_tables.h"
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/animator.h"
 #include "platform/engine.h"
 
@@ -28,36 +29,35 @@ const char* const kTypeNames[ScConst::POPUP_COUNT] = {"Script", "SelectDeck", "P
 
 }  // namespace
 
-void ScPopupManager::Awake(const Managers& mgrs) {
-    m = mgrs;
-    pf::Node* root = m.menu;
+void ScPopupManager::Awake() {
+    pf::Node* root = &menu_;
     popup = Need(root, "Popup")->GetRef();
     for (int t = 0; t < ScConst::POPUP_COUNT; ++t)
         if (kTypeNames[t]) popupType[size_t(t)] = Need(root, kTypeNames[t])->GetRef();
     pf::Node* script = popupType[ScConst::POPUP_SCRIPT].get();
     btn[0] = script->GetComponentRef<pf::Button>();
     if (!btn[0]) throw pf::ScriptFault("the script popup \"Script\" has no button");
-    Need(root, "btnSelect_Y")->Get<pf::Button>()->AddListener([this] { m.game->SetDeckType(0); });
-    Need(root, "btnSelect_N")->Get<pf::Button>()->AddListener([this] { m.game->SetDeckType(1); });
+    Need(root, "btnSelect_Y")->Get<pf::Button>()->AddListener([this] { events_.DeckChosen(0); });
+    Need(root, "btnSelect_N")->Get<pf::Button>()->AddListener([this] { events_.DeckChosen(1); });
     tx[0] = Need(script, "txScript")->GetComponentRef<pf::Text>();
     tx[2] = Need(popupType[ScConst::POPUP_PHASE].get(), "txPhase")->GetComponentRef<pf::Text>();
     pf::Node* menuPopup = popupType[ScConst::POPUP_MENU].get();
     Need(menuPopup, "btnMain")->Get<pf::Button>()->AddListener([this] {
         ClosePopup(ScConst::POPUP_MENU);
-        m.game->ResetState_Action();
+        events_.TitleChosen();
     });
     Need(menuPopup, "btnBack")->Get<pf::Button>()->AddListener([this] { ClosePopup(ScConst::POPUP_MENU); });
-    Need(menuPopup, "btnQuit")->Get<pf::Button>()->AddListener([this] { m.engine->RequestQuit(); });
+    Need(menuPopup, "btnQuit")->Get<pf::Button>()->AddListener([this] { engine_.RequestQuit(); });
     pf::Node* sound = Need(menuPopup, "btnSound");
     soundRow = sound->GetRef();
     for (const char* part : {"txSound", "imgSoundOn", "imgSoundOff"}) Need(sound, part);
     sound->Get<pf::Button>()->AddListener([this] {
-        m.sound->SetSoundOn(!m.sound->IsSoundOn());
+        sound_.SetSoundOn(!sound_.IsSoundOn());
         ShowSoundRow();
     });
     ShowSoundRow();
     Need(popupType[ScConst::POPUP_RESTART].get(), "btnRestart")->Get<pf::Button>()->AddListener([this] {
-        m.game->GameRestart();
+        events_.RestartChosen();
     });
     pf::Node* scaleUp = popupType[ScConst::POPUP_SCALE_UP].get();
     pf::Node* card = scaleUp->FindPath("imgCard");
@@ -67,7 +67,7 @@ void ScPopupManager::Awake(const Managers& mgrs) {
 
 void ScPopupManager::ShowSoundRow() {
     // A muted run is silent whatever the setting says: the row shows it off and does not answer.
-    const bool muted = m.sound->IsMuted(), on = m.sound->IsSoundOn() && !muted;
+    const bool muted = sound_.IsMuted(), on = sound_.IsSoundOn() && !muted;
     pf::Node* row = soundRow.get();
     row->Get<pf::Button>()->SetEnabled(!muted);
     row->Get<pf::Image>()->color = muted ? pf::Color{1, 1, 1, 0.5f} : pf::Color::White();
@@ -123,9 +123,9 @@ void ScPopupManager::ShowPopup(int n, int state) {
     // shows exactly that again; it freezes time while it is open.
     if (n == ScConst::POPUP_MENU) {
         if (IsMenuOpen()) return;
-        m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
+        engine_.trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
         GetPopupType(n)->SetActive(true);
-        m.engine->speed.SetPaused(true);
+        engine_.speed.SetPaused(true);
         return;
     }
     // Other popups go on beneath an open menu; they never hide it.
@@ -133,7 +133,7 @@ void ScPopupManager::ShowPopup(int n, int state) {
         ClosePopup(ScConst::POPUP_ROOT);
         HidePopupTypes();
     }
-    m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
+    engine_.trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", state}});
     pf::Node* type = GetPopupType(n);
     if (!type) throw pf::ScriptFault("popup type " + std::to_string(n) + " has no object");
     type->SetActive(true);
@@ -147,7 +147,7 @@ void ScPopupManager::ShowPopup(int n, int state) {
             break;
         case ScConst::POPUP_SCALE_UP:
             if (state != ScConst::NO_ARG) {
-                imgScaleUpCard->sprite = m.assets->GetPrefSpCard(state);
+                imgScaleUpCard->sprite = assets_.GetPrefSpCard(state);
                 imgScaleUpCard->GetNode()->SetActive(true);
             } else {
                 imgScaleUpCard->GetNode()->SetActive(false);
@@ -165,9 +165,9 @@ void ScPopupManager::ShowPopup(int n, int state) {
             break;
         }
         case ScConst::POPUP_CUT_IN: {
-            if (auto* anim = type->Get<pf::Animator>()) anim->SetController(m.assets->GetAnimController(state));
-            if (pf::Node* pic = type->Find("imgCutIn")) pic->Get<pf::Image>()->sprite = m.assets->GetPrefSpCutIn(state);
-            m.sound->OneShotSFX(ScConst::CUT_IN);
+            if (auto* anim = type->Get<pf::Animator>()) anim->SetController(assets_.GetAnimController(state));
+            if (pf::Node* pic = type->Find("imgCutIn")) pic->Get<pf::Image>()->sprite = assets_.GetPrefSpCutIn(state);
+            sound_.OneShotSFX(ScConst::CUT_IN);
             break;
         }
         default: break;
@@ -176,13 +176,13 @@ void ScPopupManager::ShowPopup(int n, int state) {
 }
 
 void ScPopupManager::ClosePopup(int n) {
-    m.engine->trace.Emit("popup", {{"op", "close"}, {"type", n}});
+    engine_.trace.Emit("popup", {{"op", "close"}, {"type", n}});
     if (n == ScConst::POPUP_ROOT) {
         popup->SetActive(false);
         return;
     }
     if (pf::Node* type = GetPopupType(n)) type->SetActive(false);
-    if (n == ScConst::POPUP_MENU) m.engine->speed.SetPaused(false);  // the speed it found
+    if (n == ScConst::POPUP_MENU) engine_.speed.SetPaused(false);  // the speed it found
 }
 
 pf::Routine ScPopupManager::DelayShowPopup(int n, float f) {
@@ -191,7 +191,7 @@ pf::Routine ScPopupManager::DelayShowPopup(int n, float f) {
         ShowPopup(n, -1);
         co_return;
     }
-    m.engine->trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", "delayed"}});
+    engine_.trace.Emit("popup", {{"op", "show"}, {"type", n}, {"arg", "delayed"}});
     HidePopupTypes();
     if (pf::Node* type = GetPopupType(n)) type->SetActive(true);
     popup->SetActive(true);

@@ -7,19 +7,33 @@
 #include <string>
 #include <vector>
 
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
 #include "platform/ui.h"
 
+namespace pf {
+class Engine;
+}
+
 namespace duel {
+
+class DuelEvents;
+class ScAssetManager;
+class ScSoundManager;
+class ScDataManager;
 
 struct MarkPlace;
 
 class ScPopupManager {
 public:
+    ScPopupManager(pf::Engine& engine, pf::Node& menu, DuelEvents& events, ScAssetManager& assets, ScSoundManager&
+                   sound, ScDataManager& data)
+        : engine_(engine), menu_(menu), events_(events), assets_(assets), sound_(sound), data_(data) {}
+    ScPopupManager(const ScPopupManager&) = delete;
+    ScPopupManager& operator=(const ScPopupManager&) = delete;
     // Finds the popup root and the popup types, wires the deck choice, menu and restart buttons.
-    void Awake(const Managers& m);
+    void Awake();
     // The texts the popups write themselves (phase names, turn banners), for the font check.
     static std::string FixedLabels();
 
@@ -47,13 +61,11 @@ public:
     // Binds script block n to the script popup and shows its first line.
     void SetScript(int n);
     int GetNowScript() const { return nowScript; }
-    int GetTempIndex() const { return tempIndex; }
     // The text of the script line on screen.
     const std::string& ScriptText() const;
     // The popup types shown (type objects active, whatever the root), in type order.
     std::vector<int> ShownTypes() const;
 
-    const Managers& M() const { return m; }
     // The highlight frame on the enlarged card moved to a place (and shown when `show`).
     void PlaceMark(const MarkPlace& place, bool show);
 
@@ -67,7 +79,12 @@ private:
     // The menu's sound row as the setting is: its label, its icon, and dimmed in a muted run.
     void ShowSoundRow();
 
-    Managers m;
+    pf::Engine& engine_;
+    pf::Node& menu_;
+    DuelEvents& events_;
+    ScAssetManager& assets_;
+    ScSoundManager& sound_;
+    ScDataManager& data_;
     pf::NodeRef popup;
     std::array<pf::NodeRef, ScConst::POPUP_COUNT> popupType;
     std::array<pf::Ref<pf::Button>, 1> btn;

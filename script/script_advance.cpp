@@ -1,6 +1,7 @@
 // The script advance: each touch on the script popup shows the next line of the bound block or,
 // on its last line, hands the end of the block to the current state.
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -8,18 +9,18 @@
 namespace duel {
 
 void ScPopupManager::NextPopupText(int n) {
-    tempIndex = m.data->GetPopupTextIndex(n, ScriptText());
+    tempIndex = data_.GetPopupTextIndex(n, ScriptText());
     // A text not found in the block (-1) counts as the line before its first.
-    if (!m.data->IsLastPopupTextIndex(n, tempIndex)) {
+    if (!data_.IsLastPopupTextIndex(n, tempIndex)) {
         ++tempIndex;
-        SetScriptText(m.data->GetPopupText(n, tempIndex));
-        m.game->LineShown(tempIndex);
+        SetScriptText(data_.GetPopupText(n, tempIndex));
+        events_.LineShown(tempIndex);
         return;
     }
     // A quick second touch before the end step hides the popup must not run it again.
     if (blockEnded) return;
     blockEnded = true;
-    m.game->LastLineTouched(n);
+    events_.LastLineTouched(n);
 }
 
 }  // namespace duel

@@ -1,5 +1,6 @@
 // Binding a script block to the script popup: what a touch on it does, and its first line.
-#include "core/game_manager.h"
+#include "core/card_lists.h"
+#include "core/duel_events.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -11,9 +12,9 @@ void ScPopupManager::SetScript(int n) {
     b.RemoveAllListeners();
     // A few blocks end at their first touch with a step of the state that binds them; every other
     // touch advances through the block. Each listener keeps its own copy of the block key.
-    if (std::function<void()> touch = m.game->BlockTouch(n)) b.AddListener(std::move(touch));
+    if (std::function<void()> touch = events_.BlockTouch(n)) b.AddListener(std::move(touch));
     else b.AddListener([this, n] { NextPopupText(n); });
-    SetScriptText(m.data->GetPopupText(n, 0));
+    SetScriptText(data_.GetPopupText(n, 0));
     nowScript = n;
     blockEnded = false;
 }

@@ -6,7 +6,8 @@
 #include "assets/asset_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "states/game_manager.h"
+#include "states/state_scope.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
@@ -17,16 +18,18 @@ namespace duel {
 
 int Duel::State() const { return game.ScriptState(); }
 const StateTables& Duel::Tables() const { return tables.State(State(), game.GetDeckType()); }
+const StateTables& Duel::DeckTables(int deck) const { return tables.State(State(), deck); }
+void Duel::Respond() { game.ResProc(State()); }
 std::string Duel::Where() const { return "state " + std::to_string(State()); }
 
-void Duel::After(double ms, std::function<void()> fn, const char* what) { game.After(ms, std::move(fn), what); }
+void Duel::After(double ms, std::function<void()> fn, const char* what) { scope.After(ms, std::move(fn), what); }
 
 void Duel::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
                      const char* what) {
-    game.Signalled(make, std::move(then), what);
+    scope.Signalled(make, std::move(then), what);
 }
 
-pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return game.Start(std::move(r), what); }
+pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return scope.Start(std::move(r), what); }
 void Duel::NextState() { game.NextState(); }
 void Duel::WaitSetState(int n, float seconds) { game.WaitSetState(n, seconds); }
 
@@ -80,7 +83,7 @@ void Duel::LessonCard(int card, Point from, int block, double popupMs, double sc
 }
 
 int Duel::PositionOf(const CardList& list, int index, const char* listName) const {
-    const int p = game.GetFindIndexToList(list, index);
+    const int p = lists.GetFindIndexToList(list, index);
     if (p < 0) throw pf::ScriptFault(Where() + ": no card " + std::to_string(index) + " in " + listName);
     return p;
 }
@@ -128,7 +131,7 @@ pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
     pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), layer);
     marker->SetAnchoredPosition({p.x + dx, p.y + dy});
     marker->SetLocalScale({1, 1, 1});
-    game.GetTempObjList().push_back(marker);
+    lists.GetTempObjList().push_back(marker);
     return marker;
 }
 
@@ -140,7 +143,7 @@ pf::NodeRef Duel::DeckMarker() {
     pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), board.GetBoard());
     marker->SetAnchoredPosition(board.GetBatchCardPosition(ScConst::PLAYER, 9));
     if (auto* canvas = marker->Get<pf::Canvas>()) canvas->sortingOrder = 0;
-    game.GetTempObjList().push_back(marker);
+    lists.GetTempObjList().push_back(marker);
     return marker;
 }
 
@@ -167,7 +170,7 @@ void Duel::ArmSlot(int player, int slot, const std::vector<std::function<void()>
 
 void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listeners) {
     board.SetTouchableCard(i, true);
-    pf::NodeRef card = At(game.GetCardList(), i, "the hand");
+    pf::NodeRef card = At(lists.GetCardList(), i, "the hand");
     // A card that already has a button keeps it, emptied of earlier listeners.
     pf::Button* b = card->Get<pf::Button>();
     if (b) b->RemoveAllListeners();
@@ -175,16 +178,12 @@ void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listen
     for (const auto& l : listeners) b->AddListener(l);
 }
 
-void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) {
-    std::vector<Point> origins;
-    for (int i : hand) origins.push_back(board.GetCardPosition(ScConst::PLAYER, 5, i));
-    board.SetCardEnabled(true, hand, origins, slots);
-}
+void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { board.SetCardEnabled(true, hand, slots); }
 
 void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast) {
     // The cards are taken now: each placement takes its card out of the hand as it lands.
     std::vector<pf::NodeRef> cards;
-    for (int k = 0; k < count; ++k) cards.push_back(At(game.GetComputerCardList(), first + k, "computer summon run"));
+    for (int k = 0; k < count; ++k) cards.push_back(At(lists.GetComputerCardList(), first + k, "computer summon run"));
     auto arrived = std::make_shared<int>(0);  // which board card counts up next
     for (int k = 0; k < count; ++k) {
         const bool last = k == count - 1;
@@ -193,7 +192,7 @@ void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, 
                 return anim.BatchCardToBoard(o, card, ScConst::COMPUTER, slot, delay, false);
             },
             [this, arrived, last, sortCount, afterLast] {
-                CountUp(At(game.GetComputerCardBatchList(), *arrived, "computer summon run: count-up"));
+                CountUp(At(lists.GetComputerCardBatchList(), *arrived, "computer summon run: count-up"));
                 if (!last) {
                     ++*arrived;
                     return;
@@ -224,7 +223,7 @@ void Duel::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std
 }
 
 pf::NodeRef Duel::Attacker(const AttackRow& row, int player) const {
-    const CardList& list = game.BoardOf(player);
+    const CardList& list = lists.BoardOf(player);
     const char* name = player == ScConst::PLAYER ? "the player's board" : "the computer's board";
     if (row.card >= 0) return Card(list, row.card, name);
     if (row.place >= 0) return At(list, row.place, name);
@@ -241,7 +240,7 @@ void Duel::Attack(const AttackRow& row, int player, std::function<void()> then, 
 }
 
 void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
-    CardList& list = game.GetCardBatchList();
+    CardList& list = lists.GetCardBatchList();
     // A stored lookup keeps the position found now; otherwise the card is searched at each use.
     const int stored = row.stored ? PositionOf(list, row.card, "the player's board") : -1;
     auto card = [this, &list, stored, row]() -> pf::NodeRef {
@@ -275,7 +274,7 @@ Point Duel::PlaceOf(const pf::NodeRef& card) const {
     return board.GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
 }
 
-void Duel::HandLesson(int card, int block) { LessonCard(card, PlaceOf(Card(game.GetCardList(), card, "the hand")), block); }
+void Duel::HandLesson(int card, int block) { LessonCard(card, PlaceOf(Card(lists.GetCardList(), card, "the hand")), block); }
 
 }  // namespace duel
 
@@ -296,7 +295,7 @@ void HideAndNextStateLater(Duel& d, int) {
 }
 
 void ReleaseHand(Duel& d) {
-    CardList& hand = d.game.GetCardList();
+    CardList& hand = d.lists.GetCardList();
     const int c = int(hand.size());
     for (int i = 0; i < c; ++i) d.At(hand, i, "the hand")->SetParent(d.board.GetBoard(), true);
     for (int i = 0; i < c; ++i) {
@@ -311,7 +310,7 @@ void ReleaseHand(Duel& d) {
 void ReleaseTouchedCard(Duel& d, const pf::NodeRef& card) {
     const int index = d.Of(card).index;
     d.Signalled([&d, index](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardBatchList(), index, 0.5f);
+        return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardBatchList(), index, 0.5f);
     }, nullptr, "release");
 }
 
@@ -349,7 +348,7 @@ void Duel::CountedSlotTouches(const std::vector<SlotTouch>& touches) {
             [marker = t.marker] {
                 if (marker) marker->Destroy();
             },
-            [this, card = t.card] { board.AddTouchCount(Card(game.GetCardBatchList(), card, "the player's board")); },
+            [this, card = t.card] { board.AddTouchCount(Card(lists.GetCardBatchList(), card, "the player's board")); },
         });
 }
 

@@ -6,18 +6,31 @@
 #include <string>
 #include <vector>
 
+#include "core/card_lists.h"
 #include "core/duel_tables.h"
-#include "core/managers.h"
+#include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
 
 namespace duel {
 
 class ScCard;
+class ScGameManager;
+class ScPopupManager;
+class ScUIManager;
+class ScAnimationManager;
+class ScAssetManager;
+class ScDataManager;
+class ScSoundManager;
+class CardDealer;
+class StateScope;
 
 struct Duel {
     pf::Engine& engine;
     ScGameManager& game;
+    CardLists& lists;
+    CardDealer& dealer;
+    StateScope& scope;
     ScPopupManager& popups;
     ScUIManager& board;
     ScAnimationManager& anim;
@@ -29,6 +42,8 @@ struct Duel {
     // ---- The duel's position ----
     int State() const;  // the state whose step runs (the one being entered, during its entry)
     const StateTables& Tables() const;  // the current state's rows for the current deck
+    const StateTables& DeckTables(int deck) const;  // the current state's rows for a given deck
+    void Respond();  // the current state's response (ResProc), as a player action or timed hand-over asks
     std::string Where() const;  // "state N" for fault messages
 
     // ---- Time: every timed step and signalled routine dies with the state ----

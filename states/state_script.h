@@ -7,21 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/duel_events.h"
 #include "core/sc_const.h"
 #include "platform/node.h"
 
 namespace duel {
 
 struct Duel;
-
-// Where a hand card goes when its drop is rejected: to place `place` (its own place number when
-// -1) of a hand of `handSize` cards (as many as the hand holds when 0), or nowhere: it stays where
-// the pointer released it.
-struct ReturnRule {
-    int handSize = 0;
-    int place = -1;
-    bool stays = false;
-};
 
 using Step = void (*)(Duel&);
 using BlockStep = void (*)(Duel&, int block);
@@ -46,6 +38,10 @@ struct DeckScript {
 struct StateScript {
     int number = -1;
     std::array<DeckScript, 2> deck;
+    // The frame around the entry: the popup root is closed on entry unless the state keeps what
+    // the previous state showed; every state plays on the game screen but those on the title's.
+    bool keepsPopups = false;
+    bool onTitleScreen = false;
 };
 
 class StateRegistry {

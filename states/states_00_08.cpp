@@ -4,7 +4,8 @@
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "states/game_manager.h"
+#include "states/state_scope.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -32,22 +33,26 @@ void TitleTouched0(Duel& d) {
     d.sound.OneShotSFX(ScConst::GAME_START);
 }
 
-const StateScript kState0{0, {{{.enter = Enter0, .titleTouched = TitleTouched0}, {.enter = Enter0, .titleTouched = TitleTouched0}}}};
+const StateScript kState0{.number = 0,
+                          .deck = {{{.enter = Enter0, .titleTouched = TitleTouched0},
+                                    {.enter = Enter0, .titleTouched = TitleTouched0}}},
+                          .keepsPopups = true,
+                          .onTitleScreen = true};
 
 // ---- State 1: the fade into the game screen; state 2 a second later ----------------------------
 
 void Enter1(Duel& d) {
     d.Plain(d.board.ActiveBG_Start(), "ActiveBG_Start");
-    d.game.Coroutine() = d.game.WaitSetState(2, 1.0f);
+    d.scope.Coroutine() = d.game.WaitSetState(2, 1.0f);
 }
 
-const StateScript kState1{1, {{{.enter = Enter1}, {.enter = Enter1}}}};
+const StateScript kState1{.number = 1, .deck = {{{.enter = Enter1}, {.enter = Enter1}}}, .onTitleScreen = true};
 
 // ---- State 2: the welcome text, shown after 1.5 s; its last line brings the deck choice ---------
 
 void Enter2(Duel& d) {
     d.Script(0);
-    d.game.Coroutine() = d.Plain(d.popups.DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f), "state 2: welcome popup");
+    d.scope.Coroutine() = d.Plain(d.popups.DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f), "state 2: welcome popup");
 }
 
 void LastLine2(Duel& d, int) { d.game.SetState(3); }
@@ -85,13 +90,12 @@ void Enter5(Duel& d) {
     d.board.SetPlayerCardLayoutOrigin();
     d.ShowAt(0, ScConst::POPUP_PLAYER_TURN, 0);
     d.ShowAt(2500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.Script(2);
-    d.ShowAt(5000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(2, 5000);
     d.DeckMarker();
     d.board.SortCardUI(ScConst::PLAYER, 5);
     d.board.SetPossibleDrawCard(true);
     if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(true);
-    d.board.SetBtnDrawCard(ScConst::PLAYER, {Card});
+    d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card});
 }
 
 // The popup goes away; the armed deck waits for its touch.
@@ -104,7 +108,7 @@ const StateScript kState5{5, {{{.enter = Enter5<4>, .lastLine = LastLine5}, {.en
 
 template <int Card, int Place>
 void Enter6(Duel& d) {
-    d.game.DeleteList(d.game.GetTempObjList());
+    d.lists.DeleteList(d.lists.GetTempObjList());
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
     d.LessonCard(Card, d.board.GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
 }
@@ -132,11 +136,10 @@ const StateScript kState7{7, {{{.enter = Enter7<5, 0>, .lastLine = LastLine7}, {
 
 template <int Placeable>
 void Enter8(Duel& d) {
-    d.game.DeleteList(d.game.GetTempObjList());
-    d.Script(5);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.lists.DeleteList(d.lists.GetTempObjList());
+    d.ScriptShownAt(5, 1000);
     d.board.SetPossibleBatchCount(Placeable);
-    CardList& hand = d.game.GetCardList();
+    CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < Placeable; ++i) {
         ScCard& sc = d.Of(d.At(hand, i, "the hand"));
         sc.atk = d.data.GetAtk(sc.index);
@@ -149,7 +152,7 @@ template <int Placeable>
 void LastLine8(Duel& d, int) {
     if (d.game.IsCompletedBatchCard()) return;
     d.Close(ScConst::POPUP_ROOT);
-    d.game.ResProc(8);
+    d.Respond();
     d.ShowArrow();
     if (Placeable == 2) d.DragSetUp({0, 1}, {1, 2});
     else d.DragSetUp({0, 1, 2}, {1, 2, 3});

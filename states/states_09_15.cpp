@@ -7,7 +7,7 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "states/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -50,13 +50,13 @@ void Enter9Deck1(Duel& d) {
 void LastLine9Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.HideMark();
-    d.Marker(d.PlaceOf(d.At(d.game.GetCardList(), 0, "the hand")), 14, 66);
+    d.Marker(d.PlaceOf(d.At(d.lists.GetCardList(), 0, "the hand")), 14, 66);
     d.HandCardTouch(0, {
                            [&d] { d.board.SetTouchableCard(0, false); },
                            [&d] {
                                d.Signalled(
                                    [&d](pf::Observer o) {
-                                       pf::NodeRef card = d.At(d.game.GetCardList(), 0, "the hand");
+                                       pf::NodeRef card = d.At(d.lists.GetCardList(), 0, "the hand");
                                        return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0, true);
                                    },
                                    [&d] { d.NextState(); }, "state 9: set face down");
@@ -64,7 +64,9 @@ void LastLine9Deck1(Duel& d, int) {
                        });
 }
 
-const StateScript kState9{9, {{{.enter = Enter9Deck0}, {.enter = Enter9Deck1, .lastLine = LastLine9Deck1}}}};
+const StateScript kState9{.number = 9,
+                          .deck = {{{.enter = Enter9Deck0}, {.enter = Enter9Deck1, .lastLine = LastLine9Deck1}}},
+                          .keepsPopups = true};
 
 // ---- State 10 ----------------------------------------------------------------------------------
 
@@ -72,14 +74,13 @@ const StateScript kState9{9, {{{.enter = Enter9Deck0}, {.enter = Enter9Deck1, .l
 // battle on the first turn).
 void Enter10Deck0(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.Script(7);
-    d.ShowAt(3000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(7, 3000);
 }
 
 // Deck 1 also takes away the marker of the defence lesson.
 void Enter10Deck1(Duel& d) {
     Enter10Deck0(d);
-    d.game.DeleteList(d.game.GetTempObjList());
+    d.lists.DeleteList(d.lists.GetTempObjList());
 }
 
 // Deck 0: the opponent's first summons, three cards onto slots 8, 7, 6.
@@ -104,8 +105,7 @@ const StateScript kState10{
 // Deck 0: the battle phase at once, then the attack lesson.
 void Enter11Deck0(Duel& d) {
     d.Show(ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.Script(8);
-    d.ShowAt(1500, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(8, 1500);
 }
 
 // Deck 1: the computer's turn begins and it draws card 6.
@@ -127,15 +127,13 @@ const StateScript kState11{11, {{{.enter = Enter11Deck0, .lastLine = LastLine11D
 void Enter12Deck0(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, ScConst::PLAYER);
     d.ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.Script(9);
-    d.ShowAt(5500, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(9, 5500);
 }
 
 // Deck 1: the computer's main phase; block 8 says it summons and means to attack.
 void Enter12Deck1(Duel& d) {
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.Script(8);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(8, 2000);
 }
 
 // Deck 0: the draw to five, by touching the deck; block 10 then tells of the spell and the trap.
@@ -143,7 +141,7 @@ void LastLine12Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.DeckDrawOnTouch(
         {
-            [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+            [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
             [&d] { d.board.SetPossibleDrawCard(false); },
         },
         {2, 10, 13}, 10);
@@ -172,8 +170,7 @@ void Enter13Deck0(Duel& d) { d.HandLesson(10, 11); }
 
 // Deck 1: block 9 tells of the opponent's advance summon.
 void Enter13Deck1(Duel& d) {
-    d.Script(9);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(9, 1000);
 }
 
 // Deck 1: the opponent releases its first monster and advance-summons onto slot 7.
@@ -181,15 +178,15 @@ void LastLine13Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.Signalled(
         [&d](pf::Observer o) {
-            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{0}, 0.5f);
+            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0}, 0.5f);
         },
         nullptr, "state 13: release");
     d.After(
         1500,
         [&d] {
-            pf::NodeRef card = d.At(d.game.GetComputerCardList(), 2, "the computer's hand");
+            pf::NodeRef card = d.At(d.lists.GetComputerCardList(), 2, "the computer's hand");
             d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0, false), "state 13: advance summon");
-            d.CountUp(d.At(d.game.GetComputerCardBatchList(), 1, "the computer's board"));
+            d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board"));
             d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
             d.WaitSetState(14, 2.0f);
         },
@@ -207,8 +204,9 @@ void Enter14Deck0(Duel& d) { d.HandLesson(13, 12); }
 // Deck 1: the opponent's new monster (card 2 on slot 7) attacks the player's slot 1 for 500; the
 // attack lesson follows. The attack runs on its own, whatever state comes.
 void Enter14Deck1(Duel& d) {
-    // Entered by a direct SetState(14): the state number still reads 13 here.
-    const auto& rows = d.tables.State(14, 1).attacks;
+    // Entered by a direct SetState(14): the state number still reads 13 here, but the rows are
+    // those of the state being entered.
+    const auto& rows = d.DeckTables(1).attacks;
     if (rows.empty()) throw pf::ScriptFault("state 14: no attack row for deck 1");
     const AttackRow row = rows[0];
     pf::NodeRef attacker = d.Attacker(row, ScConst::COMPUTER);
@@ -229,8 +227,7 @@ const StateScript kState14{
 // Deck 0: the main phase of the third turn; block 13 asks to summon again.
 void Enter15Deck0(Duel& d) {
     d.ShowAt(2000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.Script(13);
-    d.ShowAt(4000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(13, 4000);
 }
 
 // Deck 0: the first two hand cards may be dragged onto slots 2 and 3; once both stand there the
@@ -240,8 +237,8 @@ void LastLine15Deck0(Duel& d, int) {
     d.After(0, [&d] { d.ShowArrow(); }, "state 15: hint arrows");
     d.DragSetUp({0, 1}, {2, 3});
     d.board.SetPossibleBatchCount(2);
-    d.game.ResProc(15);
-    CardList& hand = d.game.GetCardList();
+    d.Respond();
+    CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < 2; ++i) {
         ScCard& sc = d.Of(d.At(hand, i, "the hand"));
         sc.atk = d.data.GetAtk(sc.index);
@@ -250,7 +247,7 @@ void LastLine15Deck0(Duel& d, int) {
 }
 
 // The opponent's card on slot 6, the one that attacks the face-down card.
-pf::NodeRef Bouncer(Duel& d) { return d.CardOnSlot(d.game.GetComputerCardBatchList(), 6, "the computer's board"); }
+pf::NodeRef Bouncer(Duel& d) { return d.CardOnSlot(d.lists.GetComputerCardBatchList(), 6, "the computer's board"); }
 
 // Deck 1: the opponent's slot-6 card moves onto the face-down card, which turns face up where
 // it lies; block 11 explains that the attack was blocked.
@@ -259,10 +256,10 @@ void Enter15Deck1(Duel& d) {
     d.After(1000, [&d] {
         pf::NodeRef attacker = Bouncer(d);
         d.ShowCardArrow(attacker, false);
-        d.anim.MoveCard(attacker, d.board.GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
+        d.board.MoveCard(attacker, d.board.GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
     }, "state 15: the attack");
     d.After(1200, [&d] {
-        SetFaceUp(d.Card(d.game.GetCardBatchList(), 23, "the player's board").get());
+        SetFaceUp(d.Card(d.lists.GetCardBatchList(), 23, "the player's board").get());
         d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 15: the defence card shows");
     d.ScriptAt(1300, 11);
@@ -279,7 +276,7 @@ void LastLine15Deck1(Duel& d, int) {
         const Point home = d.board.GetBatchCardPosition(ScConst::COMPUTER, 6);
         d.engine.tweens.MoveLocal(attacker.get(), {home.x, home.y, 0}, 0.2, pf::Ease::OutQuad);
         d.Of(attacker).dropPosNum = 6;
-        d.Plain(d.anim.ShowAtk(d.Card(d.game.GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),
+        d.Plain(d.anim.ShowAtk(d.Card(d.lists.GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),
                 "state 15: defence value");
     }, "state 15: blocked");
     d.After(2000, [&d, attacker] {

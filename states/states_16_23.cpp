@@ -9,7 +9,7 @@
 #include "assets/asset_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "states/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -34,8 +34,7 @@ void Enter16Deck0(Duel& d) {
 void Enter16Deck1(Duel& d) {
     d.ShowAt(0, ScConst::POPUP_PLAYER_TURN, ScConst::PLAYER);
     d.ShowAt(2500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.Script(12);
-    d.ShowAt(5000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(12, 5000);
 }
 
 // Deck 0: slot 2 is armed under a marker; its touch releases the monster there, and the
@@ -44,7 +43,7 @@ void LastLine16Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.HideMark();
     d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
-    CardList& mine = d.game.GetCardBatchList();
+    CardList& mine = d.lists.GetCardBatchList();
     const pf::NodeRef released = d.CardOnSlot(mine, 2, "the player's board");
     const int t = int(std::find(mine.begin(), mine.end(), released) - mine.begin());
     d.ArmSlot(ScConst::PLAYER, 2, {
@@ -55,7 +54,7 @@ void LastLine16Deck0(Duel& d, int) {
                                               [&d, &mine, t](pf::Observer o) {
                                                   return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.2f);
                                               },
-                                              [&d] { d.game.ResProc(16); }, "state 16: release");
+                                              [&d] { d.Respond(); }, "state 16: release");
                                       },
                                   });
 }
@@ -65,7 +64,7 @@ void LastLine16Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.DeckDrawOnTouch(
         {
-            [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+            [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
             [&d] {
                 if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(false);
             },
@@ -77,13 +76,13 @@ void LastLine16Deck1(Duel& d, int) {
 // Deck 0, after the release: the first hand card is summoned to slot 2 and state 17 follows 2 s
 // later, whatever comes between.
 void Respond16(Duel& d) {
-    pf::NodeRef card = d.At(d.game.GetCardList(), 0, "the hand");
+    pf::NodeRef card = d.At(d.lists.GetCardList(), 0, "the hand");
     d.Close(ScConst::POPUP_ROOT);
-    d.game.DeleteList(d.game.GetTempObjList());
+    d.lists.DeleteList(d.lists.GetTempObjList());
     d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 2, ScConst::SUMMON);
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
-                    d.CountUp(d.At(d.game.GetCardBatchList(), 1, "the player's board"));
+                    d.CountUp(d.At(d.lists.GetCardBatchList(), 1, "the player's board"));
                     d.WaitSetState(17, 2.0f);
                 },
                 "state 16: summon");
@@ -120,20 +119,20 @@ void Enter17Deck1(Duel& d) {
 // Deck 0: the spell card is armed under a marker; its touch plays it.
 void LastLine17Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.Marker(d.PlaceOf(d.At(d.game.GetCardList(), 0, "the hand")), 7, 63);
+    d.Marker(d.PlaceOf(d.At(d.lists.GetCardList(), 0, "the hand")), 7, 63);
     d.HandCardTouch(0, {
                            [&d] { d.board.SetTouchableCard(1, false); },
                            [&d] {
-                               if (auto* b = d.At(d.game.GetCardList(), 0, "the hand")->Get<pf::Button>()) b->SetEnabled(false);
+                               if (auto* b = d.At(d.lists.GetCardList(), 0, "the hand")->Get<pf::Button>()) b->SetEnabled(false);
                            },
-                           [&d] { d.game.ResProc(17); },
+                           [&d] { d.Respond(); },
                        });
 }
 
 // Deck 0: the spell card was touched; the next state a second later.
 void Respond17(Duel& d) {
     d.Close(ScConst::POPUP_ROOT);
-    d.game.DeleteList(d.game.GetTempObjList());
+    d.lists.DeleteList(d.lists.GetTempObjList());
     d.After(1000, [&d] { d.NextState(); }, "state 17: next state");
 }
 
@@ -146,19 +145,19 @@ const StateScript kState17{17,
 // Deck 0: the spell goes to slot 7 and raises card 2's attack value from 2000 to 3000; then the
 // spell and its cost (card 13) go to the graveyard, and the battle phase follows at 6 s.
 void Enter18Deck0(Duel& d) {
-    const int h = d.PositionOf(d.game.GetCardList(), 10, "the hand");
-    const int b = d.PositionOf(d.game.GetCardBatchList(), 2, "the player's board");
+    const int h = d.PositionOf(d.lists.GetCardList(), 10, "the hand");
+    const int b = d.PositionOf(d.lists.GetCardBatchList(), 2, "the player's board");
     d.After(1000, [&d, h] {
-        d.anim.MoveCard(d.At(d.game.GetCardList(), h, "the hand"), d.board.GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
+        d.board.MoveCard(d.At(d.lists.GetCardList(), h, "the hand"), d.board.GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
     }, "state 18: the spell to slot 7");
     d.After(2000, [&d, b] {
-        d.Plain(d.anim.ShowAtk(d.At(d.game.GetCardBatchList(), b, "the player's board"), 2000, 3000, true, false, false),
+        d.Plain(d.anim.ShowAtk(d.At(d.lists.GetCardBatchList(), b, "the player's board"), 2000, 3000, true, false, false),
                 "state 18: attack value up");
         d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 18: the spell's effect");
     for (double ms : {3500.0, 5500.0})
         d.After(ms, [&d] {
-            d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.game.GetCardList(), std::vector<int>{0}, 0.5f),
+            d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{0}, 0.5f),
                     "state 18: to the graveyard");
         }, "state 18: to the graveyard");
     d.After(6000, [&d] { d.NextState(); }, "state 18: next state");
@@ -174,15 +173,13 @@ const StateScript kState18{18, {{{.enter = Enter18Deck0}, {.enter = Enter18Deck1
 // Deck 0: the battle phase; both attackers are armed at once, the arrows come with the last line.
 void Enter19Deck0(Duel& d) {
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.Script(16);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
-    d.game.ResProc(19);
+    d.ScriptShownAt(16, 2000);
+    d.Respond();
 }
 
 // Deck 1: block 16 asks to summon again, by advance summon.
 void Enter19Deck1(Duel& d) {
-    d.Script(16);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(16, 1000);
 }
 
 // Deck 0: the arrows show which card attacks which (all popups closed first).
@@ -197,8 +194,8 @@ void LastLine19Deck0(Duel& d, int) {
 // Deck 0: the two attacks of the battle phase, in either order. Each slot's touch removes the
 // border on the card it attacks; the second finished attack moves on.
 void Respond19(Duel& d) {
-    CardList& mine = d.game.GetCardBatchList();
-    const auto& rows = d.tables.State(19, 0).attacks;
+    CardList& mine = d.lists.GetCardBatchList();
+    const auto& rows = d.DeckTables(0).attacks;
     std::vector<int> at;
     for (const AttackRow& row : rows) {
         d.CardOnSlot(mine, row.slot, "the player's board");  // every attacker is there before anything changes
@@ -211,7 +208,7 @@ void Respond19(Duel& d) {
     std::vector<pf::NodeRef> borders;
     for (const AttackRow& row : rows) {
         d.board.CreateBorderCard(ScConst::COMPUTER, row.hit);
-        borders.push_back(d.game.GetTempObjList().back());
+        borders.push_back(d.lists.GetTempObjList().back());
     }
     d.board.SetMaxTouchCount(int(rows.size()));
     for (const AttackRow& row : rows) d.board.SetPossiblePlayerBatchCard(row.slot, true);
@@ -221,12 +218,12 @@ void Respond19(Duel& d) {
         const pf::NodeRef border = borders[k];
         d.ArmSlot(ScConst::PLAYER, row.slot, {
                                                  [&d, row] { d.board.SetPossiblePlayerBatchCard(row.slot, false); },
-                                                 [&d, position] { d.ShowCardArrow(d.At(d.game.GetCardBatchList(), position, "the player's board"), false); },
+                                                 [&d, position] { d.ShowCardArrow(d.At(d.lists.GetCardBatchList(), position, "the player's board"), false); },
                                                  [border] {
                                                      if (border) border->Destroy();
                                                  },
                                                  [&d, row, position] {
-                                                     pf::NodeRef attacker = d.At(d.game.GetCardBatchList(), position, "the player's board");
+                                                     pf::NodeRef attacker = d.At(d.lists.GetCardBatchList(), position, "the player's board");
                                                      d.Signalled(
                                                          [&d, attacker, row](pf::Observer o) {
                                                              return d.anim.AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from,
@@ -250,7 +247,7 @@ const StateScript kState19{19,
 // Deck 0: card 2's attack value returns to 2000; the end phase, and the opponent's turn at 3.5 s.
 void Enter20Deck0(Duel& d) {
     d.After(0, [&d] {
-        d.Plain(d.anim.ShowAtk(d.Card(d.game.GetCardBatchList(), 2, "the player's board"), 3000, 2000, false, false, false),
+        d.Plain(d.anim.ShowAtk(d.Card(d.lists.GetCardBatchList(), 2, "the player's board"), 3000, 2000, false, false, false),
                 "state 20: attack value back");
     }, "state 20: attack value back");
     d.ShowAt(1500, ScConst::POPUP_PHASE, ScConst::END_PHASE);
@@ -272,8 +269,7 @@ void Enter21Deck0(Duel& d) {
     d.After(5500, [&d] {
         d.Plain(d.anim.DrawCard(pf::Observer{}, ScConst::COMPUTER, {21, 23, 16}, 3, 0.25f), "state 21: the computer draws");
     }, "state 21: the computer draws");
-    d.Script(17);
-    d.ShowAt(8000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(17, 8000);
 }
 
 // Deck 0: the main-phase banner (which also takes the script away), and state 22 2 s later.
@@ -284,16 +280,15 @@ void LastLine21Deck0(Duel& d, int) {
 
 // Deck 1: block 18 asks to release card 23 for an advance summon.
 void Enter21Deck1(Duel& d) {
-    d.Script(18);
-    d.ShowAt(0, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(18, 0);
 }
 
 // Deck 1: a board card of the player, marked on its slot, answers one touch: it goes to the
 // graveyard (where its button is switched off) and the state's response summons in its place.
-void ArmRelease(Duel& d, int card, int slot, float dx, float dy, int response) {
+void ArmRelease(Duel& d, int card, int slot, float dx, float dy) {
     d.Close(ScConst::POPUP_SCRIPT);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, slot, dx, dy);
-    CardList& mine = d.game.GetCardBatchList();
+    CardList& mine = d.lists.GetCardBatchList();
     const int t = d.PositionOf(mine, card, "the player's board");
     pf::NodeRef target = mine[size_t(t)];
     const int on = d.Of(target).dropPosNum;  // the slot under the card goes with it
@@ -311,23 +306,23 @@ void ArmRelease(Duel& d, int card, int slot, float dx, float dy, int response) {
         if (img) img->raycastTarget = false;
         if (marker) marker->Destroy();
     });
-    b->AddListener([&d, &mine, t, response] {
+    b->AddListener([&d, &mine, t] {
         d.Signalled([&d, &mine, t](pf::Observer o) { return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
-                    [&d, response] { d.game.ResProc(response); }, "release for the advance summon");
+                    [&d] { d.Respond(); }, "release for the advance summon");
     });
 }
 
-void LastLine21Deck1(Duel& d, int) { ArmRelease(d, 23, 3, -15, 15, 21); }
+void LastLine21Deck1(Duel& d, int) { ArmRelease(d, 23, 3, -15, 15); }
 
 // Deck 1, after a release: the hand card `Card` is advance summoned to `Slot`, its value counts
 // up, the hand closes up to `SortCount` places, and the next state follows 2 s later.
 template <int Card, int Slot, int SortCount, bool MarkPlaced>
 void AdvanceSummon(Duel& d) {
-    pf::NodeRef card = d.Card(d.game.GetCardList(), Card, "the hand");
-    d.game.DeleteList(d.game.GetTempObjList());
+    pf::NodeRef card = d.Card(d.lists.GetCardList(), Card, "the hand");
+    d.lists.DeleteList(d.lists.GetTempObjList());
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, Slot, 0.0f, false); });
     d.After(0, [&d] {
-        pf::NodeRef placed = d.Card(d.game.GetCardBatchList(), Card, "the player's board");
+        pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), Card, "the player's board");
         d.CountUp(placed);
         if (MarkPlaced) d.Of(placed).isBatch = true;
         d.board.SortCardUI(ScConst::PLAYER, SortCount);
@@ -341,19 +336,17 @@ const StateScript kState21{21,
 
 // Deck 0: the computer sets its powerful spell (card 24) on its slot 2; block 18 tells of it.
 void Enter22Deck0(Duel& d) {
-    pf::NodeRef spell = d.Card(d.game.GetComputerCardList(), 24, "the computer's hand");
+    pf::NodeRef spell = d.Card(d.lists.GetComputerCardList(), 24, "the computer's hand");
     d.Signalled([&d, spell](pf::Observer o) { return d.anim.BatchCardToBoard(o, spell, ScConst::COMPUTER, 2, 1.0f, false); },
                 nullptr, "state 22: the computer's spell");
-    d.Script(18);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(18, 2000);
 }
 
 // Deck 0: the spell takes effect; block 19 comes up 2 s later.
 void LastLine22Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 2, ScConst::MAGIC);
-    d.Script(19);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(19, 2000);
 }
 
 // Deck 0: block 19's one touch shows the opponent discarding its three hand cards, and the next
@@ -362,7 +355,7 @@ void Block19Deck0(Duel& d) {
     d.Close(ScConst::POPUP_ROOT);
     d.Signalled(
         [&d](pf::Observer o) {
-            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardList(), std::vector<int>{0, 0, 0}, 0.5f);
+            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardList(), std::vector<int>{0, 0, 0}, 0.5f);
         },
         nullptr, "block 19: the opponent discards");
     d.After(2000, [&d] { d.NextState(); }, "block 19: next state");
@@ -370,11 +363,10 @@ void Block19Deck0(Duel& d) {
 
 // Deck 1: block 19 asks to release the monster in the middle slot for card 15.
 void Enter22Deck1(Duel& d) {
-    d.Script(19);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(19, 1000);
 }
 
-void LastLine22Deck1(Duel& d, int) { ArmRelease(d, 21, 2, 0, 15, 22); }
+void LastLine22Deck1(Duel& d, int) { ArmRelease(d, 21, 2, 0, 15); }
 
 const StateScript kState22{22,
                            {{{.enter = Enter22Deck0, .lastLine = LastLine22Deck0, .ownBlock = 19, .blockTouch = Block19Deck0},
@@ -393,17 +385,16 @@ void Enter23Deck0(Duel& d) {
         d.board.CreateEff(hit, ScConst::COMPUTER, 7, ScConst::ATTACK);
     }, "state 23: hits");
     d.After(1500, [&d] {
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.game.GetCardBatchList(), std::vector<int>{0, 0}, 0.5f),
+        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.lists.GetCardBatchList(), std::vector<int>{0, 0}, 0.5f),
                 "state 23: the player's monsters destroyed");
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{1}, 0.5f),
+        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{1}, 0.5f),
                 "state 23: the computer's second board card");
     }, "state 23: to the graveyards");
     d.After(1500, [&d] {
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{0}, 0.5f),
+        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0}, 0.5f),
                 "state 23: the computer's first board card");
     }, "state 23: to the graveyards");
-    d.Script(20);
-    d.ShowAt(5000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(20, 5000);
 }
 
 // Deck 1: the effect of card 15, enlarged from its board slot.
@@ -414,28 +405,28 @@ void Enter23Deck1(Duel& d) { d.LessonCard(15, d.board.GetBatchCardPosition(ScCon
 void LastLine23Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCALE_UP);
     d.Close(ScConst::POPUP_SCRIPT);
-    const int t = d.PositionOf(d.game.GetCardList(), 19, "the hand");
-    pf::NodeRef card = d.game.GetCardList()[size_t(t)];
+    const int t = d.PositionOf(d.lists.GetCardList(), 19, "the hand");
+    pf::NodeRef card = d.lists.GetCardList()[size_t(t)];
     d.After(0, [&d, card] { d.Marker(d.PlaceOf(card), 15, 60); }, "state 23: marker");
     d.HandCardTouch(t, {
-                           [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+                           [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
                            [&d, t] { d.board.SetTouchableCard(t, false); },
                            [&d] {
                                d.After(1000, [&d] {
-                                   pf::NodeRef weakened = d.Card(d.game.GetComputerCardBatchList(), 2, "the computer's board");
+                                   pf::NodeRef weakened = d.Card(d.lists.GetComputerCardBatchList(), 2, "the computer's board");
                                    d.Plain(d.anim.ShowAtk(weakened, 2000, 1300, false, true, false), "state 23: attack value down");
                                    d.board.CreateEff(d.assets.GetPrefCurseEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
                                }, "state 23: the curse");
                            },
                            [&d, t] {
                                d.After(0, [&d, t] {
-                                   d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.game.GetCardList(), std::vector<int>{t}, 0.5f),
+                                   d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{t}, 0.5f),
                                            "state 23: discard");
                                }, "state 23: discard");
                            },
                            [&d] {
                                d.After(2000, [&d] {
-                                   d.game.DeleteList(d.game.GetTempObjList());
+                                   d.lists.DeleteList(d.lists.GetTempObjList());
                                    d.NextState();
                                }, "state 23: next state");
                            },

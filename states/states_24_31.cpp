@@ -11,7 +11,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "board/card_dealer.h"
+#include "states/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -25,19 +26,18 @@ namespace {
 
 // The state's block bound at entry and shown a second later.
 void ScriptInASecond(Duel& d, int block) {
-    d.Script(block);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(block, 1000);
 }
 
 // The player's slot of an attack row armed for one touch by the board card at position t. The
 // touch switches the slot off, hides the card's arrow, clears the markers and plays the attack;
 // its end is a counted touch.
 void ArmedAttackSlot(Duel& d, const AttackRow& row, int t) {
-    auto attacker = [&d, t] { return d.At(d.game.GetCardBatchList(), t, "the player's board"); };
+    auto attacker = [&d, t] { return d.At(d.lists.GetCardBatchList(), t, "the player's board"); };
     d.ArmSlot(ScConst::PLAYER, row.slot, {
         [&d, slot = row.slot] { d.board.SetPossiblePlayerBatchCard(slot, false); },
         [&d, attacker] { d.ShowCardArrow(attacker(), false); },
-        [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+        [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d, attacker, row] {
             pf::NodeRef card = attacker();
             d.Signalled(
@@ -57,7 +57,7 @@ void Enter24Deck0(Duel& d) { ScriptInASecond(d, 21); }
 // board at once. A copy is made there; the graveyard's own card of that index (the topmost) goes,
 // so the card is not in the graveyard and on the board at the same time.
 pf::NodeRef ReviveComputerCard(Duel& d, int index) {
-    CardList& grave = d.game.GetComputerCardGraveList();
+    CardList& grave = d.lists.GetComputerCardGraveList();
     auto old = std::find_if(grave.rbegin(), grave.rend(),
                             [&d, index](const pf::NodeRef& c) { return c && d.Of(c).index == index; });
     if (old != grave.rend()) {
@@ -66,8 +66,8 @@ pf::NodeRef ReviveComputerCard(Duel& d, int index) {
         card->Destroy();
     }
     const std::vector<int> cards{index}, slots{5};
-    d.game.CreateNewCard(ScConst::COMPUTER, 1, d.board.GetBoard(), cards, &slots);
-    pf::NodeRef card = d.game.GetComputerCardBatchList().back();
+    d.dealer.CreateNewCard(ScConst::COMPUTER, 1, d.board.GetBoard(), cards, &slots);
+    pf::NodeRef card = d.lists.GetComputerCardBatchList().back();
     card->SetAnchoredPosition(d.board.GetBatchCardPosition(ScConst::COMPUTER, 5));
     SetFaceOrders(card.get(), -11, -10);
     return card;
@@ -80,7 +80,7 @@ void LastLine24Deck0(Duel& d, int) {
     auto revived = std::make_shared<pf::NodeRef>();
     d.After(1000, [&d, revived] { *revived = ReviveComputerCard(d, 18); }, "state 24: revive");
     d.After(1000, [&d, revived] {
-        d.anim.MoveCard(*revived, d.board.GetBatchCardPosition(ScConst::COMPUTER, 7), 0.5f);
+        d.board.MoveCard(*revived, d.board.GetBatchCardPosition(ScConst::COMPUTER, 7), 0.5f);
         d.Of(*revived).dropPosNum = 7;  // it stands on slot 7 from now on
     }, "state 24: to slot 7");
     d.After(1500, [&d, revived] {
@@ -99,7 +99,7 @@ void LastLine24Deck0(Duel& d, int) {
 // Deck 1: the hand closes up to two cards; the trap card 27 returns to the second place.
 void Enter24Deck1(Duel& d) {
     d.board.SortCardUI(ScConst::PLAYER, 2);
-    d.Of(d.Card(d.game.GetCardList(), 27, "the hand")).originPosNum = 1;
+    d.Of(d.Card(d.lists.GetCardList(), 27, "the hand")).originPosNum = 1;
     ScriptInASecond(d, 21);
 }
 
@@ -113,8 +113,7 @@ void LastLine24Deck1(Duel& d, int) {
 
 // Deck 1: once the trap is set, block 22 comes up a second later.
 void Placed24Deck1(Duel& d) {
-    d.Script(22);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(22, 1000);
 }
 
 // Block 22's touch ("now attack") moves on at the next frame.
@@ -144,12 +143,12 @@ void Enter25Deck0(Duel& d) { ScriptInASecond(d, 22); }
 void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&), int counted, int next) {
     d.Signalled(
         [&d, released](pf::Observer o) {
-            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{released}, 0.5f);
+            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{released}, 0.5f);
         },
         nullptr, "release");
     d.After(1500, [&d, summoned, counted, next] {
         d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, summoned(d), ScConst::COMPUTER, 7, 0, false), "advance summon");
-        d.CountUp(d.At(d.game.GetComputerCardBatchList(), counted, "the computer's board"));
+        d.CountUp(d.At(d.lists.GetComputerCardBatchList(), counted, "the computer's board"));
         d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
         d.WaitSetState(next, 2.0f);
     }, "advance summon");
@@ -158,14 +157,14 @@ void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&)
 // The computer releases its board card and advance summons its first hand card; state 26 follows.
 void LastLine25(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    ComputerAdvanceSummon(d, 0, [](Duel& c) { return c.At(c.game.GetComputerCardList(), 0, "the computer's hand"); }, 0, 26);
+    ComputerAdvanceSummon(d, 0, [](Duel& c) { return c.At(c.lists.GetComputerCardList(), 0, "the computer's hand"); }, 0, 26);
 }
 
 // Deck 1: the battle phase; card 16 on slot 3 attacks the computer's slot 6. The banner and the
 // one-card hand come at once, the hint arrow two seconds later; the slot answers at once.
 void Enter25Deck1(Duel& d) {
-    const AttackRow& row = pf::At(d.tables.State(25, 1).attacks, 0, "state 25: attack rows");
-    const int t = d.PositionOf(d.game.GetCardBatchList(), row.card, "the player's board");
+    const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 25: attack rows");
+    const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(0, [&d] { d.board.SortCardUI(ScConst::PLAYER, 1); }, "state 25: hand");
     d.After(2000, [&d] {
@@ -185,12 +184,12 @@ const StateScript kState25{25,
 // Deck 0: the computer's arrow, then its direct attack.
 void Enter26Deck0(Duel& d) {
     d.After(1500, [&d] { d.ShowArrow(); }, "state 26: arrow");
-    d.After(3000, [&d] { d.game.ResProc(26); }, "state 26: attack");
+    d.After(3000, [&d] { d.Respond(); }, "state 26: attack");
 }
 
 // Deck 0: the computer's direct attack; block 23 follows it.
 void Respond26(Duel& d) {
-    const AttackRow& row = pf::At(d.tables.State(26, 0).attacks, 0, "state 26: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(0).attacks, 0, "state 26: attack rows");
     d.ShowCardArrow(d.Attacker(row, ScConst::COMPUTER), false);
     d.Attack(row, ScConst::COMPUTER, [&d] {
         d.Script(23);
@@ -200,8 +199,8 @@ void Respond26(Duel& d) {
 
 // Deck 1: card 15 on slot 2 attacks the computer's slot 7.
 void Enter26Deck1(Duel& d) {
-    const AttackRow& row = pf::At(d.tables.State(26, 1).attacks, 0, "state 26: attack rows");
-    const int t = d.PositionOf(d.game.GetCardBatchList(), row.card, "the player's board");
+    const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 26: attack rows");
+    const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
     d.After(0, [&d] { d.ShowArrow(); }, "state 26: arrow");
     d.board.SetMaxTouchCount(1);
     ArmedAttackSlot(d, row, t);
@@ -226,7 +225,7 @@ void LastLine27(Duel& d, int) {
     std::vector<Duel::SlotTouch> touches{{2, 9, {}}, {3, 5, {}}};
     for (Duel::SlotTouch& t : touches) {
         d.board.CreateBorderCard(ScConst::PLAYER, t.slot);
-        t.marker = d.game.GetTempObjList().back();
+        t.marker = d.lists.GetTempObjList().back();
     }
     d.CountedSlotTouches(touches);
 }
@@ -253,9 +252,8 @@ const StateScript kState28{28, {{{.enter = Enter28Deck0}, {.enter = Enter28Deck1
 
 // Deck 0: two strong cards drawn; card 12 (the fifth) will go back to the fifth place.
 void Enter29Deck0(Duel& d) {
-    d.Script(24);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
-    d.Of(d.At(d.game.GetCardList(), 4, "the hand")).originPosNum = 4;
+    d.ScriptShownAt(24, 1000);
+    d.Of(d.At(d.lists.GetCardList(), 4, "the hand")).originPosNum = 4;
 }
 
 // Block 24 presents card 12 enlarged under block 25; block 25 lets it be set on slot 7.
@@ -271,7 +269,7 @@ void LastLine29Deck0(Duel& d, int block) {
     if (block != 25) return;
     d.Close(ScConst::POPUP_SCALE_UP);
     d.board.SetPossibleBatchCount(1);
-    d.game.ResProc(29);
+    d.Respond();
     d.ShowArrow();
     d.DragSetUp({4}, {7});
 }
@@ -294,14 +292,14 @@ const StateScript kState29{29,
 // Deck 0: the effect monster card 0, enlarged from where it stands in the hand (the first place
 // of the five-card fan the hand keeps).
 void Enter30Deck0(Duel& d) {
-    const int k = d.PositionOf(d.game.GetCardBatchList(), 12, "the player's board");
+    const int k = d.PositionOf(d.lists.GetCardBatchList(), 12, "the player's board");
     d.board.SetPossiblePlayerBatchCard(k, false);
     d.HandLesson(0, 26);
 }
 
 // Deck 1: the computer releases its second board card and advance summons card 1 onto slot 7.
 void Enter30Deck1(Duel& d) {
-    ComputerAdvanceSummon(d, 1, [](Duel& c) { return c.Card(c.game.GetComputerCardList(), 1, "the computer's hand"); }, 2, 31);
+    ComputerAdvanceSummon(d, 1, [](Duel& c) { return c.Card(c.lists.GetComputerCardList(), 1, "the computer's hand"); }, 2, 31);
 }
 
 // A rejected card goes back to the single-card place.
@@ -320,7 +318,7 @@ void Enter31Deck0(Duel& d) {
     for (int s = 0; s <= 8; ++s)
         if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Button>()) b->RemoveAllListeners();
     ScriptInASecond(d, 27);
-    CardList& hand = d.game.GetCardList();
+    CardList& hand = d.lists.GetCardList();
     ScCard& third = d.Of(d.At(hand, 2, "the hand"));
     third.atk = d.data.GetAtk(9);
     third.originPosNum = 2;
@@ -334,10 +332,10 @@ void LastLine31Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.board.SortCardUI(ScConst::PLAYER, 4);
     d.board.SetPossibleBatchCount(3);
-    d.game.ResProc(31);
+    d.Respond();
     d.ShowArrow();
     d.DragSetUp({2, 3}, {2, 3});
-    CardList& hand = d.game.GetCardList();
+    CardList& hand = d.lists.GetCardList();
     d.Of(d.Card(hand, 9, "the hand")).originPosNum = 2;
     d.Of(d.Card(hand, 5, "the hand")).originPosNum = 3;
 }
@@ -346,11 +344,10 @@ void LastLine31Deck0(Duel& d, int) {
 void Enter31Deck1(Duel& d) {
     d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
     d.After(1500, [&d] {
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.game.GetComputerCardList(), std::vector<int>{0}, 0.5f),
+        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardList(), std::vector<int>{0}, 0.5f),
                 "state 31: discard");
     }, "state 31: discard");
-    d.Script(24);
-    d.ShowAt(3000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(24, 3000);
 }
 
 const StateScript kState31{31,

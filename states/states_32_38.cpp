@@ -9,7 +9,8 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "states/game_manager.h"
+#include "states/state_scope.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -37,7 +38,7 @@ void MarkersOnly(Duel& d) {
     d.popups.GetPopup()->SetActive(true);
 }
 
-void DeleteTemps(Duel& d) { d.game.DeleteList(d.game.GetTempObjList()); }
+void DeleteTemps(Duel& d) { d.lists.DeleteList(d.lists.GetTempObjList()); }
 
 pf::Button& SlotButton(Duel& d, int player, int slot) {
     pf::Button* b = d.board.GetBatchCard(player, slot)->Get<pf::Button>();
@@ -62,14 +63,13 @@ void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
     card->SetLocalPosition({deck.x, deck.y, 0});
     CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(index);
     d.Of(card).index = index;
-    d.game.AddGraveList(ScConst::PLAYER, card);
+    d.lists.AddGraveList(ScConst::PLAYER, card);
     SetFaceDown(card.get());  // until it turns over on its way
-    pf::Subscription state{[] {}};  // disposed with the state
-    d.game.GetQuery().Add(state);
+    // The glide runs on whatever comes; what follows it is the state's.
     d.engine.scheduler.StartSignalled(
         [&d, card, grave, delay](pf::Observer o) { return Glide(d.anim, card, grave, delay, o); },
-        [state, then](bool) {
-            if (!state.IsDisposed() && then) then();
+        [current = d.scope.WhileCurrent(), then](bool) {
+            if (current() && then) then();
         },
         "deck to graveyard");
 }
@@ -98,7 +98,7 @@ void LastLine32(Duel& d, int) {
         [&d] {
             d.Signalled(
                 [&d](pf::Observer o) {
-                    return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardList(), std::vector<int>{1}, 0.5f);
+                    return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{1}, 0.5f);
                 },
                 nullptr, "state 32: discard");
         },
@@ -114,14 +114,14 @@ void LastLine32(Duel& d, int) {
 void Enter32Deck1(Duel& d) {
     MarkersOnly(d);
     d.SlotHighlight(ScConst::PLAYER, 3);
-    const int p = d.PositionOf(d.game.GetCardBatchList(), 16, "the player's board");
+    const int p = d.PositionOf(d.lists.GetCardBatchList(), 16, "the player's board");
     d.After(1500, [&d, p] {
         DeleteTemps(d);
-        pf::NodeRef card = d.At(d.game.GetCardBatchList(), p, "the player's board");
+        pf::NodeRef card = d.At(d.lists.GetCardBatchList(), p, "the player's board");
         d.engine.tweens.RotateLocal(card.get(), {0, 0, 270}, 0.25, pf::Ease::OutQuad);
     }, "state 32: to defence");
     d.After(1750, [&d, p] {
-        pf::NodeRef card = d.At(d.game.GetCardBatchList(), p, "the player's board");
+        pf::NodeRef card = d.At(d.lists.GetCardBatchList(), p, "the player's board");
         d.Of(card).isDef = true;
         d.Plain(d.anim.ShowAtk(card, 0, 400, false, false, true), "state 32: defence value");
         d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
@@ -155,7 +155,7 @@ void LastLine33Deck0(Duel& d, int) {
 // follows.
 void Enter33Deck1(Duel& d) {
     DeleteTemps(d);
-    const AttackRow& row = pf::At(d.tables.State(33, 1).attacks, 0, "state 33: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 33: attack rows");
     d.Attack(row, ScConst::COMPUTER, [&d] {
         d.Script(25);
         d.Show(ScConst::POPUP_SCRIPT);
@@ -171,15 +171,14 @@ const StateScript kState33{33,
 // Deck 0: the first hand card (card 0) is special summoned to slot 2.
 void Enter34Deck0(Duel& d) {
     DeleteTemps(d);
-    pf::NodeRef card = d.At(d.game.GetCardList(), 0, "the hand");
+    pf::NodeRef card = d.At(d.lists.GetCardList(), 0, "the hand");
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 nullptr, "state 34: special summon");
     d.SpecialSummonEffect(ScConst::PLAYER, 2);
-    pf::NodeRef placed = d.Card(d.game.GetCardBatchList(), 0, "the player's board");
+    pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
     d.Signalled([&d, placed](pf::Observer) { return d.anim.ShowAtk(placed, 0, 2100, false, false, false); }, nullptr,
                 "state 34: value");
-    d.Script(30);
-    d.ShowAt(2000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(30, 2000);
 }
 
 // Touching slot 2 uses card 0's effect: the cut-in, and card 3 goes from the deck to the
@@ -204,15 +203,15 @@ void Enter34Deck1(Duel& d) {
     DeleteTemps(d);
     MarkersOnly(d);
     d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
-    const int p = d.PositionOf(d.game.GetCardBatchList(), 27, "the player's board");
+    const int p = d.PositionOf(d.lists.GetCardBatchList(), 27, "the player's board");
     d.ArmSlot(ScConst::PLAYER, 7, {
         [&d] { d.board.SetPossiblePlayerBatchCard(7, false); },
         [&d] { d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON); },
         [&d] { DeleteTemps(d); },
-        [&d, p] { SetFaceOrders(d.At(d.game.GetCardBatchList(), p, "the player's board").get(), -11, -10); },
+        [&d, p] { SetFaceOrders(d.At(d.lists.GetCardBatchList(), p, "the player's board").get(), -11, -10); },
         [&d] {
             d.After(1000, [&d] {
-                d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.game.GetCardList(), std::vector<int>{0}, 0.5f),
+                d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{0}, 0.5f),
                         "state 34: discard");
             }, "state 34: discard");
         },
@@ -233,8 +232,7 @@ const StateScript kState34{34,
 
 void Enter35Deck0(Duel& d) {
     d.board.SortCardUI(ScConst::PLAYER, 1);
-    d.Script(31);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(31, 1000);
 }
 
 // The graveyard's six attributes fly out onto the scale-up popup; touching it raises card 0's
@@ -249,7 +247,7 @@ void LastLine35(Duel& d, int) {
         pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), scaleUp);
         image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kFaces[i]);
         image->SetLocalScale({1, 1, 1});
-        d.game.GetTempObjList().push_back(image);
+        d.lists.GetTempObjList().push_back(image);
         d.Signalled([&d, image, grave, to = kGrid[i]](pf::Observer o) {
             return d.anim.ScaleUpCard(o, image, grave, to, 2.0f, 0.5f, 0.0f);
         }, nullptr, "state 35: attribute");
@@ -264,9 +262,7 @@ void LastLine35(Duel& d, int) {
     prompt->SetAnchoredPosition(d.InScaleUp({0, -360}));
     const float unscaled = 1.0f / d.ScaleUpScale();
     prompt->SetLocalScale({unscaled, unscaled, 1});
-    d.game.GetQuery().Add(pf::Subscription([prompt] {
-        if (prompt) prompt->Destroy();
-    }));
+    d.scope.Own(prompt);
     auto* img = scaleUp->Get<pf::Image>();
     auto* button = scaleUp->Get<pf::Button>();
     if (!img || !button) throw pf::ScriptFault(d.Where() + ": the scale-up popup has no image or button");
@@ -278,7 +274,7 @@ void LastLine35(Duel& d, int) {
     });
     button->AddListener([&d] { d.Close(ScConst::POPUP_ROOT); });
     button->AddListener([&d] {
-        pf::NodeRef card = d.Card(d.game.GetCardBatchList(), 0, "the player's board");
+        pf::NodeRef card = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
         d.Plain(d.anim.ShowAtk(card, 2100, 3900, true, false, false), "state 35: value up");
     });
     button->AddListener([&d] { d.NextState(); });
@@ -290,7 +286,7 @@ void LastLine35(Duel& d, int) {
 void Enter35Deck1(Duel& d) {
     MarkersOnly(d);
     d.SlotMarker(ScConst::COMPUTER, 6, 15, -13);
-    const int p = d.PositionOf(d.game.GetComputerCardBatchList(), 4, "the computer's board");
+    const int p = d.PositionOf(d.lists.GetComputerCardBatchList(), 4, "the computer's board");
     d.ArmSlot(ScConst::COMPUTER, 6, {
         [&d] { d.board.SetPossibleComputerBatchCard(6, false); },
         [&d] { d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 6, ScConst::ATTACK); },
@@ -298,7 +294,7 @@ void Enter35Deck1(Duel& d) {
         [&d, p] {
             d.Signalled(
                 [&d, p](pf::Observer o) {
-                    return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{p}, 0.5f);
+                    return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{p}, 0.5f);
                 },
                 [&d] { d.WaitSetState(36, 1.0f); }, "state 35: destroy");
         },
@@ -312,7 +308,7 @@ const StateScript kState35{35, {{{.enter = Enter35Deck0, .lastLine = LastLine35}
 // Deck 0: card 4 will count up to 1500 and go back to the single-card place.
 void Enter36Deck0(Duel& d) {
     d.Script(32);
-    ScCard& card = d.Of(d.Card(d.game.GetCardList(), 4, "the hand"));
+    ScCard& card = d.Of(d.Card(d.lists.GetCardList(), 4, "the hand"));
     card.atk = 1500;
     card.originPosNum = 0;
     d.ShowAt(1000, ScConst::POPUP_SCRIPT);
@@ -323,14 +319,14 @@ void LastLine36Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.game.SetTempValue(0);
     d.board.SetPossibleBatchCount(1);
-    d.game.ResProc(36);
+    d.Respond();
     d.ShowArrow();
     d.DragSetUp({0}, {1});
 }
 
 // Deck 0: only the hand card 4 is pinned on the board, at the place of a one-card hand.
 void Respond36(Duel& d) {
-    pf::Node* card = d.Card(d.game.GetCardList(), 4, "the hand").get();
+    pf::Node* card = d.Card(d.lists.GetCardList(), 4, "the hand").get();
     card->SetParent(d.board.GetBoard(), true);
     card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     card->SetPivot({0.5f, 0.5f});
@@ -338,17 +334,16 @@ void Respond36(Duel& d) {
 }
 
 void Enter36Deck1(Duel& d) {
-    d.Script(27);
-    d.ShowAt(1000, ScConst::POPUP_SCRIPT);
+    d.ScriptShownAt(27, 1000);
 }
 
 // Deck 1: the used trap card 27 leaves the field; the end phase follows.
 void LastLine36Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    const int t = d.PositionOf(d.game.GetCardBatchList(), 27, "the player's board");
+    const int t = d.PositionOf(d.lists.GetCardBatchList(), 27, "the player's board");
     d.Signalled(
         [&d, t](pf::Observer o) {
-            return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardBatchList(), std::vector<int>{t}, 0.5f);
+            return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardBatchList(), std::vector<int>{t}, 0.5f);
         },
         nullptr, "state 36: trap to the graveyard");
     d.ShowAt(2000, ScConst::POPUP_PHASE, ScConst::END_PHASE);
@@ -364,16 +359,16 @@ const StateScript kState36{36,
 // Deck 0: the battle phase; its two attacks come with the response.
 void Enter37Deck0(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.After(3000, [&d] { d.game.ResProc(37); }, "state 37: battle");
+    d.After(3000, [&d] { d.Respond(); }, "state 37: battle");
 }
 
 // Deck 0: the battle's two attacks, chained by the counter: card 0 from slot 2 destroys the slot-7
 // card, then card 4 from slot 1 attacks directly.
 void Respond37(Duel& d) {
     d.After(0, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 37: close popups");
-    const AttackRow& row = pf::At(d.tables.State(37, 0).attacks, d.game.GetTempValue() <= 0 ? 0 : 1, "state 37: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(0).attacks, d.game.GetTempValue() <= 0 ? 0 : 1, "state 37: attack rows");
     d.ArmAttack(row, [&d, row] {
-        if (row.then == AttackRow::Then::Again) d.game.ResProc(37);
+        if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
 }
@@ -410,7 +405,7 @@ void Enter38Deck0(Duel& d) {
 // Card 0's value falls back to 2100; the next state two seconds later.
 void LastLine38Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    pf::NodeRef card = d.Card(d.game.GetCardBatchList(), 0, "the player's board");
+    pf::NodeRef card = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
     d.Signalled([&d, card](pf::Observer) { return d.anim.ShowAtk(card, 3900, 2100, false, false, false); }, nullptr,
                 "state 38: value down");
     d.After(2000, [&d] { d.NextState(); }, "state 38: next state");
@@ -419,7 +414,7 @@ void LastLine38Deck0(Duel& d, int) {
 // Deck 1: the main phase, and card 14 presented from the middle of the five-card hand. The hand
 // cards lose what the draw's turn left on them first.
 void Enter38Deck1(Duel& d) {
-    for (const pf::NodeRef& c : d.game.GetCardList()) {
+    for (const pf::NodeRef& c : d.lists.GetCardList()) {
         if (!c) continue;
         c->SetLocalScale({1, 1, 1});
         pf::Node* img = CardPart(c.get(), "imgCard");

@@ -8,7 +8,7 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
+#include "states/game_manager.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -24,7 +24,7 @@ namespace {
 
 // Deck 0: the computer's old hand goes; its turn opens and it draws five.
 void Enter39Deck0(Duel& d) {
-    d.game.DeleteList(d.game.GetComputerCardList());
+    d.lists.DeleteList(d.lists.GetComputerCardList());
     d.TurnOpening(ScConst::COMPUTER, {20, 18, 19, 14, 21}, 9000, 11000);
 }
 
@@ -34,8 +34,8 @@ void Enter39Deck1(Duel& d) {
     d.After(1000, [&d] {
         d.ShowArrow();
         d.board.SetPossibleBatchCount(3);
-        d.game.ResProc(39);
-        CardList& hand = d.game.GetCardList();
+        d.Respond();
+        CardList& hand = d.lists.GetCardList();
         const int f = d.PositionOf(hand, 18, "the hand");
         const int g = d.PositionOf(hand, 23, "the hand");
         ScCard& cf = d.Of(hand[size_t(f)]);
@@ -44,9 +44,7 @@ void Enter39Deck1(Duel& d) {
         cg.originPosNum = 4;
         cf.atk = d.data.GetAtk(cf.index);
         cg.atk = d.data.GetAtk(cg.index);
-        d.board.SetCardEnabled(true, {f, g},
-                               {d.board.GetCardPosition(ScConst::PLAYER, 5, 3), d.board.GetCardPosition(ScConst::PLAYER, 5, 4)},
-                               {1, 3});
+        d.board.SetCardEnabled(true, {f, g}, {1, 3});
     }, "state 39: release the hand");
 }
 
@@ -85,16 +83,16 @@ void Enter41Deck0(Duel& d) { d.ScriptShownAt(35, 1000); }
 void LastLine41Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.5f);
+        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.5f);
     }, nullptr, "state 41: release");
-    d.After(3000, [&d] { d.game.ResProc(41); }, "state 41: special summon");
+    d.After(3000, [&d] { d.Respond(); }, "state 41: special summon");
 }
 
 // Deck 0: the computer's special summon of its first hand card to slot 7; the next state 4 s later.
 void Respond41(Duel& d) {
-    pf::NodeRef card = d.At(d.game.GetComputerCardList(), 0, "the computer's hand");
+    pf::NodeRef card = d.At(d.lists.GetComputerCardList(), 0, "the computer's hand");
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::COMPUTER, 7, 0.0f, false); });
-    d.After(2000, [&d] { d.CountUp(d.At(d.game.GetComputerCardBatchList(), 1, "the computer's board")); },
+    d.After(2000, [&d] { d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board")); },
             "state 41: count-up");
     d.SpecialSummonEffect(ScConst::COMPUTER, 7);
     d.After(4000, [&d] { d.NextState(); }, "state 41: next state");
@@ -102,13 +100,13 @@ void Respond41(Duel& d) {
 
 // Deck 1: card 14 is special summoned to slot 3; its value counts up a second later.
 void Enter41Deck1(Duel& d) {
-    pf::NodeRef card = d.Card(d.game.GetCardList(), 14, "the hand");
+    pf::NodeRef card = d.Card(d.lists.GetCardList(), 14, "the hand");
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0.0f, false); },
                 nullptr, "state 41: special summon");
     d.SpecialSummonEffect(ScConst::PLAYER, 3);
     d.Script(30);
     d.After(1000, [&d] {
-        pf::NodeRef placed = d.Card(d.game.GetCardBatchList(), 14, "the player's board");
+        pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), 14, "the player's board");
         d.Plain(d.anim.ShowAtk(placed, 0, 2500, false, false, false), "state 41: count-up");
         d.Of(placed).isBatch = true;
     }, "state 41: count-up");
@@ -126,10 +124,10 @@ void Enter42Deck0(Duel& d) { d.ScriptShownAt(36, 1000); }
 // The computer's strong monster: its first hand card onto slot 8, then state 43 three seconds on.
 void LastLine42(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    pf::NodeRef card = d.At(d.game.GetComputerCardList(), 0, "the computer's hand");
+    pf::NodeRef card = d.At(d.lists.GetComputerCardList(), 0, "the computer's hand");
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::COMPUTER, 8, 0.0f, false); },
                 [&d] {
-                    d.CountUp(d.At(d.game.GetComputerCardBatchList(), 2, "the computer's board"));
+                    d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 2, "the computer's board"));
                     d.WaitSetState(43, 3.0f);
                 },
                 "state 42: summon");
@@ -145,7 +143,7 @@ void Enter42Deck1(Duel& d) {
     d.ArmSlot(ScConst::PLAYER, 3, {
         [&d] { d.board.SetPossiblePlayerBatchCard(3, false); },
         [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, ScConst::MAGIC); },
-        [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+        [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
@@ -190,11 +188,11 @@ void LastLine43Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.ShowArrow();
     d.board.SetPossibleBatchCount(3);
-    const int b = d.PositionOf(d.game.GetCardList(), 19, "the hand");
-    ScCard& card = d.Of(d.game.GetCardList()[size_t(b)]);
+    const int b = d.PositionOf(d.lists.GetCardList(), 19, "the hand");
+    ScCard& card = d.Of(d.lists.GetCardList()[size_t(b)]);
     card.originPosNum = 0;
     card.atk = d.data.GetAtk(19);
-    d.board.SetCardEnabled(true, {b}, {}, {1});
+    d.board.SetCardEnabled(true, {b}, {1});
 }
 
 const StateScript kState43{43,
@@ -210,9 +208,9 @@ void Enter44Deck0(Duel& d) {
     d.After(3000, [&d] {
         Point p = d.board.GetBatchCardPosition(ScConst::PLAYER, 2);
         p.y += 80;
-        pf::NodeRef attacker = d.At(d.game.GetComputerCardBatchList(), 1, "the computer's board");
+        pf::NodeRef attacker = d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board");
         LiftLayers(attacker.get(), kMovingLift);  // it stays over the player's card and its value
-        d.anim.MoveCard(attacker, p, 0.2f);
+        d.board.MoveCard(attacker, p, 0.2f);
     }, "state 44: the attacker moves in");
     d.ShowAt(3500, ScConst::POPUP_SCRIPT);
 }
@@ -226,7 +224,7 @@ void LastLine44Deck0(Duel& d, int) {
         [marker] {
             if (marker) marker->Destroy();
         },
-        [&d] { SetFaceUp(d.Card(d.game.GetCardBatchList(), 12, "the player's board").get()); },
+        [&d] { SetFaceUp(d.Card(d.lists.GetCardBatchList(), 12, "the player's board").get()); },
         [&d] { d.NextState(); },
     });
 }
@@ -241,10 +239,10 @@ void Enter44Deck1(Duel& d) {
     d.ArmSlot(ScConst::PLAYER, 1, {
         [&d] { d.board.SetPossiblePlayerBatchCard(1, false); },
         [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 1, ScConst::MAGIC); },
-        [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+        [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
-                return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardList(), std::vector<int>{0}, 0.5f);
+                return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{0}, 0.5f);
             }, nullptr, "state 44: cost");
         },
         [&d] { d.ScriptAt(1000, 32); },
@@ -266,7 +264,7 @@ const StateScript kState44{44,
 
 // Deck 0: the first card of the player's board shows its face as the trap answers.
 void Enter45Deck0(Duel& d) {
-    SetFaceUp(d.At(d.game.GetCardBatchList(), 0, "the player's board").get());
+    SetFaceUp(d.At(d.lists.GetCardBatchList(), 0, "the player's board").get());
     d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON);
     d.ScriptShownAt(39, 2000);
 }
@@ -282,9 +280,9 @@ void LastLine45Deck0(Duel& d, int block) {
     if (block != 39) return;
     for (int slot : {6, 7, 8}) d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, slot, ScConst::ATTACK);
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{0, 0, 0}, 0.5f);
+        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0, 0, 0}, 0.5f);
     }, nullptr, "state 45: the trap destroys");
-    d.game.DeleteList(d.game.GetTempObjList());
+    d.lists.DeleteList(d.lists.GetTempObjList());
     for (int i = 0; i < 4; ++i)
         d.Signalled([&d, i](pf::Observer o) {
             return d.anim.DrawCard(o, ScConst::PLAYER, 1, d.board.GetBatchCardPosition(ScConst::PLAYER, 4),
@@ -299,17 +297,17 @@ void Enter45Deck1(Duel& d) { d.ScriptShownAt(33, 1000); }
 void LastLine45Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.game.SetTempValue(0);
-    d.After(1000, [&d] { d.game.ResProc(45); }, "state 45: attacks");
+    d.After(1000, [&d] { d.Respond(); }, "state 45: attacks");
 }
 
 // Deck 1: the five attacks, one armed after the other by the chain counter 0 to 4.
 void Respond45(Duel& d) {
     const int step = d.game.GetTempValue();
-    const auto& rows = d.tables.State(45, 1).attacks;
+    const auto& rows = d.DeckTables(1).attacks;
     if (step < 0 || step >= int(rows.size())) return;
     const AttackRow& row = rows[size_t(step)];
     d.ArmAttack(row, [&d, row] {
-        if (row.then == AttackRow::Then::Again) d.game.ResProc(45);
+        if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
 }
@@ -323,7 +321,7 @@ const StateScript kState45{45,
 // Deck 0: the end phase of the computer's turn; the spent trap (card 12) leaves the board.
 void Enter46Deck0(Duel& d) {
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::PLAYER, &d.game.GetCardBatchList(), 12, 0.7f);
+        return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardBatchList(), 12, 0.7f);
     }, nullptr, "state 46: the trap leaves");
     d.ShowAt(1500, ScConst::POPUP_PHASE, ScConst::END_PHASE);
     d.After(3000, [&d] { d.NextState(); }, "state 46: next state");

@@ -10,7 +10,7 @@
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "states/game_manager.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
@@ -42,16 +42,16 @@ void Enter48Deck0(Duel& d) {
 void LastLine48(Duel& d, int) {
     d.game.SetTempValue(0);
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.After(1500, [&d] { d.game.ResProc(48); }, "state 48: attacks");
+    d.After(1500, [&d] { d.Respond(); }, "state 48: attacks");
 }
 
 // Deck 0: two direct attacks, chained by the counter: card 4 from slot 1, then card 0 from slot 2.
 void Respond48(Duel& d) {
     d.After(1500, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 48: close popups");
-    const auto& rows = d.tables.State(48, 0).attacks;
+    const auto& rows = d.DeckTables(0).attacks;
     const AttackRow& row = rows[d.game.GetTempValue() <= 0 ? 0 : 1];
     d.ArmAttack(row, [&d, row] {
-        if (row.then == AttackRow::Then::Again) d.game.ResProc(48);
+        if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
 }
@@ -59,7 +59,7 @@ void Respond48(Duel& d) {
 // Deck 1: the player's hand cannot be touched; the computer places its last three hand cards
 // onto slots 8, 7 and 6.
 void Enter48Deck1(Duel& d) {
-    for (const pf::NodeRef& c : d.game.GetCardList()) {
+    for (const pf::NodeRef& c : d.lists.GetCardList()) {
         pf::Button* b = c ? c->Get<pf::Button>() : nullptr;
         if (!b) continue;
         b->RemoveAllListeners();
@@ -92,14 +92,14 @@ void Victory(Duel& d, int) { d.Show(ScConst::POPUP_RESTART); }
 void Enter49Deck1(Duel& d) {
     ClearFade(d);
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{1, 1}, 0.5f);
+        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{1, 1}, 0.5f);
     }, nullptr, "state 49: release");
     d.After(1000, [&d] {
-        pf::NodeRef card = d.Card(d.game.GetComputerCardList(), 0, "the computer's hand");
+        pf::NodeRef card = d.Card(d.lists.GetComputerCardList(), 0, "the computer's hand");
         d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0.0f, false), "state 49: advance summon");
         d.SpecialSummonEffect(ScConst::COMPUTER, 7);
     }, "state 49: advance summon");
-    d.After(1100, [&d] { d.CountUp(d.Card(d.game.GetComputerCardBatchList(), 0, "the computer's board")); },
+    d.After(1100, [&d] { d.CountUp(d.Card(d.lists.GetComputerCardBatchList(), 0, "the computer's board")); },
             "state 49: count-up");
     d.LessonCard(0, d.board.GetBatchCardPosition(ScConst::COMPUTER, 7), 35, 3000, 3500);
 }
@@ -139,7 +139,7 @@ void Enter51Deck1(Duel& d) {
         d.Signalled([&d, image, grave, to = kPoints[i]](pf::Observer o) {
             return d.anim.ScaleUpCard(o, image, grave, to, 2.0f, 0.5f, 0.0f);
         }, nullptr, "state 51: revealed card");
-        d.game.GetTempObjList().push_back(image);
+        d.lists.GetTempObjList().push_back(image);
         d.After(1, [image] {
             if (!image) return;
             if (pf::Node* mark = image->FindPath("imgMark")) mark->SetActive(true);
@@ -148,12 +148,12 @@ void Enter51Deck1(Duel& d) {
     d.ShowAt(1, ScConst::POPUP_SCALE_UP, ScConst::NO_ARG);
     d.After(2000, [&d] {
         d.Close(ScConst::POPUP_ROOT);
-        d.game.DeleteList(d.game.GetTempObjList());
-        pf::NodeRef card = d.Card(d.game.GetComputerCardBatchList(), 0, "the computer's board");
+        d.lists.DeleteList(d.lists.GetTempObjList());
+        pf::NodeRef card = d.Card(d.lists.GetComputerCardBatchList(), 0, "the computer's board");
         d.Plain(d.anim.ShowAtk(card, 2100, 3900, true, false, false), "state 51: power up");
     }, "state 51: power up");
     d.After(4000, [&d] {
-        pf::NodeRef card = d.Card(d.game.GetComputerCardList(), 12, "the computer's hand");
+        pf::NodeRef card = d.Card(d.lists.GetComputerCardList(), 12, "the computer's hand");
         d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 2, 0.0f, false), "state 51: summon");
         d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 2, ScConst::SUMMON);
     }, "state 51: summon");
@@ -167,7 +167,7 @@ const StateScript kState51{51, {{{}, {.enter = Enter51Deck1}}}};
 
 // The arrow of a computer board card, from its centre to `end`, shown or hidden.
 void ComputerArrow(Duel& d, int position, Point end, bool shown) {
-    pf::NodeRef card = d.At(d.game.GetComputerCardBatchList(), position, "the computer's board");
+    pf::NodeRef card = d.At(d.lists.GetComputerCardBatchList(), position, "the computer's board");
     if (shown) d.SetArrow(card, end);
     d.ShowCardArrow(card, shown);
 }
@@ -175,11 +175,11 @@ void ComputerArrow(Duel& d, int position, Point end, bool shown) {
 // Deck 1: the computer attacks twice: card 0 destroys the player's slot-3 card for 1,400, then
 // card 4 and the player's slot-2 card destroy each other.
 void Enter52Deck1(Duel& d) {
-    CardList& board = d.game.GetComputerCardBatchList();
+    CardList& board = d.lists.GetComputerCardBatchList();
     const int a = d.PositionOf(board, 0, "the computer's board");
     const int b = d.PositionOf(board, 4, "the computer's board");
     auto attack = [&d](int position, int hit, int from, int target, int damage) {
-        pf::NodeRef card = d.At(d.game.GetComputerCardBatchList(), position, "the computer's board");
+        pf::NodeRef card = d.At(d.lists.GetComputerCardBatchList(), position, "the computer's board");
         d.Plain(d.anim.AttackToCard(pf::Observer{}, card, ScConst::COMPUTER, hit, from, target, damage, 0.0f),
                 "state 52: attack");
     };
@@ -196,7 +196,7 @@ void Enter52Deck1(Duel& d) {
     d.After(5100, [&d] { d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 8, ScConst::ATTACK); },
             "state 52: hit");
     d.After(6100, [&d, b] {
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.game.GetComputerCardBatchList(), std::vector<int>{b}, 0.2f),
+        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{b}, 0.2f),
                 "state 52: the attacker falls");
     }, "state 52: the attacker falls");
     d.After(7000, [&d] { d.NextState(); }, "state 52: next state");
@@ -208,7 +208,7 @@ const StateScript kState52{52, {{{}, {.enter = Enter52Deck1}}}};
 
 // Deck 1: the powered-up value counts back down to 2100.
 void Enter53Deck1(Duel& d) {
-    pf::NodeRef card = d.Card(d.game.GetComputerCardBatchList(), 0, "the computer's board");
+    pf::NodeRef card = d.Card(d.lists.GetComputerCardBatchList(), 0, "the computer's board");
     d.Signalled([&d, card](pf::Observer) { return d.anim.ShowAtk(card, 3900, 2100, false, false, false); }, nullptr,
                 "state 53: the value returns");
     d.ScriptShownAt(36, 2000);

@@ -7,7 +7,8 @@
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
-#include "core/game_manager.h"
+#include "board/card_dealer.h"
+#include "states/game_manager.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "platform/tween.h"
@@ -53,8 +54,8 @@ void LastLine55Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCALE_UP);
     d.Close(ScConst::POPUP_SCRIPT);
     d.Marker(HandPlace(d, 5, 2), 0, 62);
-    const int t = d.PositionOf(d.game.GetCardList(), 25, "the hand");
-    pf::NodeRef card = d.game.GetCardList()[size_t(t)];
+    const int t = d.PositionOf(d.lists.GetCardList(), 25, "the hand");
+    pf::NodeRef card = d.lists.GetCardList()[size_t(t)];
     d.HandCardTouch(t, {
                            [card] {
                                if (pf::Button* b = card ? card->Get<pf::Button>() : nullptr) b->SetEnabled(false);
@@ -72,8 +73,8 @@ const StateScript kState55{55, {{{.line = Line55}, {.enter = Enter55Deck1, .last
 // Deck 1: card 25 slides onto slot 7 and destroys the computer's set card on slot 2; both go to
 // their graveyards.
 void Enter56Deck1(Duel& d) {
-    d.game.DeleteList(d.game.GetTempObjList());
-    d.After(0, [&d] { d.anim.MoveCard(d.Card(d.game.GetCardList(), 25, "the hand"), PlayerSlot(d, 7), 0.5f); },
+    d.lists.DeleteList(d.lists.GetTempObjList());
+    d.After(0, [&d] { d.board.MoveCard(d.Card(d.lists.GetCardList(), 25, "the hand"), PlayerSlot(d, 7), 0.5f); },
             "state 56: the spell moves");
     for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
         d.Close(t);
@@ -83,15 +84,15 @@ void Enter56Deck1(Duel& d) {
         d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 56: the spell");
     d.After(3000, [&d] {
-        d.game.DeleteList(d.game.GetTempObjList());
+        d.lists.DeleteList(d.lists.GetTempObjList());
         d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 2, ScConst::ATTACK);
-        CardList& board = d.game.GetComputerCardBatchList();
+        CardList& board = d.lists.GetComputerCardBatchList();
         const int q = d.PositionOf(board, 12, "the computer's board");
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &board, std::vector<int>{q}, 0.2f),
                 "state 56: the set card is destroyed");
     }, "state 56: the set card is destroyed");
     d.After(4500, [&d] {
-        CardList& hand = d.game.GetCardList();
+        CardList& hand = d.lists.GetCardList();
         const int r = d.PositionOf(hand, 25, "the hand");
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &hand, std::vector<int>{r}, 0.2f), "state 56: the spell is spent");
     }, "state 56: the spell is spent");
@@ -106,7 +107,7 @@ const StateScript kState56{56, {{{}, {.enter = Enter56Deck1, .lastLine = HideAnd
 // Deck 1: the hand closes up to four and is released; card 22 is presented.
 void Enter57Deck1(Duel& d) {
     d.board.SortCardUI(ScConst::PLAYER, 4);
-    d.game.ResProc(57);
+    d.Respond();
     d.LessonCard(22, HandPlace(d, 4, 3), 39, 1000, 1100);
 }
 
@@ -119,15 +120,15 @@ const StateScript kState57{57,
 // Deck 1: card 22 may be dragged onto slot 2; its arrow points there.
 void Enter58Deck1(Duel& d) {
     d.ClearSlotListeners();
-    const int p = d.PositionOf(d.game.GetCardList(), 22, "the hand");
-    pf::NodeRef card = d.game.GetCardList()[size_t(p)];
+    const int p = d.PositionOf(d.lists.GetCardList(), 22, "the hand");
+    pf::NodeRef card = d.lists.GetCardList()[size_t(p)];
     d.SetArrow(card, {-215.99f, 449.63f});
     d.ShowCardArrow(card, true);
     d.board.SetPossibleBatchCount(1);
     ScCard& sc = d.Of(card);
     sc.originPosNum = 3;
     sc.atk = d.data.GetAtk(22);
-    d.board.SetCardEnabled(true, {p}, {}, {2});
+    d.board.SetCardEnabled(true, {p}, {2});
 }
 
 // Deck 1, once card 22 is on slot 2: only it may be touched; the touch pays card 24 from the hand
@@ -142,7 +143,7 @@ void Placed58Deck1(Duel& d) {
         d.Close(t);
     d.popups.GetPopup()->SetActive(true);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
-    pf::NodeRef spell = d.Card(d.game.GetCardBatchList(), 22, "the player's board");
+    pf::NodeRef spell = d.Card(d.lists.GetCardBatchList(), 22, "the player's board");
     pf::Image* hit = spell->Get<pf::Image>();
     if (!hit) throw pf::ScriptFault("state 58: card 22 has no image");
     hit->raycastTarget = true;
@@ -155,7 +156,7 @@ void Placed58Deck1(Duel& d) {
     });
     b->AddListener([&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); });
     b->AddListener([&d] {
-        d.Plain(d.anim.Sacrifice(pf::Observer(), ScConst::PLAYER, &d.game.GetCardList(), 24, 0.2f), "state 58: cost");
+        d.Plain(d.anim.Sacrifice(pf::Observer(), ScConst::PLAYER, &d.lists.GetCardList(), 24, 0.2f), "state 58: cost");
     });
     b->AddListener([&d] { d.After(1000, [&d] { d.NextState(); }, "state 58: next state"); });
 }
@@ -168,7 +169,7 @@ const StateScript kState58{58,
 
 // Deck 1: card 14 comes back from the graveyard, presented enlarged.
 void Enter59Deck1(Duel& d) {
-    d.game.DeleteList(d.game.GetTempObjList());
+    d.lists.DeleteList(d.lists.GetTempObjList());
     d.LessonCard(14, PlayerSlot(d, 9), 40, 1000, 1100);
 }
 
@@ -185,12 +186,12 @@ void LastLine59Deck1(Duel& d, int) {
     d.engine.tweens.MoveLocal(image, {to.x, to.y, 0}, 0.5, pf::Ease::OutQuad);
     d.engine.tweens.ScaleLocal(image, {scale, scale, scale}, 0.5, pf::Ease::OutQuad);
     d.After(1000, [&d] {
-        d.game.CreateNewCard(ScConst::PLAYER, 1, d.board.GetCardLayout(ScConst::PLAYER), {14});
+        d.dealer.CreateNewCard(ScConst::PLAYER, 1, d.board.GetCardLayout(ScConst::PLAYER), {14});
         // It takes the place the enlarged card shrank to, not the lone card's middle place where
         // card 26 stands: the hand's closing up then finds it there already.
-        pf::NodeRef card = d.game.GetCardList().back();
+        pf::NodeRef card = d.lists.GetCardList().back();
         card->SetParent(d.board.GetBoard(), true);
-        const Point place = HandPlace(d, 3, int(d.game.GetCardList().size()) - 1);
+        const Point place = HandPlace(d, 3, int(d.lists.GetCardList().size()) - 1);
         card->SetLocalPosition({place.x, place.y, 0});
         d.Close(ScConst::POPUP_ROOT);
     }, "state 59: card 14 in the hand");
@@ -221,10 +222,10 @@ const StateScript kState60{60,
 // Deck 1: card 14 is special summoned to slot 2; its value counts up as it lands.
 void Enter61Deck1(Duel& d) {
     d.board.SortCardUI(ScConst::PLAYER, 2);
-    pf::NodeRef card = d.Card(d.game.GetCardList(), 14, "the hand");
+    pf::NodeRef card = d.Card(d.lists.GetCardList(), 14, "the hand");
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
-                    pf::NodeRef placed = d.Card(d.game.GetCardBatchList(), 14, "the player's board");
+                    pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), 14, "the player's board");
                     d.Plain(d.anim.ShowAtk(placed, 0, 2500, false, false, false), "state 61: count-up");
                 },
                 "state 61: special summon");
@@ -240,7 +241,7 @@ void LastLine61Deck1(Duel& d, int) {
     d.ArmSlot(ScConst::PLAYER, 2, {
         [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
         [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
-        [&d] { d.game.DeleteList(d.game.GetTempObjList()); },
+        [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
@@ -257,16 +258,16 @@ const StateScript kState61{61, {{{}, {.enter = Enter61Deck1, .lastLine = LastLin
 void Enter62Deck1(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.game.SetTempValue(0);
-    d.After(3000, [&d] { d.game.ResProc(62); }, "state 62: attacks");
+    d.After(3000, [&d] { d.Respond(); }, "state 62: attacks");
 }
 
 // Deck 1: card 14 on slot 2 destroys the slot-7 card, then attacks again directly.
 void Respond62(Duel& d) {
     if (d.game.GetTempValue() < 1) d.Close(ScConst::POPUP_ROOT);
-    const auto& rows = d.tables.State(62, 1).attacks;
+    const auto& rows = d.DeckTables(1).attacks;
     const AttackRow& row = rows[d.game.GetTempValue() < 1 ? 0 : 1];
     d.ArmAttack(row, [&d, row] {
-        if (row.then == AttackRow::Then::Again) d.game.ResProc(62);
+        if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
 }

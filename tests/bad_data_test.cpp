@@ -7,7 +7,7 @@
 #include <functional>
 #include <sstream>
 
-#include "core/tutorial.h"
+#include "app/tutorial.h"
 #include "platform/engine.h"
 
 namespace {

@@ -38,11 +38,11 @@ struct HoldCase {
 
 const HoldCase kHolds[] = {
     {"a hand card while a drag is armed", 8, 0, [](Session& s) { s.Step(150); },
-     [](Session& s) { return s.game->GetCardList()[1]; }, true},
+     [](Session& s) { return s.game->Lists().GetCardList()[1]; }, true},
     {"a hand card that does not lift", 8, 0, [](Session& s) { s.Step(150); },
-     [](Session& s) { return s.game->GetCardList()[4]; }, true},
+     [](Session& s) { return s.game->Lists().GetCardList()[4]; }, true},
     {"the computer's hidden hand card", 8, 0, [](Session& s) { s.Step(150); },
-     [](Session& s) { return s.game->GetComputerCardList()[0]; }, false},
+     [](Session& s) { return s.game->Lists().GetComputerCardList()[0]; }, false},
     {"the player's monster whose slot is armed for an attack", 19, 0,
      [](Session& s) {
          const pf::Image* hit = s.ui->GetBatchCard(0, 2)->Get<pf::Image>();
@@ -50,21 +50,21 @@ const HoldCase kHolds[] = {
          ASSERT_TRUE(hit->raycastTarget);
      },
      [](Session& s) {
-         for (const auto& c : s.game->GetCardBatchList())
+         for (const auto& c : s.game->Lists().GetCardBatchList())
              if (CardOf(c, "test").dropPosNum == 2) return c;
          return pf::NodeRef();
      },
      true},
     {"a card in the defence position", 32, 1, [](Session& s) { s.Step(60); },
      [](Session& s) {
-         for (const auto& c : s.game->GetCardBatchList())
+         for (const auto& c : s.game->Lists().GetCardBatchList())
              if (CardOf(c, "test").isDef) return c;
          return pf::NodeRef();
      },
      true},
     {"the player's own face-down card", 32, 1, [](Session& s) { s.Step(60); },
      [](Session& s) {
-         for (const auto& c : s.game->GetCardBatchList())
+         for (const auto& c : s.game->Lists().GetCardBatchList())
              if (!IsFaceUp(c.get())) return c;
          return pf::NodeRef();
      },
@@ -96,7 +96,7 @@ TEST(CardPreview, AHeldCardShowsEnlargedAndTheReleaseLeavesTheDuelAsItWas) {
         const json during = Query(held);
         EXPECT_EQ(during["preview"], json({{"card", sc.index}, {"face_up", c.faceShown}}));
         const pf::Image* img = held.host.tutorial.Controller()->FindPath("CardPreview/imgPanel/imgCard")->Get<pf::Image>();
-        const ScAssetManager& assets = *held.host.tutorial.M().assets;
+        const ScAssetManager& assets = held.host.tutorial.Assets();
         EXPECT_EQ(img->sprite, c.faceShown ? assets.GetPrefSpCard(sc.index) : assets.GetPrefSpCardB());
         if (c.faceShown) EXPECT_FALSE(PreviewText(held, "txName").empty());
         else EXPECT_EQ(PreviewText(held, "txName"), "뒷면 카드");  // nothing of the card itself
@@ -122,7 +122,7 @@ TEST(CardPreview, ATouchTooShortToHoldIsStillAWrongTouch) {
     Session s(8, 0);
     ASSERT_TRUE(s.started) << s.startError;
     s.Step(152);
-    const pf::Vec2 at = Centre(s.engine, *s.game->GetCardList()[4]);  // a card without an arrow
+    const pf::Vec2 at = Centre(s.engine, *s.game->Lists().GetCardList()[4]);  // a card without an arrow
     Press(s, at);
     s.Step(kHoldFrames - 5);
     EXPECT_TRUE(EventsOf(s.engine, "hint").empty()) << "nudged before it was known not to be a hold";
@@ -149,7 +149,7 @@ TEST(CardPreview, AHoldThatMovesOnIsTheDragOfTheCard) {
     int slot = -1;
     // Reads on through the text until the arrows show the drags.
     for (int i = 0; i < 900 && slot < 0; ++i) {
-        for (const auto& c : s.game->GetCardList())
+        for (const auto& c : s.game->Lists().GetCardList())
             if (slot < 0 && (slot = SlotArrowPointsAt(s, c)) >= 0) card = c;
         if (slot >= 0) break;
         const pf::Node* script = s.popup->GetPopupType(ScConst::POPUP_SCRIPT);
@@ -171,7 +171,7 @@ TEST(CardPreview, AHoldThatMovesOnIsTheDragOfTheCard) {
     Release(s, to);
     s.Step(10);
     bool placed = false;
-    for (const auto& c : s.game->GetCardBatchList()) placed = placed || c.get() == card.get();
+    for (const auto& c : s.game->Lists().GetCardBatchList()) placed = placed || c.get() == card.get();
     EXPECT_TRUE(placed);
     EXPECT_EQ(CardOf(card, "test").dropPosNum, slot);
     EXPECT_TRUE(EventsOf(s.engine, "hint").empty());
@@ -183,7 +183,7 @@ TEST(CardPreview, NothingShowsThroughAPopupOrUnderTheMenu) {
     Session s(6, 0);
     ASSERT_TRUE(s.started) << s.startError;
     s.WaitFor({{"popup", ScConst::POPUP_SCALE_UP}}, 300);
-    const pf::Vec2 at = Centre(s.engine, *s.game->GetCardList()[0]);
+    const pf::Vec2 at = Centre(s.engine, *s.game->Lists().GetCardList()[0]);
     Press(s, at);
     s.Step(kHoldFrames);
     EXPECT_FALSE(PreviewShown(s));
@@ -192,7 +192,7 @@ TEST(CardPreview, NothingShowsThroughAPopupOrUnderTheMenu) {
     Session m(8, 0);
     m.Step(152);
     m.Tap("btnMenu");
-    const pf::Vec2 card = Centre(m.engine, *m.game->GetCardList()[0]);
+    const pf::Vec2 card = Centre(m.engine, *m.game->Lists().GetCardList()[0]);
     Press(m, card);
     m.Step(kHoldFrames);
     EXPECT_FALSE(PreviewShown(m));

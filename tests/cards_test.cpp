@@ -18,17 +18,17 @@ struct Reports {
 }  // namespace
 
 TEST_F(DuelTest, DealingAHandWithoutAnimation) {
-    game->CreateNewCard(0, 5, ui->GetCardLayout(0), {5, 6, 7, 8, 4});
-    ASSERT_EQ(game->GetCardList().size(), 5u);
+    game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), {5, 6, 7, 8, 4});
+    ASSERT_EQ(game->Lists().GetCardList().size(), 5u);
     for (int i = 0; i < 5; ++i) {
-        pf::Node* c = game->GetCardList()[size_t(i)].get();
+        pf::Node* c = game->Lists().GetCardList()[size_t(i)].get();
         EXPECT_EQ(c->Name(), std::to_string(i));
         EXPECT_EQ(c->Parent(), ui->GetBoard());
         EXPECT_EQ(c->AnchoredPosition(), ui->GetCardPosition(0, 5, i));
         EXPECT_TRUE(IsFaceUp(c));
     }
-    game->CreateNewCard(1, 4, ui->GetBoard(), {24, 22, 20, 18});
-    for (auto& c : game->GetComputerCardList()) {
+    game->Dealer().CreateNewCard(1, 4, ui->GetBoard(), {24, 22, 20, 18});
+    for (auto& c : game->Lists().GetComputerCardList()) {
         EXPECT_FALSE(IsFaceUp(c.get()));
         EXPECT_EQ(CardPart(c.get(), "imgCard")->LocalScale(), pf::Vec3(-1, -1, 1));
     }
@@ -36,64 +36,64 @@ TEST_F(DuelTest, DealingAHandWithoutAnimation) {
 
 TEST_F(DuelTest, DealingOntoSlotsAndIntoTheHand) {
     const std::vector<int> slots{2, 3, -1, -1, -1};
-    game->CreateNewCard(0, 5, ui->GetBoard(), {8, 4, 2, 10, 13}, &slots);
-    ASSERT_EQ(game->GetCardBatchList().size(), 2u);
-    ASSERT_EQ(game->GetCardList().size(), 3u);
+    game->Dealer().CreateNewCard(0, 5, ui->GetBoard(), {8, 4, 2, 10, 13}, &slots);
+    ASSERT_EQ(game->Lists().GetCardBatchList().size(), 2u);
+    ASSERT_EQ(game->Lists().GetCardList().size(), 3u);
     for (int i = 0; i < 2; ++i) {
-        const ScCard& sc = *game->GetCardBatchList()[size_t(i)]->Get<ScCard>();
+        const ScCard& sc = *game->Lists().GetCardBatchList()[size_t(i)]->Get<ScCard>();
         EXPECT_TRUE(sc.isBatch);
         EXPECT_TRUE(sc.Enabled());
         EXPECT_EQ(sc.dropPosNum, slots[size_t(i)]);
-        EXPECT_EQ(game->GetCardBatchList()[size_t(i)]->AnchoredPosition(), ui->GetBatchCardPosition(0, slots[size_t(i)]));
+        EXPECT_EQ(game->Lists().GetCardBatchList()[size_t(i)]->AnchoredPosition(), ui->GetBatchCardPosition(0, slots[size_t(i)]));
     }
     const int handCards[] = {2, 10, 13};
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(IndexOf(game->GetCardList()[size_t(k)]), handCards[k]);
-        EXPECT_EQ(game->GetCardList()[size_t(k)]->AnchoredPosition(), ui->GetCardPosition(0, 3, k));
+        EXPECT_EQ(IndexOf(game->Lists().GetCardList()[size_t(k)]), handCards[k]);
+        EXPECT_EQ(game->Lists().GetCardList()[size_t(k)]->AnchoredPosition(), ui->GetCardPosition(0, 3, k));
     }
 }
 
 TEST_F(DuelTest, FaceDownCardsAndDefencePosition) {
     // Card 12 is set face down on the board but shown face up in the hand.
     const std::vector<int> slots{7, -1};
-    game->CreateNewCard(0, 2, ui->GetBoard(), {12, 27}, &slots);
-    EXPECT_FALSE(IsFaceUp(game->GetCardBatchList()[0].get()));
-    EXPECT_TRUE(IsFaceUp(game->GetCardList()[0].get()));
+    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {12, 27}, &slots);
+    EXPECT_FALSE(IsFaceUp(game->Lists().GetCardBatchList()[0].get()));
+    EXPECT_TRUE(IsFaceUp(game->Lists().GetCardList()[0].get()));
     // Defence turns a board card a quarter turn clockwise; a hand card's flag changes nothing.
-    game->RemoveCards();
+    game->Lists().RemoveCards();
     const std::vector<int> slots2{2, -1};
     const std::vector<bool> def{true, true};
-    game->CreateNewCard(0, 2, ui->GetBoard(), {23, 19}, &slots2, &def);
-    EXPECT_EQ(game->GetCardBatchList()[0]->LocalEuler(), pf::Vec3(0, 0, -90));
-    EXPECT_TRUE(IsFaceUp(game->GetCardBatchList()[0].get()));
-    EXPECT_EQ(game->GetCardList()[0]->LocalEuler(), pf::Vec3(0, 0, 0));
+    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {23, 19}, &slots2, &def);
+    EXPECT_EQ(game->Lists().GetCardBatchList()[0]->LocalEuler(), pf::Vec3(0, 0, -90));
+    EXPECT_TRUE(IsFaceUp(game->Lists().GetCardBatchList()[0].get()));
+    EXPECT_EQ(game->Lists().GetCardList()[0]->LocalEuler(), pf::Vec3(0, 0, 0));
 }
 
 TEST_F(DuelTest, ListOperations) {
-    game->CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 10});
-    EXPECT_EQ(game->GetFindIndexToList(game->GetCardList(), 10), 3);
-    EXPECT_EQ(game->GetFindIndexToList(game->GetCardList(), 11), -99);
+    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 10});
+    EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetCardList(), 10), 3);
+    EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetCardList(), 11), -99);
     pf::NodeRef extra = engine.Instantiate(*assets->GetPrefCard(), ui->GetBoard());
-    game->GetCardList().pop_back();
-    game->AddList(game->GetCardList(), extra);
+    game->Lists().GetCardList().pop_back();
+    game->Lists().AddList(game->Lists().GetCardList(), extra);
     EXPECT_EQ(extra->Name(), "3");
     // Graveyard cards stack, each later one above the earlier.
-    pf::NodeRef a = game->GetCardList()[0], b = game->GetCardList()[1];
-    game->AddGraveList(0, a);
+    pf::NodeRef a = game->Lists().GetCardList()[0], b = game->Lists().GetCardList()[1];
+    game->Lists().AddGraveList(0, a);
     EXPECT_EQ(CoverOrder(a.get()), -6);
     EXPECT_EQ(FaceOrder(a.get()), -5);
     EXPECT_FALSE(a->Get<ScCard>()->Enabled());
-    game->AddGraveList(0, b);
+    game->Lists().AddGraveList(0, b);
     EXPECT_EQ(CoverOrder(b.get()), -1);
     EXPECT_EQ(FaceOrder(b.get()), 0);
     // A destroyed temporary object stays listed and a later clearing passes over it.
-    game->GetTempObjList().push_back(extra);
-    game->RemoveTempObjList(0);
+    game->Lists().GetTempObjList().push_back(extra);
+    game->Lists().RemoveTempObjList(0);
     EXPECT_FALSE(extra);
-    EXPECT_EQ(game->GetTempObjList().size(), 1u);
-    game->DeleteList(game->GetTempObjList());
-    EXPECT_TRUE(game->GetTempObjList().empty());
-    EXPECT_THROW(game->RemoveTempObjList(0), pf::ScriptFault);
+    EXPECT_EQ(game->Lists().GetTempObjList().size(), 1u);
+    game->Lists().DeleteList(game->Lists().GetTempObjList());
+    EXPECT_TRUE(game->Lists().GetTempObjList().empty());
+    EXPECT_THROW(game->Lists().RemoveTempObjList(0), pf::ScriptFault);
 }
 
 // However many cards a graveyard holds, each one joining it is drawn over the one before and
@@ -103,13 +103,13 @@ TEST_F(DuelTest, AGraveyardPileOfAnySizeStaysUnderThePopups) {
     const int popups = Find("Popup")->Get<pf::Canvas>()->sortingOrder;
     const pf::Node* root = Find("Popup")->Parent();
     for (int player : {0, 1}) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         std::vector<pf::NodeRef> pile;
         for (int i = 0; i < 40; ++i) pile.push_back(engine.Instantiate(*assets->GetPrefCard(), ui->GetBoard()));
         // A card of the board from early on joins the pile last, as a destroyed monster does.
         std::rotate(pile.begin() + 5, pile.begin() + 6, pile.end());
         for (int i = 0; i < 40; ++i) {
-            game->AddGraveList(player, pile[size_t(i)]);
+            game->Lists().AddGraveList(player, pile[size_t(i)]);
             EXPECT_TRUE(IsFaceUp(pile[size_t(i)].get())) << i;
             for (int order : GetLayerOrders(pile[size_t(i)].get())) EXPECT_LT(order, popups) << player << " card " << i;
         }
@@ -134,7 +134,7 @@ TEST_F(DuelTest, DealingFourCardsReportsAfterTheLastArrives) {
         Step();
         ++frame;
         for (int i = 0; i < 4; ++i) {
-            pf::Node* c = game->GetCardList()[size_t(i)].get();
+            pf::Node* c = game->Lists().GetCardList()[size_t(i)].get();
             if (!moved[size_t(i)] && pf::Distance(c->LocalPosition().xy(), deck) > 0.01f) {
                 moved[size_t(i)] = true;
                 leftDeck.push_back(frame);
@@ -146,7 +146,7 @@ TEST_F(DuelTest, DealingFourCardsReportsAfterTheLastArrives) {
     // Each 0.25 s wait ends on the first frame at or after it: 8 frames of 1/30 s.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(leftDeck[size_t(i)], 8 * (i + 1)) << i;
     for (int i = 0; i < 4; ++i) {
-        pf::Node* c = game->GetCardList()[size_t(i)].get();
+        pf::Node* c = game->Lists().GetCardList()[size_t(i)].get();
         EXPECT_EQ(c->Parent(), ui->GetCardLayout(0));
         EXPECT_TRUE(IsFaceUp(c));
         EXPECT_NEAR(c->WorldPosition().x, ui->GetCardPosition(0, 4, i).x, 0.5);
@@ -155,21 +155,21 @@ TEST_F(DuelTest, DealingFourCardsReportsAfterTheLastArrives) {
 }
 
 TEST_F(DuelTest, DrawingIntoAHandReportsWithoutWaitingForTheGlide) {
-    game->CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
+    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
     int reports = 0;
     pf::Subscription s = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->DrawCard(o, 0, {4}, 1, 0.0f); }, [&](bool) { ++reports; });
     EXPECT_EQ(reports, 0);
     Step();  // a wait of 0 s lasts until the next frame
     EXPECT_EQ(reports, 1);
-    pf::Node* card = game->GetCardList()[4].get();
+    pf::Node* card = game->Lists().GetCardList()[4].get();
     EXPECT_EQ(card->Parent(), ui->GetBoard());
     EXPECT_GT(pf::Distance(card->LocalPosition().xy(), ui->GetCardPosition(0, 5, 4)), 1.0f);  // still gliding
     Step(60);
     EXPECT_NEAR(card->LocalPosition().x, ui->GetCardPosition(0, 5, 4).x, 0.01);
     EXPECT_EQ(card->Parent(), ui->GetBoard());
     // The cards already in the hand did not move.
-    EXPECT_EQ(game->GetCardList()[0]->AnchoredPosition(), ui->GetCardPosition(0, 4, 0));
+    EXPECT_EQ(game->Lists().GetCardList()[0]->AnchoredPosition(), ui->GetCardPosition(0, 4, 0));
 }
 
 TEST_F(DuelTest, ComputerCardsKeepTheirDealingOrdersAndStayFaceDown) {
@@ -177,7 +177,7 @@ TEST_F(DuelTest, ComputerCardsKeepTheirDealingOrdersAndStayFaceDown) {
         [this](pf::Observer o) { return anim->DrawCard(o, 1, {24, 22, 20, 18}, 4, 0.25f); }, nullptr);
     Step(60);
     for (int i = 0; i < 4; ++i) {
-        pf::Node* c = game->GetComputerCardList()[size_t(i)].get();
+        pf::Node* c = game->Lists().GetComputerCardList()[size_t(i)].get();
         EXPECT_EQ(CoverOrder(c), -10 - 2 * i);
         EXPECT_EQ(FaceOrder(c), -11 - 2 * i);
         EXPECT_EQ(CardPart(c, "imgCard")->LocalEuler(), pf::Vec3(0, 0, 0));  // never turned
@@ -188,7 +188,7 @@ TEST_F(DuelTest, PlayerCardsTurnFaceUpAtTheMiddleOfTheirHalfTurn) {
     pf::Subscription s = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->DrawCard(o, 0, {5}, 1, 0.0f); }, nullptr);
     Step();  // the glide starts
-    pf::Node* c = game->GetCardList()[0].get();
+    pf::Node* c = game->Lists().GetCardList()[0].get();
     EXPECT_EQ(CoverOrder(c), -10);
     EXPECT_EQ(FaceOrder(c), -11);
     int turnedAt = -1;
@@ -214,9 +214,9 @@ TEST_F(DuelTest, ACardFromTheGraveyardBackToTheDeckTurnsFaceDownAndIsFiledAsTemp
     ASSERT_EQ(reports, 0);
     Step(60);
     EXPECT_EQ(reports, 1);
-    ASSERT_EQ(game->GetTempObjList().size(), 1u);
-    EXPECT_TRUE(game->GetCardList().empty());
-    EXPECT_FALSE(IsFaceUp(game->GetTempObjList()[0].get()));
+    ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
+    EXPECT_TRUE(game->Lists().GetCardList().empty());
+    EXPECT_FALSE(IsFaceUp(game->Lists().GetTempObjList()[0].get()));
 }
 
 TEST_F(DuelTest, MovePositionCoversAShareOfTheWayEachFrameAndReportsWithoutSnapping) {
@@ -234,17 +234,17 @@ TEST_F(DuelTest, MovePositionCoversAShareOfTheWayEachFrameAndReportsWithoutSnapp
 
 TEST_F(DuelTest, PlacementWithNoDelayFilesTheCardInsideTheStartingCall) {
     Fresh(0, 8);
-    game->CreateNewCard(0, 3, ui->GetBoard(), {5, 6, 7});
-    pf::NodeRef card = game->GetCardList()[1];
+    game->Dealer().CreateNewCard(0, 3, ui->GetBoard(), {5, 6, 7});
+    pf::NodeRef card = game->Lists().GetCardList()[1];
     bool reported = false;
     pf::Subscription s = engine.scheduler.StartSignalled(
         [this, card](pf::Observer o) { return anim->BatchCardToBoard(o, card, 0, 2, 0.0f, false); },
         [&](bool) { reported = true; });
     EXPECT_TRUE(reported);
     EXPECT_EQ(card->Get<ScCard>()->dropPosNum, 2);
-    EXPECT_EQ(game->GetCardList().size(), 2u);
-    ASSERT_EQ(game->GetCardBatchList().size(), 1u);
-    EXPECT_EQ(game->GetCardBatchList()[0], card);
+    EXPECT_EQ(game->Lists().GetCardList().size(), 2u);
+    ASSERT_EQ(game->Lists().GetCardBatchList().size(), 1u);
+    EXPECT_EQ(game->Lists().GetCardBatchList()[0], card);
     const Point slot = ui->GetBatchCardPosition(0, 2);
     EXPECT_EQ(card->LocalPosition(), pf::Vec3(slot.x, slot.y + 30, 0));
     EXPECT_NE(ui->GetBatchCardLayout(0, 2)->FindPath("prefSummonEff"), nullptr);
@@ -264,15 +264,15 @@ TEST_F(DuelTest, PlacementAttitudes) {
     const Case cases[] = {{0, 5, true, false, -90}, {0, 27, false, false, 0}, {0, 12, false, false, 0},
                           {0, 6, false, true, 0},   {1, 20, false, true, 0}};
     for (const Case& c : cases) {
-        game->RemoveCards();
-        game->CreateNewCard(c.player, 1, ui->GetBoard(), {c.cardIndex});
-        pf::NodeRef card = game->HandOf(c.player)[0];
+        game->Lists().RemoveCards();
+        game->Dealer().CreateNewCard(c.player, 1, ui->GetBoard(), {c.cardIndex});
+        pf::NodeRef card = game->Lists().HandOf(c.player)[0];
         pf::Subscription s = engine.scheduler.StartSignalled(
             [this, card, c](pf::Observer o) { return anim->BatchCardToBoard(o, card, c.player, 7, 0.0f, c.def); }, nullptr);
         EXPECT_EQ(IsFaceUp(card.get()), c.faceUp) << c.cardIndex;
         EXPECT_EQ(card->LocalEuler().z, c.rot) << c.cardIndex;
-        EXPECT_EQ(game->BoardOf(c.player).size(), 1u);
-        EXPECT_TRUE(game->HandOf(c.player).empty());
+        EXPECT_EQ(game->Lists().BoardOf(c.player).size(), 1u);
+        EXPECT_TRUE(game->Lists().HandOf(c.player).empty());
         EXPECT_EQ(CardPart(card.get(), "imgCard")->LocalScale(),
                   c.player ? pf::Vec3(-1, -1, 1) : pf::Vec3(1, 1, 1));
     }
@@ -293,40 +293,40 @@ TEST_F(DuelTest, ScaleUpAndFlip) {
     Step(15);
     EXPECT_NEAR(img->LocalScale().x, 4.5f, 1e-4);
     EXPECT_NEAR(img->LocalPosition().y, 350, 1e-3);
-    game->CreateNewCard(0, 2, ui->GetBoard(), {5, 6});
+    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {5, 6});
     pf::Subscription f = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->FlipCard(o, 0, 1, false); }, nullptr);
-    EXPECT_TRUE(IsFaceUp(game->GetCardList()[1].get()));
+    EXPECT_TRUE(IsFaceUp(game->Lists().GetCardList()[1].get()));
     Step();
-    EXPECT_FALSE(IsFaceUp(game->GetCardList()[1].get()));
+    EXPECT_FALSE(IsFaceUp(game->Lists().GetCardList()[1].get()));
 }
 
 TEST_F(DuelTest, TwoQuickTouchesOnTheArmedDeckDrawOneCardAndAdvanceOnce) {
     Fresh(0, 5);
-    game->CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
+    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
     ui->SetPossibleDrawCard(true);
-    ui->SetBtnDrawCard(0, {4});
+    anim->SetBtnDrawCard(0, {4});
     const pf::Vec2 deck = ScreenOf(ui->GetBatchCard(0, 9));
     Tap(deck);
     Tap(deck);
     Step(30);
-    EXPECT_EQ(game->GetCardList().size(), 5u);
+    EXPECT_EQ(game->Lists().GetCardList().size(), 5u);
     EXPECT_EQ(game->GetStateNum(), 6);
     // Arming the computer's deck changes nothing.
     pf::Button* b = ui->GetBatchCard(0, 9)->Get<pf::Button>();
     const int before = b->ListenerCount();
-    ui->SetBtnDrawCard(1, {9});
+    anim->SetBtnDrawCard(1, {9});
     EXPECT_EQ(b->ListenerCount(), before);
 }
 
 TEST_F(DuelTest, TheVerticalDrawFallsStraightDownAndFilesTheCardInTheHand) {
     Fresh(0, 30);
     ui->SetPossibleDrawCard(true);
-    ui->SetBtnDrawCardVertical(0, {3});
+    anim->SetBtnDrawCardVertical(0, {3});
     Tap(ScreenOf(ui->GetBatchCard(0, 9)));
     Step(60);
-    ASSERT_EQ(game->GetCardList().size(), 1u);
-    pf::Node* c = game->GetCardList()[0].get();
+    ASSERT_EQ(game->Lists().GetCardList().size(), 1u);
+    pf::Node* c = game->Lists().GetCardList()[0].get();
     EXPECT_EQ(c->Parent(), ui->GetCardLayout(0));
     EXPECT_NEAR(c->WorldPosition().y, ui->GetBatchCardPosition(0, 9).y - 300, 0.5);
     EXPECT_EQ(game->GetStateNum(), 31);
@@ -349,18 +349,18 @@ TEST_F(DuelTest, EffectsOnSlotsAndBesideHands) {
     EXPECT_FALSE(slotEff);
     EXPECT_FALSE(handEff);
     ui->CreateBorderCard(0, 3);
-    ASSERT_EQ(game->GetTempObjList().size(), 1u);
-    EXPECT_EQ(game->GetTempObjList()[0]->Parent(), popup->GetPopup());
-    EXPECT_EQ(game->GetTempObjList()[0]->AnchoredPosition(), ui->GetBatchCardPosition(0, 3));
+    ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
+    EXPECT_EQ(game->Lists().GetTempObjList()[0]->Parent(), popup->GetPopup());
+    EXPECT_EQ(game->Lists().GetTempObjList()[0]->AnchoredPosition(), ui->GetBatchCardPosition(0, 3));
 }
 
 TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     Fresh(1, 8);
-    game->CreateNewCard(0, 5, ui->GetBoard(), {18, 21, 23, 19, 15});
+    game->Dealer().CreateNewCard(0, 5, ui->GetBoard(), {18, 21, 23, 19, 15});
     game->Context().ShowArrow();
     int shown = 0;
     std::vector<float> ends;
-    for (auto& c : game->GetCardList()) {
+    for (auto& c : game->Lists().GetCardList()) {
         pf::Node* a = c->Get<ScCard>()->arrow.get();
         if (!a->ActiveSelf()) continue;
         ++shown;
@@ -374,9 +374,9 @@ TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     // Deck 0 has no arrows in state 10.
     Fresh(0, 10);
     const std::vector<int> computerSlots{7, 6};
-    game->CreateNewCard(1, 2, ui->GetBoard(), {20, 22}, &computerSlots);
+    game->Dealer().CreateNewCard(1, 2, ui->GetBoard(), {20, 22}, &computerSlots);
     game->Context().ShowArrow();
-    for (auto& c : game->GetComputerCardBatchList()) EXPECT_FALSE(c->Get<ScCard>()->arrow->ActiveSelf());
+    for (auto& c : game->Lists().GetComputerCardBatchList()) EXPECT_FALSE(c->Get<ScCard>()->arrow->ActiveSelf());
 }
 
 // An arrow whose end lies beyond the screen is drawn in along its own line until its head is on
@@ -384,8 +384,8 @@ TEST_F(DuelTest, HintArrowsFollowTheirTable) {
 TEST_F(DuelTest, AnArrowHeadStaysOnTheScreen) {
     Fresh(0, 26);
     const std::vector<int> slots{7};
-    game->CreateNewCard(1, 1, ui->GetBoard(), {16}, &slots);
-    pf::Node* a = game->GetComputerCardBatchList()[0]->Get<ScCard>()->arrow.get();
+    game->Dealer().CreateNewCard(1, 1, ui->GetBoard(), {16}, &slots);
+    pf::Node* a = game->Lists().GetComputerCardBatchList()[0]->Get<ScCard>()->arrow.get();
     auto* arrow = a->Get<pf::CurvedArrow>();
     const pf::Vec2 screen = engine.CanvasSize();
     struct Case {
@@ -438,7 +438,7 @@ TEST_F(DuelTest, ScriptBindingReplacesListenersAndShowsTheFirstLine) {
 
 TEST_F(DuelTest, Block19ShowsTheDiscardAndMovesOnTwoSecondsLater) {
     Fresh(0, 22);
-    game->CreateNewCard(1, 3, ui->GetBoard(), {24, 22, 20});
+    game->Dealer().CreateNewCard(1, 3, ui->GetBoard(), {24, 22, 20});
     popup->SetScript(19);
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
     TapNode("Script");
@@ -447,12 +447,12 @@ TEST_F(DuelTest, Block19ShowsTheDiscardAndMovesOnTwoSecondsLater) {
     EXPECT_EQ(game->GetStateNum(), 22);
     Step(3);
     EXPECT_EQ(game->GetStateNum(), 23);
-    EXPECT_EQ(game->GetComputerCardGraveList().size(), 3u);
+    EXPECT_EQ(game->Lists().GetComputerCardGraveList().size(), 3u);
 }
 
 TEST_F(DuelTest, QueryListsEveryCardWithItsSlotFaceAndScreenCentre) {
     const std::vector<int> slots{2, -1};
-    game->CreateNewCard(0, 2, ui->GetBoard(), {6, 5}, &slots);
+    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {6, 5}, &slots);
     nlohmann::json f = tutorial.Facts();
     ASSERT_EQ(f["board"].size(), 1u);
     EXPECT_EQ(f["board"][0]["card"], 6);

@@ -47,7 +47,7 @@ int Lp(ScUIManager* ui, int p) { return ui->GetHaveLP(p); }
 TEST_F(Combat, ThePlayersAttackDestroysTheHitCardAfterOnePointOneSeconds) {
     OnBoard(0, {8}, {2});
     OnBoard(1, {20, 21}, {6, 7});
-    pf::NodeRef attacker = game->GetCardBatchList()[0];
+    pf::NodeRef attacker = game->Lists().GetCardBatchList()[0];
     pf::NodeRef victim = BoardCard(1, 20);
     CardOf(attacker, "test").arrow->SetActive(true);
     const Point a = ui->GetBatchCardPosition(0, 2);
@@ -70,13 +70,13 @@ TEST_F(Combat, ThePlayersAttackDestroysTheHitCardAfterOnePointOneSeconds) {
     Step(3);  // the lunge reaches b at 0.2 s
     EXPECT_TRUE(Near(attacker->LocalPosition().xy(), b, 0.5f));
     Step(26);  // 1.066 s: the destroyed card has not moved yet
-    EXPECT_EQ(game->GetFindIndexToList(game->GetComputerCardBatchList(), 20), 0);
+    EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetComputerCardBatchList(), 20), 0);
     EXPECT_FALSE(reported);
     Step(1);  // 1.1 s
     EXPECT_TRUE(reported);
-    EXPECT_EQ(game->GetFindIndexToList(game->GetComputerCardBatchList(), 20), -99);
-    EXPECT_EQ(game->GetFindIndexToList(game->GetComputerCardGraveList(), 20), 0);
-    EXPECT_EQ(game->GetFindIndexToList(game->GetComputerCardBatchList(), 21), 0);  // the other card stays
+    EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetComputerCardBatchList(), 20), -99);
+    EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetComputerCardGraveList(), 20), 0);
+    EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetComputerCardBatchList(), 21), 0);  // the other card stays
     EXPECT_TRUE(Near(attacker->LocalPosition().xy(), a, 0.5f));  // back after the yoyo
     Step(6);
     EXPECT_TRUE(Near(victim->LocalPosition().xy(), ui->GetBatchCardPosition(1, 5), 0.5f));
@@ -97,12 +97,12 @@ TEST_F(Combat, TheDamageSignDecidesWhoLosesLifePoints) {
         {0, -1, 8000, 8000, nullptr},
     };
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         ui->ResetLP();
         for (const char* n : {"txComputerDamage_0", "txPlayerDamage_0"}) Find(n)->SetActive(false);
         const int attacks = EffectCount("attack");
         OnBoard(0, {8}, {2});
-        Attack(game->GetCardBatchList()[0], 0, c.hit, 2, 7, c.damage);
+        Attack(game->Lists().GetCardBatchList()[0], 0, c.hit, 2, 7, c.damage);
         Step(3);
         EXPECT_EQ(Lp(ui, 0), c.playerLp) << c.damage;
         EXPECT_EQ(Lp(ui, 1), c.computerLp) << c.damage;
@@ -192,10 +192,10 @@ TEST_F(Combat, TheValueCountStepsByHundredsEveryTwoFrames) {
         {900, 900, false, false, false, atk({900}), pf::Color::White()},
     };
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         OnBoard(0, {8}, {2});
-        pf::NodeRef card = game->GetCardBatchList()[0];
-        game->Start(anim->ShowAtk(card, c.from, c.to, c.upgrade, c.down, c.def));
+        pf::NodeRef card = game->Lists().GetCardBatchList()[0];
+        game->Scope().Start(anim->ShowAtk(card, c.from, c.to, c.upgrade, c.down, c.def));
         auto runs = CountRuns(card.get(), 2 * int(c.texts.size()) + 4);
         ASSERT_EQ(runs.size(), c.texts.size()) << c.from << "->" << c.to;
         for (size_t i = 0; i < runs.size(); ++i) {
@@ -224,11 +224,11 @@ TEST_F(Combat, TheValueSitsByWhoseBoardTheCardIsOnAndItsPosition) {
         {-1, true, txDefault, bgDefault, 0},
     };
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         if (c.player < 0) InHand({5});
         else OnBoard(c.player, {5}, {2});
-        pf::NodeRef card = c.player < 0 ? game->GetCardList()[0] : game->BoardOf(c.player)[0];
-        game->Start(anim->ShowAtk(card, 0, 100, false, false, c.def));
+        pf::NodeRef card = c.player < 0 ? game->Lists().GetCardList()[0] : game->Lists().BoardOf(c.player)[0];
+        game->Scope().Start(anim->ShowAtk(card, 0, 100, false, false, c.def));
         pf::Node* tx = CardPart(card.get(), "txAtk");
         pf::Node* bg = CardPart(card.get(), "imgBG");
         EXPECT_TRUE(Near(tx->AnchoredPosition(), c.tx)) << c.player << c.def;
@@ -255,11 +255,11 @@ TEST_F(Combat, ADefendingCardsValueStandsUprightOnTheCard) {
         }
     };
     for (const auto& [player, turn] : {std::pair{0, -90.0f}, std::pair{1, 90.0f}}) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         OnBoard(player, {23, 5}, {player == 0 ? 3 : 6, player == 0 ? 4 : 5});
-        pf::NodeRef card = game->BoardOf(player)[0];
+        pf::NodeRef card = game->Lists().BoardOf(player)[0];
         card->SetLocalEuler({0, 0, turn});
-        game->Start(anim->ShowAtk(card, 0, 1400, false, false, true));
+        game->Scope().Start(anim->ShowAtk(card, 0, 1400, false, false, true));
         Step(40);
         pf::Vec2 cardLo, cardHi;
         corners(card.get(), cardLo, cardHi);
@@ -285,9 +285,9 @@ TEST_F(Combat, ADefendingCardsValueStandsUprightOnTheCard) {
 TEST_F(Combat, TheAttackerFliesAboveTheValuesItPassesAndLandsOnItsOwnLayers) {
     OnBoard(0, {8}, {2});
     OnBoard(1, {20}, {7});
-    pf::NodeRef attacker = game->GetCardBatchList()[0];
+    pf::NodeRef attacker = game->Lists().GetCardBatchList()[0];
     pf::NodeRef defender = BoardCard(1, 20);
-    game->Start(anim->ShowAtk(defender, 0, 1500, false, false, false));
+    game->Scope().Start(anim->ShowAtk(defender, 0, 1500, false, false, false));
     const LayerOrders resting = GetLayerOrders(attacker.get());
     Attack(attacker, 0, -1, 2, 7, 0);
     const LayerOrders flying = GetLayerOrders(attacker.get());
@@ -304,8 +304,8 @@ TEST_F(Combat, TheAttackerFliesAboveTheValuesItPassesAndLandsOnItsOwnLayers) {
 
 TEST_F(Combat, AValueCountOnACardDestroyedMidwayJustEnds) {
     OnBoard(0, {8}, {2});
-    pf::NodeRef card = game->GetCardBatchList()[0];
-    pf::RoutineHandle h = game->Start(anim->ShowAtk(card, 0, 1500, false, false, false));
+    pf::NodeRef card = game->Lists().GetCardBatchList()[0];
+    pf::RoutineHandle h = game->Scope().Start(anim->ShowAtk(card, 0, 1500, false, false, false));
     Step(3);
     card->Destroy();
     Step(5);
@@ -324,24 +324,24 @@ TEST_F(Combat, ReleasingByPositionsReadsEachPositionAfterTheEarlierRemovals) {
         {{0, 0, 0}, {1, 2, 3}, {}},
     };
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         OnBoard(0, {1, 2, 3}, {1, 2, 3});
         bool done = false;
         engine.scheduler.StartSignalled(
-            [&](pf::Observer o) { return anim->Sacrifice(o, 0, &game->GetCardBatchList(), c.positions, 0.5f); },
+            [&](pf::Observer o) { return anim->Sacrifice(o, 0, &game->Lists().GetCardBatchList(), c.positions, 0.5f); },
             [&](bool) { done = true; });
         EXPECT_FALSE(done);  // reports one frame after its moves start
-        ASSERT_EQ(game->GetCardGraveList().size(), c.released.size());
+        ASSERT_EQ(game->Lists().GetCardGraveList().size(), c.released.size());
         for (size_t i = 0; i < c.released.size(); ++i) {
-            EXPECT_EQ(Card(game->GetCardGraveList()[i]).index, c.released[i]);
-            EXPECT_FALSE(Card(game->GetCardGraveList()[i]).Enabled());
+            EXPECT_EQ(Card(game->Lists().GetCardGraveList()[i]).index, c.released[i]);
+            EXPECT_FALSE(Card(game->Lists().GetCardGraveList()[i]).Enabled());
         }
-        ASSERT_EQ(game->GetCardBatchList().size(), c.kept.size());
-        for (size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(Card(game->GetCardBatchList()[i]).index, c.kept[i]);
+        ASSERT_EQ(game->Lists().GetCardBatchList().size(), c.kept.size());
+        for (size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(Card(game->Lists().GetCardBatchList()[i]).index, c.kept[i]);
         Step();
         EXPECT_TRUE(done);
         Step(15);
-        for (auto& g : game->GetCardGraveList())
+        for (auto& g : game->Lists().GetCardGraveList())
             EXPECT_TRUE(Near(g->LocalPosition().xy(), ui->GetBatchCardPosition(0, 4), 0.5f));
     }
 }
@@ -349,10 +349,10 @@ TEST_F(Combat, ReleasingByPositionsReadsEachPositionAfterTheEarlierRemovals) {
 TEST_F(Combat, ReleasedCardsStackFaceUpAndStraightenInTheGraveyard) {
     const std::vector<int> slots = {1, 2};
     const std::vector<bool> def = {true, false};
-    game->CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 12}, &slots, &def);
-    pf::NodeRef first = game->GetComputerCardBatchList()[0];
-    pf::NodeRef second = game->GetComputerCardBatchList()[1];
-    game->Start(anim->Sacrifice(pf::Observer(), 1, &game->GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.3f));
+    game->Dealer().CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 12}, &slots, &def);
+    pf::NodeRef first = game->Lists().GetComputerCardBatchList()[0];
+    pf::NodeRef second = game->Lists().GetComputerCardBatchList()[1];
+    game->Scope().Start(anim->Sacrifice(pf::Observer(), 1, &game->Lists().GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.3f));
     EXPECT_EQ(CoverOrder(first.get()), -6);
     EXPECT_EQ(FaceOrder(first.get()), -5);
     EXPECT_EQ(CoverOrder(second.get()), -1);
@@ -372,15 +372,15 @@ TEST_F(Combat, ReleasedCardsStackFaceUpAndStraightenInTheGraveyard) {
 
 TEST_F(Combat, ReleasingOneCardFindsItByCardIndexInTheHand) {
     InHand({5, 24, 7});
-    pf::NodeRef cost = game->GetCardList()[1];
-    const Point before0 = game->GetCardList()[0]->AnchoredPosition();
-    game->Start(anim->Sacrifice(pf::Observer(), 0, &game->GetCardList(), 24, 0.2f));
-    ASSERT_EQ(game->GetCardList().size(), 2u);
-    EXPECT_EQ(Card(game->GetCardList()[0]).index, 5);
-    EXPECT_EQ(Card(game->GetCardList()[1]).index, 7);
-    EXPECT_TRUE(Near(game->GetCardList()[0]->AnchoredPosition(), before0));
-    ASSERT_EQ(game->GetCardGraveList().size(), 1u);
-    EXPECT_TRUE(game->GetCardGraveList()[0] == cost);
+    pf::NodeRef cost = game->Lists().GetCardList()[1];
+    const Point before0 = game->Lists().GetCardList()[0]->AnchoredPosition();
+    game->Scope().Start(anim->Sacrifice(pf::Observer(), 0, &game->Lists().GetCardList(), 24, 0.2f));
+    ASSERT_EQ(game->Lists().GetCardList().size(), 2u);
+    EXPECT_EQ(Card(game->Lists().GetCardList()[0]).index, 5);
+    EXPECT_EQ(Card(game->Lists().GetCardList()[1]).index, 7);
+    EXPECT_TRUE(Near(game->Lists().GetCardList()[0]->AnchoredPosition(), before0));
+    ASSERT_EQ(game->Lists().GetCardGraveList().size(), 1u);
+    EXPECT_TRUE(game->Lists().GetCardGraveList()[0] == cost);
     Step(7);
     EXPECT_TRUE(Near(cost->LocalPosition().xy(), ui->GetBatchCardPosition(0, 4), 0.5f));
 }
@@ -395,24 +395,24 @@ TEST_F(Combat, AnAttackOrPlacementCutOffByAReturnToTheTitleTouchesNothingAfter) 
     const Case cases[] = {{"before the hit", 1}, {"after the hit, before the destruction", 10}, {"in its delay", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         Begin(1, 52);
         OnBoard(1, {0}, {7});
         OnBoard(0, {15}, {3});
         pf::NodeRef attacker = BoardCard(1, 0);
         pf::NodeRef waiting;
-        game->CreateNewCard(1, 1, ui->GetCardLayout(1), {12});
-        waiting = game->GetComputerCardList()[0];
-        game->Start(anim->AttackToCard(pf::Observer(), attacker, 1, 3, 7, 3, 1400, c.framesBeforeReset == 0 ? 0.3f : 0.0f));
-        game->Start(anim->BatchCardToBoard(pf::Observer(), waiting, 1, 2, 0.5f, false));
+        game->Dealer().CreateNewCard(1, 1, ui->GetCardLayout(1), {12});
+        waiting = game->Lists().GetComputerCardList()[0];
+        game->Scope().Start(anim->AttackToCard(pf::Observer(), attacker, 1, 3, 7, 3, 1400, c.framesBeforeReset == 0 ? 0.3f : 0.0f));
+        game->Scope().Start(anim->BatchCardToBoard(pf::Observer(), waiting, 1, 2, 0.5f, false));
         Step(c.framesBeforeReset);
-        game->ResetState();
+        game->Reset().ResetState();
         engine.log.ClearLines();
         Step(60);
         EXPECT_EQ(Lp(ui, 0), 8000);
         EXPECT_EQ(Lp(ui, 1), 8000);
-        EXPECT_TRUE(game->GetComputerCardBatchList().empty());
-        EXPECT_TRUE(game->GetCardGraveList().empty());
+        EXPECT_TRUE(game->Lists().GetComputerCardBatchList().empty());
+        EXPECT_TRUE(game->Lists().GetCardGraveList().empty());
         for (const auto& l : engine.log.Lines()) ADD_FAILURE() << "log: " << l;
     }
 }

@@ -12,8 +12,13 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
-#include "core/tutorial.h"
+#include "board/card_dealer.h"
+#include "states/board_look.h"
+#include "states/duel_reset.h"
+#include "states/game_manager.h"
+#include "states/state_scope.h"
+#include "states/test_mode.h"
+#include "app/tutorial.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
 #include "script/popup_manager.h"
@@ -53,14 +58,13 @@ struct DuelTest : ::testing::Test {
         duel::TutorialOptions o;
         o.dataDir = DataDir();
         ASSERT_TRUE(tutorial.Start(engine, o, &error)) << error;
-        const duel::Managers& m = tutorial.M();
-        game = m.game;
-        ui = m.ui;
-        popup = m.popup;
-        anim = m.animation;
-        assets = m.assets;
-        data = m.data;
-        sound = m.sound;
+        game = &tutorial.Game();
+        ui = &tutorial.Board();
+        popup = &tutorial.Popups();
+        anim = &tutorial.Animation();
+        assets = &tutorial.Assets();
+        data = &tutorial.Data();
+        sound = &tutorial.Sound();
         Step();  // the first frame enters state 0
     }
 
@@ -68,9 +72,9 @@ struct DuelTest : ::testing::Test {
     // nothing left from the entries that ran: no cards, no pending steps, no popup.
     void Fresh(int deck, int state) {
         game->SetDeckType(deck);
-        game->Coroutine().Stop();
-        game->GetQuery().DisposeAll();
-        game->RemoveCards();
+        game->Scope().Coroutine().Stop();
+        game->Scope().GetQuery().DisposeAll();
+        game->Lists().RemoveCards();
         popup->ClosePopup(-1);
         ui->SetMenu(duel::ScConst::GAME);
         game->SetStateNum(state);

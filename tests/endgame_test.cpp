@@ -124,10 +124,10 @@ TEST(Endgame, ADoubleTouchOnTheLastLineRunsTheEndStepOnce) {
         }
         ExpectCleanLog(s);
         if (c.deck == 0 && c.state == 45) {
-            EXPECT_EQ(s.game->GetComputerCardGraveList().size(), 3u);
+            EXPECT_EQ(s.game->Lists().GetComputerCardGraveList().size(), 3u);
         }
         if (c.deck == 1 && c.state == 59) {
-            EXPECT_EQ(IndicesOf(s.game->GetCardList()), (std::vector<int>{27, 26, 14}));
+            EXPECT_EQ(IndicesOf(s.game->Lists().GetCardList()), (std::vector<int>{27, 26, 14}));
         }
         if (c.victory) {
             EXPECT_EQ(s.popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
@@ -149,8 +149,8 @@ TEST(Endgame, EachTouchRemovesItsOwnMarker) {
         ASSERT_TRUE(s.started) << s.startError;
         PlayOnFromTheDealtBoard(s);
         // Something an earlier step left in the temporary list, ahead of the prompt's markers.
-        pf::NodeRef stale = s.engine.Instantiate(*s.host.tutorial.M().assets->GetPrefAnimationCard(), s.ui->GetBoard());
-        s.game->GetTempObjList().insert(s.game->GetTempObjList().begin(), stale);
+        pf::NodeRef stale = s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->GetBoard());
+        s.game->Lists().GetTempObjList().insert(s.game->Lists().GetTempObjList().begin(), stale);
         ToLastLine(s);
         s.Tap("Script");
         ASSERT_EQ(ShownMarkers(s), int(c.slots.size()) + 1);
@@ -159,7 +159,7 @@ TEST(Endgame, EachTouchRemovesItsOwnMarker) {
             TapSlot(s, 0, c.slots[i]);
             // No marker is left over the touched slot; the stale object and the others stay.
             int over = 0;
-            for (const auto& obj : s.game->GetTempObjList())
+            for (const auto& obj : s.game->Lists().GetTempObjList())
                 if (obj && obj->ActiveInHierarchy() && obj != stale && pf::Distance(ScreenCentre(s, *obj), slot) < 40) ++over;
             EXPECT_EQ(over, 0) << "slot " << c.slots[i];
             EXPECT_TRUE(stale) << "slot " << c.slots[i];
@@ -202,9 +202,9 @@ TEST(Endgame, TheHeldAttackerIsDrawnOverTheValueBelowIt) {
     ASSERT_TRUE(s.started) << s.startError;
     PlayOnFromTheDealtBoard(s);
     s.Step(100);  // moved in at 3 s
-    const pf::NodeRef attacker = s.game->GetComputerCardBatchList()[1];
+    const pf::NodeRef attacker = s.game->Lists().GetComputerCardBatchList()[1];
     pf::NodeRef below;
-    for (const auto& c : s.game->GetCardBatchList())
+    for (const auto& c : s.game->Lists().GetCardBatchList())
         if (CardOf(c, "test").dropPosNum == 2) below = c;
     ASSERT_TRUE(below);
     const Point held = s.ui->GetBatchCardPosition(0, 2) + Point{0, 80};
@@ -221,9 +221,9 @@ TEST(Endgame, TheReturnedCardAppearsAtItsOwnPlaceInTheHand) {
     ASSERT_TRUE(s.started) << s.startError;
     PlayOnFromTheDealtBoard(s);
     s.TouchThrough(40);
-    CardList& hand = s.game->GetCardList();
-    for (int i = 0; i < 60 && s.game->GetFindIndexToList(hand, 14) < 0; ++i) s.Step(1);
-    const int p = s.game->GetFindIndexToList(hand, 14);
+    CardList& hand = s.game->Lists().GetCardList();
+    for (int i = 0; i < 60 && s.game->Lists().GetFindIndexToList(hand, 14) < 0; ++i) s.Step(1);
+    const int p = s.game->Lists().GetFindIndexToList(hand, 14);
     ASSERT_GE(p, 0);
     const pf::NodeRef card = hand[size_t(p)];
     const Point place = s.ui->GetCardPosition(0, 3, p);
@@ -268,18 +268,18 @@ TEST_F(Mill, TheMilledCardAlwaysEndsInTheGraveyard) {
         for (const auto& child : ui->GetBoard()->Children())
             if (auto* sc = child->Get<ScCard>(); sc && sc->index == c.card) flying = child->GetRef();
         ASSERT_TRUE(flying);
-        EXPECT_TRUE(game->GetComputerCardGraveList().empty());
+        EXPECT_TRUE(game->Lists().GetComputerCardGraveList().empty());
         Step(c.frames);
         if (c.then == Next) game->NextState();
         if (c.then == Reset) {
-            game->ResetState();
+            game->Reset().ResetState();
             Step(60);
-            EXPECT_TRUE(game->GetComputerCardGraveList().empty());
+            EXPECT_TRUE(game->Lists().GetComputerCardGraveList().empty());
             EXPECT_FALSE(flying);  // destroyed with the rest of the duel
             continue;
         }
-        ASSERT_EQ(IndicesOf(game->GetComputerCardGraveList()), std::vector<int>{c.card});
-        EXPECT_EQ(game->GetComputerCardGraveList()[0], flying);
+        ASSERT_EQ(IndicesOf(game->Lists().GetComputerCardGraveList()), std::vector<int>{c.card});
+        EXPECT_EQ(game->Lists().GetComputerCardGraveList()[0], flying);
         EXPECT_TRUE(Near(flying->LocalPosition().xy(), ui->GetBatchCardPosition(1, 5)));
         EXPECT_EQ(Faults(), 0);
     }
@@ -297,15 +297,15 @@ TEST(Endgame, TheKeyTAfterTheVictoryKeepsTheLastStateAndTheRestartPopup) {
         PlayOnFromTheDealtBoard(s);
         s.TouchThrough(block);
         ASSERT_EQ(s.popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
-        const auto board = IndicesOf(s.game->GetCardBatchList()), hand = IndicesOf(s.game->GetCardList());
+        const auto board = IndicesOf(s.game->Lists().GetCardBatchList()), hand = IndicesOf(s.game->Lists().GetCardList());
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "T"}})["ok"], true);
             s.Step(40);
             EXPECT_EQ(s.game->GetStateNum(), last);
             EXPECT_EQ(s.popup->ShownTypes(), std::vector<int>{ScConst::POPUP_RESTART});
             EXPECT_TRUE(s.popup->IsPopupActive());
-            EXPECT_EQ(IndicesOf(s.game->GetCardBatchList()), board);
-            EXPECT_EQ(IndicesOf(s.game->GetCardList()), hand);
+            EXPECT_EQ(IndicesOf(s.game->Lists().GetCardBatchList()), board);
+            EXPECT_EQ(IndicesOf(s.game->Lists().GetCardList()), hand);
         }
         ExpectCleanLog(s);
     }

@@ -55,7 +55,7 @@ TEST_P(TestModeLife, EveryTestModeEntryHasTheLifePointsOfThePlayedDuel) {
     Session s(0, deck);
     ASSERT_TRUE(s.started) << s.startError;
     s.Step(2);
-    const DuelTables& tables = *s.host.tutorial.M().tables;
+    const DuelTables& tables = s.host.tutorial.Tables();
     for (const auto& [state, lp] : played) {
         SCOPED_TRACE("state " + std::to_string(state));
         ASSERT_EQ(s.Run({{"cmd", "jump"}, {"state", state}, {"deck", deck}})["ok"], true);
@@ -80,7 +80,7 @@ TEST(TestModeLife, ATestModeStartPlaysOnFromTheStatesLifePoints) {
     Session s(43, 0);
     ASSERT_TRUE(s.started) << s.startError;
     s.Step(2);
-    const Life expected = *s.host.tutorial.M().tables->LifeAtEntry(43, 0);
+    const Life expected = *s.host.tutorial.Tables().LifeAtEntry(43, 0);
     EXPECT_EQ(Shown({s.ui->GetHaveLP(0), s.ui->GetHaveLP(1)}), Shown(expected));
     EXPECT_LT(expected[1], 8000);
     EXPECT_EQ(s.ui->GetTxHaveLP(1)->text, std::to_string(expected[1]));

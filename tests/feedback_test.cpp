@@ -59,12 +59,12 @@ const NudgeCase kNudges[] = {
      [](Session& s) { TapSlot(s, 0, 9); }, "slot 1", {"marker on the deck"}},
     {"the opponent's side while a drag is armed", 8, 0, ToPrompt, [](Session& s) { TapAt(s, SlotCentre(s, 1, 7)); },
      [](Session& s) { DragArrowedCards(s); }, "the computer's slot 7", kState8Arrows},
-    {"a card without an arrow", 8, 0, ToPrompt, [](Session& s) { TapCard(s, s.game->GetCardList()[4]); },
+    {"a card without an arrow", 8, 0, ToPrompt, [](Session& s) { TapCard(s, s.game->Lists().GetCardList()[4]); },
      [](Session& s) { DragArrowedCards(s); }, "card 4 in the hand", kState8Arrows},
-    {"a card to be dragged, only touched", 8, 0, ToPrompt, [](Session& s) { TapCard(s, s.game->GetCardList()[1]); },
+    {"a card to be dragged, only touched", 8, 0, ToPrompt, [](Session& s) { TapCard(s, s.game->Lists().GetCardList()[1]); },
      [](Session& s) { DragArrowedCards(s); }, "card 6 in the hand", kState8Arrows},
     {"a hand card while attacks are armed before their arrows", 19, 0, ToPrompt,
-     [](Session& s) { TapCard(s, s.game->GetCardList()[0]); }, [](Session& s) { TapWhenArmed(s, 3); }, "card 10 in the hand",
+     [](Session& s) { TapCard(s, s.game->Lists().GetCardList()[0]); }, [](Session& s) { TapWhenArmed(s, 3); }, "card 10 in the hand",
      {"slot 2", "slot 3"}},
 };
 
@@ -107,7 +107,7 @@ TEST(Nudge, PulsesOnceAtATimeAndReturnsToRest) {
     s.Step(2);
     ToPrompt(s);
     pf::Node* marker = nullptr;
-    for (const auto& obj : s.game->GetTempObjList())
+    for (const auto& obj : s.game->Lists().GetTempObjList())
         if (obj->Name() == "prefAnimationCard") marker = obj.get();
     ASSERT_NE(marker, nullptr);
     const pf::Vec3 rest = marker->LocalScale();
@@ -151,7 +151,7 @@ TEST(Nudge, WhereTheComputerPlaysTheSlotIsHighlightedAndATouchOnItAsksForNothing
         ASSERT_TRUE(s.started) << s.startError;
         s.Step(c.frames);
         std::vector<const pf::Node*> shown;
-        for (const auto& obj : s.game->GetTempObjList())
+        for (const auto& obj : s.game->Lists().GetTempObjList())
             if (obj && obj->Name() == "prefAnimationCard" && obj->ActiveInHierarchy()) shown.push_back(obj.get());
         ASSERT_EQ(shown.size(), 1u);
         // A frame on the slot, no ring and no pointing hand.
@@ -175,8 +175,8 @@ struct DragFeedback : ::testing::Test {
         ASSERT_TRUE(s.started) << s.startError;
         s.Step(2);
         ToPrompt(s);
-        card = s.game->GetCardList()[0];
-        ASSERT_EQ(CardOf(card, "test").GetDropPosNum(), 1);
+        card = s.game->Lists().GetCardList()[0];
+        ASSERT_EQ(CardOf(card, "test").dropPosNum, 1);
     }
     void Pointer(const char* kind, pf::Vec2 p) { ASSERT_EQ(s.Run({{"cmd", kind}, {"x", p.x}, {"y", p.y}})["ok"], true); }
     pf::Node* Face() const { return CardPart(card.get(), "imgCard"); }
@@ -202,9 +202,9 @@ TEST_F(DragFeedback, TheTargetSlotLightsUpOnlyWhileTheCardIsOverIt) {
     EXPECT_EQ(lit(), 1);
     Pointer("release", {target.x + 40, target.y - 50});
     EXPECT_EQ(lit(), -1);
-    EXPECT_EQ(s.game->GetCardBatchList().size(), 1u);  // placed
+    EXPECT_EQ(s.game->Lists().GetCardBatchList().size(), 1u);  // placed
     // A drag let go elsewhere takes its light with it too.
-    pf::NodeRef next = s.game->GetCardList()[0];
+    pf::NodeRef next = s.game->Lists().GetCardList()[0];
     Pointer("press", Centre(s.engine, *next));
     Pointer("move", SlotCentre(s, 0, 2));
     EXPECT_EQ(lit(), 2);
@@ -243,7 +243,7 @@ TEST_F(DragFeedback, AWrongDropNudgesAsAWrongTouchDoes) {
     }
     // Nothing else changed: the card drops onto its slot as before.
     s.Drag(Centre(s.engine, *card), SlotCentre(s, 0, 1));
-    EXPECT_EQ(s.game->GetCardBatchList().size(), 1u);
+    EXPECT_EQ(s.game->Lists().GetCardBatchList().size(), 1u);
     EXPECT_EQ(Hints(s).size(), std::size(cases));
     ExpectCleanLog(s);
 }
@@ -295,8 +295,8 @@ TEST_F(DragFeedback, ARejectedCardGlidesHomeAndIsInItsHandPlaceAtOnce) {
     s.Drag(Centre(s.engine, *card), dropped);
     // At once: in the hand list at its place, its touch area and arrow there; its face where it
     // was let go.
-    EXPECT_EQ(s.game->GetCardList().size(), 5u);
-    EXPECT_EQ(s.game->GetCardList()[0], card);
+    EXPECT_EQ(s.game->Lists().GetCardList().size(), 5u);
+    EXPECT_EQ(s.game->Lists().GetCardList()[0], card);
     EXPECT_EQ(s.PlaceOf(card), home);
     EXPECT_TRUE(CardOf(card, "test").arrow->ActiveSelf());
     EXPECT_TRUE(Near(ScreenCentre(s, *Face()), dropped, 0.5f));
@@ -310,7 +310,7 @@ TEST_F(DragFeedback, ARejectedCardGlidesHomeAndIsInItsHandPlaceAtOnce) {
     EXPECT_FALSE(CardOf(card, "test").Gliding());
     // Landed, it is dragged onto its slot.
     s.Drag(Centre(s.engine, *card), SlotCentre(s, 0, 1));
-    EXPECT_EQ(s.game->GetCardBatchList().size(), 1u);
+    EXPECT_EQ(s.game->Lists().GetCardBatchList().size(), 1u);
     ExpectCleanLog(s);
 }
 
@@ -319,7 +319,7 @@ TEST_F(DragFeedback, ACardTakenUpWhileItGlidesIsDraggedAtOnce) {
     s.Step(1);
     ASSERT_TRUE(CardOf(card, "test").Gliding());
     s.Drag(Centre(s.engine, *card), SlotCentre(s, 0, 1));
-    EXPECT_EQ(s.game->GetCardBatchList().size(), 1u);
+    EXPECT_EQ(s.game->Lists().GetCardBatchList().size(), 1u);
     EXPECT_FALSE(CardOf(card, "test").Gliding());
     EXPECT_EQ(Face()->LocalPosition().xy(), pf::Vec2(0, 0));
     ExpectCleanLog(s);

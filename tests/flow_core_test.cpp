@@ -16,8 +16,8 @@ TEST_F(DuelTest, FirstFrameEntersTheTitleState) {
     EXPECT_EQ(game->GetPrevStateNum(), 0);
     EXPECT_EQ(Find("txNow")->Get<pf::Text>()->text, "0");
     EXPECT_EQ(Background(ui), assets->GetPrefSpBackground(0)->name);
-    EXPECT_FALSE(game->GetDrawCard()[0]);
-    EXPECT_FALSE(game->GetDrawCard()[1]);
+    EXPECT_FALSE(game->Look().GetDrawCard()[0]);
+    EXPECT_FALSE(game->Look().GetDrawCard()[1]);
     EXPECT_FALSE(Shown("Players"));
     EXPECT_FALSE(Shown("txTurn"));
     EXPECT_TRUE(Shown("Title"));
@@ -57,7 +57,7 @@ TEST_F(DuelTest, TurnNumberAndComputerTurnMarkerByDeck) {
     for (const Case& c : cases) {
         game->SetDeckType(c.deck);
         game->SetStateNum(c.state);
-        game->SetUI();
+        game->Look().SetUI(game->GetStateNum(), game->GetDeckType());
         EXPECT_EQ(Find("txTurn")->Get<pf::Text>()->text, "TURN " + std::to_string(c.turn)) << c.deck << "/" << c.state;
         EXPECT_EQ(ui->GetComputerTurn()->ActiveSelf(), c.marker) << c.deck << "/" << c.state;
     }
@@ -65,18 +65,18 @@ TEST_F(DuelTest, TurnNumberAndComputerTurnMarkerByDeck) {
 
 TEST_F(DuelTest, DeckPilesExistFromState4AndExactlyOnePairAtATime) {
     game->SetStateNum(3);
-    game->SetUI();
-    EXPECT_FALSE(game->GetDrawCard()[0]);
+    game->Look().SetUI(game->GetStateNum(), game->GetDeckType());
+    EXPECT_FALSE(game->Look().GetDrawCard()[0]);
     for (int s : {4, 5, 6}) {
         game->SetStateNum(s);
-        game->SetUI();
+        game->Look().SetUI(game->GetStateNum(), game->GetDeckType());
     }
     int piles = 0;
     for (auto& c : ui->GetBoard()->Children())
         if (c->Name() == "PlayerDeck" || c->Name() == "ComputerDeck") ++piles;
     EXPECT_EQ(piles, 2);
-    pf::Node* player = game->GetDrawCard()[0].get();
-    pf::Node* computer = game->GetDrawCard()[1].get();
+    pf::Node* player = game->Look().GetDrawCard()[0].get();
+    pf::Node* computer = game->Look().GetDrawCard()[1].get();
     ASSERT_TRUE(player && computer);
     EXPECT_EQ(player->AnchoredPosition(), ui->GetBatchCardPosition(0, 9));
     EXPECT_EQ(computer->AnchoredPosition(), ui->GetBatchCardPosition(1, 0));
@@ -84,8 +84,8 @@ TEST_F(DuelTest, DeckPilesExistFromState4AndExactlyOnePairAtATime) {
     EXPECT_FALSE(CardPart(player, "imgCard/imgBack")->ActiveSelf());
     EXPECT_EQ(CardPart(computer, "imgCard")->LocalScale(), pf::Vec3(-1, -1, 1));
     game->SetStateNum(2);
-    game->SetUI();
-    EXPECT_FALSE(game->GetDrawCard()[0]);
+    game->Look().SetUI(game->GetStateNum(), game->GetDeckType());
+    EXPECT_FALSE(game->Look().GetDrawCard()[0]);
 }
 
 TEST_F(DuelTest, PopupRootStaysForStates0And9AndClosesForOthers) {
@@ -98,8 +98,8 @@ TEST_F(DuelTest, PopupRootStaysForStates0And9AndClosesForOthers) {
 
 TEST_F(DuelTest, AStateChangeCancelsTimedStepsButNotPlainRoutines) {
     bool stepRan = false, routineRan = false;
-    game->After(100, [&] { stepRan = true; });
-    game->Start([](bool& flag) -> pf::Routine {
+    game->Scope().After(100, [&] { stepRan = true; });
+    game->Scope().Start([](bool& flag) -> pf::Routine {
         co_await pf::Wait(0.1);
         flag = true;
     }(routineRan));
@@ -140,17 +140,17 @@ TEST_F(DuelTest, TheDeckChoicePopupButtonsPickADeck) {
 
 TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
     game->SetDeckType(0);
-    game->CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
+    game->Dealer().CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
     ui->SetHaveLP(1, -600);
     game->SetCompletedBatchCard(true);
     ui->GetBatchCard(0, 3)->Get<pf::Button>()->AddListener([] {});
     ui->GetBtnTouch()->SetEnabled(false);
     engine.clock.timeScale = 5;
-    game->GameRestart();
+    game->Reset().GameRestart();
     Step(6);  // 1,000 ms at time scale 5
     EXPECT_EQ(game->GetStateNum(), 0);
     EXPECT_EQ(game->GetDeckType(), -1);
-    EXPECT_TRUE(game->GetCardList().empty());
+    EXPECT_TRUE(game->Lists().GetCardList().empty());
     EXPECT_EQ(ui->GetHaveLP(0), 8000);
     EXPECT_EQ(ui->GetHaveLP(1), 8000);
     EXPECT_EQ(ui->GetTxHaveLP(1)->text, "8000");
@@ -164,13 +164,13 @@ TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
 TEST_F(DuelTest, AResetStopsEveryWaitSetStateStillWaiting) {
     game->SetStateNum(1);
     game->WaitSetState(2, 1.0f);
-    game->ResetState();
+    game->Reset().ResetState();
     Step(40);
     EXPECT_EQ(game->GetStateNum(), 0);
 }
 
 TEST_F(DuelTest, TestModeWithoutADeckPlaysDeck0AndWritingTheNumberEntersTheState) {
-    game->SetTestMode(true);
+    game->Test().SetTestMode(true);
     game->RequestState(12);
     Step();
     EXPECT_EQ(game->GetStateNum(), 12);
@@ -201,7 +201,7 @@ TEST_F(DuelTest, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {
     game->SetState(0);
     TapNode("imgTitleBackground");
     EXPECT_EQ(game->GetStateNum(), 0);  // disabled until the reset
-    game->ResetState();
+    game->Reset().ResetState();
     TapNode("imgTitleBackground");
     EXPECT_EQ(game->GetStateNum(), 1);
 }
@@ -217,16 +217,16 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
     };
     const Case cases[] = {
         {"the key T", [this] { Key('T'); }},
-        {"the title", [this] { game->ResetState_Action(); }},
+        {"the title", [this] { game->Reset().ResetState_Action(); }},
         {"a test-mode entry", [this] {
-             game->SetTestMode(true);
+             game->Test().SetTestMode(true);
              game->RequestState(game->GetStateNum() + 1);
              Step();
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        game->SetTestMode(false);
+        game->Test().SetTestMode(false);
         Fresh(0, 32);
         bool touched = false;
         for (int s : {3, 7}) {

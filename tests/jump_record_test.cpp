@@ -66,7 +66,7 @@ TEST(Jump, EntersTheStateWithTheBoardItsTestModeStartDeals) {
             from->Step(35);
             from->Tap("imgTitleBackground");
             from->WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 300);
-            ASSERT_FALSE(from->game->IsTestMode());
+            ASSERT_FALSE(from->game->Test().IsTestMode());
         }
         Session& s = *from;
         const long frame = long(s.engine.clock.frame);
@@ -100,7 +100,7 @@ TEST(Jump, RefusesNoStateAndNoDeck) {
     }
     EXPECT_EQ(s.engine.clock.frame, 3u);
     EXPECT_EQ(s.engine.trace.Kept().size(), events);  // nothing entered, nothing traced
-    EXPECT_FALSE(s.game->IsTestMode());
+    EXPECT_FALSE(s.game->Test().IsTestMode());
 }
 
 TEST(JumpEntry, TypedKeysMakeAJumpOrNone) {
@@ -157,7 +157,7 @@ TEST(JumpEntry, TypedInTheGameItIsShownHoldsTheDebugKeysAndJumps) {
     key("Enter");
     EXPECT_EQ(s.game->GetStateNum(), 12);
     EXPECT_EQ(s.game->GetPrevStateNum(), 12);
-    EXPECT_TRUE(s.game->IsTestMode());
+    EXPECT_TRUE(s.game->Test().IsTestMode());
     EXPECT_FALSE(plate->ActiveInHierarchy());
     EXPECT_TRUE(s.Run({{"cmd", "query"}})["jump_entry"].is_null());
     key("T");  // the debug keys work again
@@ -184,7 +184,7 @@ TEST(Recorder, ARecordedStretchOfPlayReplaysHeadlessToTheSameTrace) {
         TapAt(s, {100.25f, 300.5f});
         EXPECT_EQ(s.Run({{"cmd", "jump"}, {"state", 24}, {"deck", 1}})["ok"], true);
         s.TouchThrough(21);
-        s.Drag(Centre(s.engine, *s.game->GetCardList()[1]), {360.77f, 300.01f});
+        s.Drag(Centre(s.engine, *s.game->Lists().GetCardList()[1]), {360.77f, 300.01f});
         EXPECT_EQ(s.Run({{"cmd", "input"}, {"pointer", {{{"press", {90.3, 1200.7}}}, {{"move", {95, 1190}}}}}, {"keys", {"X"}}})["ok"],
                   true);
         s.Step(40);

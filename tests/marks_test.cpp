@@ -51,7 +51,7 @@ TEST(Marks, EveryLineStepNamesAPlace) {
 using duel_test::DuelTest;
 
 TEST_F(DuelTest, TheFrameOnTheEnlargedCardAndTheCardImagesUsesTheTablesGeometry) {
-    const duel::DuelTables& t = *tutorial.M().tables;
+    const duel::DuelTables& t = tutorial.Tables();
     pf::Node* mark = popup->GetMark();
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->AnchorMin(), t.frame.anchor);

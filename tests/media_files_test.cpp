@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "core/tutorial.h"
+#include "app/tutorial.h"
 #include "platform/engine.h"
 #include "platform/ogg.h"
 #include "platform/sprite_library.h"

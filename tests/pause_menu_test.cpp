@@ -89,13 +89,13 @@ TEST(PauseMenu, HoldsEveryTouchAndDragBeneathIt) {
     TapSlot(s, ScConst::PLAYER, 9);
     s.Drag({650, 995}, {360, 640});
     s.Step(60);
-    EXPECT_EQ(s.game->GetCardList().size(), 4u);
+    EXPECT_EQ(s.game->Lists().GetCardList().size(), 4u);
     EXPECT_TRUE(MenuShown(s));
     EXPECT_EQ(s.engine.clock.timeScale, 0.0);
     Continue(s);
     TapSlot(s, ScConst::PLAYER, 9);
     s.WaitFor({{"state", 6}}, 120);
-    EXPECT_EQ(s.game->GetCardList().size(), 5u);
+    EXPECT_EQ(s.game->Lists().GetCardList().size(), 5u);
 
     Session placing(8, 1);
     ASSERT_TRUE(placing.started) << placing.startError;
@@ -103,10 +103,10 @@ TEST(PauseMenu, HoldsEveryTouchAndDragBeneathIt) {
     placing.TouchThrough(5);  // the hand is released: arrows point at the slots
     OpenMenu(placing);
     EXPECT_EQ(DragArrowedCards(placing), 2);
-    EXPECT_TRUE(placing.game->GetCardBatchList().empty());
+    EXPECT_TRUE(placing.game->Lists().GetCardBatchList().empty());
     Continue(placing);
     EXPECT_EQ(DragArrowedCards(placing), 2);
-    EXPECT_EQ(placing.game->GetCardBatchList().size(), 2u);
+    EXPECT_EQ(placing.game->Lists().GetCardBatchList().size(), 2u);
     ExpectCleanLog(s);
     ExpectCleanLog(placing);
 }
@@ -186,7 +186,7 @@ TEST(Slots, NeverDrag) {
     placing.TouchThrough(5);
     for (int slot : {1, 2, 3}) placing.Drag(ScreenCentre(placing, *placing.ui->GetBatchCard(0, slot)), {360, 300});
     EXPECT_EQ(DragArrowedCards(placing), 3);
-    EXPECT_EQ(placing.game->GetCardBatchList().size(), 3u);
+    EXPECT_EQ(placing.game->Lists().GetCardBatchList().size(), 3u);
     ExpectCleanLog(s);
     ExpectCleanLog(placing);
 }

@@ -72,7 +72,7 @@ TEST_F(DuelTest, MenuPausesEverythingAndItsButtonsResumeReturnOrQuit) {
     TapNode("btnMenu");
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 0.0);
     bool stepRan = false;
-    game->After(10, [&] { stepRan = true; });
+    game->Scope().After(10, [&] { stepRan = true; });
     Step(10);
     EXPECT_FALSE(stepRan);  // frozen
     TapNode("Menu/btnBack");
@@ -92,7 +92,7 @@ TEST_F(DuelTest, MenuPausesEverythingAndItsButtonsResumeReturnOrQuit) {
 TEST_F(DuelTest, DelayedScriptPopupHidesTheOthersAndShowsTheRoot) {
     popup->ShowPopup(ScConst::POPUP_PHASE, 0);
     popup->ClosePopup(-1);
-    game->Start(popup->DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f));
+    game->Scope().Start(popup->DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f));
     Step(44);
     EXPECT_FALSE(popup->IsPopupActive());
     Step(1);
@@ -155,16 +155,16 @@ TEST_F(DuelTest, TheDeckSlotAnswersOneTouch) {
 }
 
 TEST_F(DuelTest, SortCardUIMovesTheHandIntoAWiderFanAndLeavesTheRestEmpty) {
-    game->CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
+    game->Dealer().CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
     ui->SortCardUI(0, 5);
     Step(7);
     for (int i = 0; i < 3; ++i) {
-        pf::Node* c = game->GetCardList()[size_t(i)].get();
+        pf::Node* c = game->Lists().GetCardList()[size_t(i)].get();
         EXPECT_EQ(c->Parent(), ui->GetBoard());
         EXPECT_NEAR(c->LocalPosition().x, ui->GetCardPosition(0, 5, i).x, 0.01);
     }
     ui->SortCardUI_(0, 2);
-    EXPECT_EQ(game->GetCardList()[1]->AnchoredPosition(), ui->GetCardPosition(0, 2, 1));
+    EXPECT_EQ(game->Lists().GetCardList()[1]->AnchoredPosition(), ui->GetCardPosition(0, 2, 1));
 }
 
 TEST_F(DuelTest, HudTextsScreensAndLifePoints) {
@@ -203,7 +203,7 @@ TEST_F(DuelTest, DamageTextsAreHandedOutWhileNotShownAndHideThemselves) {
 }
 
 TEST_F(DuelTest, FadesRunOneSecondEachAndEndWhenTheSecondStarts) {
-    pf::RoutineHandle h = game->Start(ui->ActiveBG_Start());
+    pf::RoutineHandle h = game->Scope().Start(ui->ActiveBG_Start());
     EXPECT_EQ(ui->GetImgBG(0)->color, pf::Color(1, 1, 1, 0));
     Step(30);
     EXPECT_EQ(ui->GetImgBG(0)->color, pf::Color::Black());

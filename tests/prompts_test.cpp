@@ -59,7 +59,7 @@ public:
         }
         // The title waits with its own line.
         if (const pf::Node* t = s.ui->GetTxTouch()->GetNode(); t->ActiveInHierarchy()) f.prompted = true;
-        for (const pf::NodeRef& obj : s.game->GetTempObjList()) {
+        for (const pf::NodeRef& obj : s.game->Lists().GetTempObjList()) {
             if (!obj || !obj->ActiveInHierarchy()) continue;
             if (obj->Name() == "prefAnimationCard" && ScUIManager::IsTouchMarker(*obj)) {
                 f.prompted = true;
@@ -67,7 +67,7 @@ public:
                 if (hits.empty() || !Answers(hits[0].node.get())) ++f.markersOnNothing;
             }
         }
-        for (const CardList* list : {&s.game->GetCardList(), &s.game->GetCardBatchList()})
+        for (const CardList* list : {&s.game->Lists().GetCardList(), &s.game->Lists().GetCardBatchList()})
             for (const pf::NodeRef& c : *list)
                 if (c && CardOf(c, "audit").arrow->ActiveInHierarchy()) f.prompted = true;
         return f;

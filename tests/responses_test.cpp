@@ -13,12 +13,12 @@ struct Responses : duel_test::Board {
     // Everything a response could change, as text, for before/after comparisons.
     std::string Snapshot() {
         std::string s = "state " + std::to_string(game->GetStateNum()) + " temp " + std::to_string(game->GetTempValue()) +
-                        " query " + std::to_string(game->GetQuery().Count()) + " popup " +
+                        " query " + std::to_string(game->Scope().GetQuery().Count()) + " popup " +
                         std::to_string(popup->IsPopupActive()) + " touches " + std::to_string(ui->GetTouchCount()) +
                         " lp " + std::to_string(ui->GetHaveLP(0)) + "/" + std::to_string(ui->GetHaveLP(1)) + "\n";
-        for (CardList* l : {&game->GetTempObjList(), &game->GetCardList(), &game->GetComputerCardList(),
-                            &game->GetCardBatchList(), &game->GetComputerCardBatchList(), &game->GetCardGraveList(),
-                            &game->GetComputerCardGraveList()}) {
+        for (CardList* l : {&game->Lists().GetTempObjList(), &game->Lists().GetCardList(), &game->Lists().GetComputerCardList(),
+                            &game->Lists().GetCardBatchList(), &game->Lists().GetComputerCardBatchList(), &game->Lists().GetCardGraveList(),
+                            &game->Lists().GetComputerCardGraveList()}) {
             s += "list";
             for (auto& c : *l) {
                 if (!c) {
@@ -57,7 +57,7 @@ TEST_F(Responses, NumbersWithoutAResponseAndFailedLookupsChangeNothing) {
         {62, 1, 0, true, {5}},        {8, 0, 0, false, {}},          // a hand release with no hand
     };
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         Begin(c.deck, c.n >= 0 && c.n < 64 ? c.n : 12);
         if (!c.hand.empty()) InHand(c.hand);
         OnBoard(0, {8, 9}, {2, 3});
@@ -82,7 +82,7 @@ TEST_F(Responses, AHandReleasePinsTheCardsAtTheFiveCardPlaces) {
     const Case cases[] = {{8, 0, 3, true}, {15, 0, 5, true}, {29, 0, 4, true}, {57, 1, 2, true},
                           {39, 1, 3, true}, {8, 1, 1, true},  {39, 0, 3, false}};
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         Begin(c.deck, c.n);
         std::vector<int> cards;
         for (int i = 0; i < c.handSize; ++i) cards.push_back(5 + i);
@@ -92,7 +92,7 @@ TEST_F(Responses, AHandReleasePinsTheCardsAtTheFiveCardPlaces) {
         ui->SetCardLayout(0, all);  // as after a draw: the hand sits in its layout
         game->ResProc(c.n);
         for (int i = 0; i < c.handSize; ++i) {
-            pf::Node* card = game->GetCardList()[size_t(i)].get();
+            pf::Node* card = game->Lists().GetCardList()[size_t(i)].get();
             const std::string label = std::to_string(c.n) + " card " + std::to_string(i);
             if (!c.moves) {
                 EXPECT_EQ(card->Parent(), ui->GetCardLayout(0)) << label;
@@ -109,13 +109,13 @@ TEST_F(Responses, HandRelease36MovesOnlyCard4) {
     Begin(0, 36);
     InHand({5, 4, 6, 4});
     ui->SetCardLayout(0, {0, 1, 2, 3});
-    const Point other = game->GetCardList()[0]->AnchoredPosition();
+    const Point other = game->Lists().GetCardList()[0]->AnchoredPosition();
     game->ResProc(36);
-    pf::Node* four = game->GetCardList()[1].get();
+    pf::Node* four = game->Lists().GetCardList()[1].get();
     EXPECT_EQ(four->Parent(), ui->GetBoard());
     EXPECT_TRUE(Near(four->AnchoredPosition(), {0, -608}));
-    for (int i : {0, 2, 3}) EXPECT_EQ(game->GetCardList()[size_t(i)]->Parent(), ui->GetCardLayout(0)) << i;
-    EXPECT_TRUE(Near(game->GetCardList()[0]->AnchoredPosition(), other));
+    for (int i : {0, 2, 3}) EXPECT_EQ(game->Lists().GetCardList()[size_t(i)]->Parent(), ui->GetCardLayout(0)) << i;
+    EXPECT_TRUE(Near(game->Lists().GetCardList()[0]->AnchoredPosition(), other));
 }
 
 TEST_F(Responses, Case16SummonsTheFirstHandCardAndEntersState17TwoSecondsLater) {
@@ -124,14 +124,14 @@ TEST_F(Responses, Case16SummonsTheFirstHandCardAndEntersState17TwoSecondsLater) 
     InHand({4, 5});
     ui->CreateBorderCard(1, 6);
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
-    pf::NodeRef card = game->GetCardList()[0];
+    pf::NodeRef card = game->Lists().GetCardList()[0];
     const int summons = int(Events("sound").size());
     game->ResProc(16);
     EXPECT_FALSE(popup->IsPopupActive());
-    EXPECT_TRUE(game->GetTempObjList().empty());
-    ASSERT_EQ(game->GetCardBatchList().size(), 2u);
-    EXPECT_TRUE(game->GetCardBatchList()[1] == card);
-    EXPECT_EQ(Card(card).GetDropPosNum(), 2);
+    EXPECT_TRUE(game->Lists().GetTempObjList().empty());
+    ASSERT_EQ(game->Lists().GetCardBatchList().size(), 2u);
+    EXPECT_TRUE(game->Lists().GetCardBatchList()[1] == card);
+    EXPECT_EQ(Card(card).dropPosNum, 2);
     int effects = 0;
     for (auto& ch : Slot(0, 2)->Children()) effects += ch->Name() == "prefSummonEff";
     EXPECT_EQ(effects, 2);
@@ -152,7 +152,7 @@ TEST_F(Responses, Case17ClearsAndMovesOnAfterASecond) {
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
     game->ResProc(17);
     EXPECT_FALSE(popup->IsPopupActive());
-    EXPECT_TRUE(game->GetTempObjList().empty());
+    EXPECT_TRUE(game->Lists().GetTempObjList().empty());
     Step(29);
     EXPECT_EQ(game->GetStateNum(), 17);
     Step(1);
@@ -165,7 +165,7 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
         bool marked;  // the placed card counts as placed
     };
     for (const Case& c : {Case{21, 16, 3, 4, false}, Case{22, 15, 2, 3, true}}) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         Begin(1, c.n);
         InHand({14, 15, 16, 17, 18});
         ui->CreateBorderCard(1, 6);
@@ -173,16 +173,16 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
         const std::string label = std::to_string(c.n);
         pf::NodeRef placed = BoardCard(0, c.card);
         ASSERT_TRUE(placed) << label;
-        EXPECT_EQ(Card(placed).GetDropPosNum(), c.slot) << label;
-        EXPECT_EQ(game->GetCardList().size(), 4u) << label;
-        EXPECT_TRUE(game->GetTempObjList().empty()) << label;
+        EXPECT_EQ(Card(placed).dropPosNum, c.slot) << label;
+        EXPECT_EQ(game->Lists().GetCardList().size(), 4u) << label;
+        EXPECT_TRUE(game->Lists().GetTempObjList().empty()) << label;
         EXPECT_FALSE(CardPart(placed.get(), "txAtk")->ActiveSelf()) << label;  // counted on the next pass
         Step(1);
         EXPECT_EQ(CardPart(placed.get(), "txAtk")->Get<pf::Text>()->text, "ATK 100") << label;
         EXPECT_EQ(Card(placed).isBatch, c.marked) << label;
         Step(7);
         for (int i = 0; i < c.sorted; ++i)
-            EXPECT_TRUE(Near(game->GetCardList()[size_t(i)]->LocalPosition().xy(), ui->GetCardPosition(0, c.sorted, i), 0.5f))
+            EXPECT_TRUE(Near(game->Lists().GetCardList()[size_t(i)]->LocalPosition().xy(), ui->GetCardPosition(0, c.sorted, i), 0.5f))
                 << label << " card " << i;
         Step(51);
         EXPECT_EQ(game->GetStateNum(), c.n) << label;
@@ -193,17 +193,17 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
 
 TEST_F(Responses, Case41IsTheComputersSpecialSummon) {
     Begin(0, 41);
-    game->CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 21});
+    game->Dealer().CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 21});
     OnBoard(1, {22}, {6});
-    pf::NodeRef card = game->GetComputerCardList()[0];
+    pf::NodeRef card = game->Lists().GetComputerCardList()[0];
     const int sounds = int(Events("sound").size());
     game->ResProc(41);
-    ASSERT_EQ(game->GetComputerCardBatchList().size(), 2u);
-    EXPECT_TRUE(game->GetComputerCardBatchList()[1] == card);
-    EXPECT_EQ(Card(card).GetDropPosNum(), 7);
+    ASSERT_EQ(game->Lists().GetComputerCardBatchList().size(), 2u);
+    EXPECT_TRUE(game->Lists().GetComputerCardBatchList()[1] == card);
+    EXPECT_EQ(Card(card).dropPosNum, 7);
     EXPECT_NE(ui->GetBatchCardLayout(1, 7)->Find("prefSpecialSummonEff"), nullptr);
     EXPECT_EQ(int(Events("sound").size()), sounds + 1);  // the placement's only
-    EXPECT_TRUE(game->GetTempObjList().empty());
+    EXPECT_TRUE(game->Lists().GetTempObjList().empty());
     Step(59);
     EXPECT_FALSE(CardPart(card.get(), "txAtk")->ActiveSelf());
     Step(1);
@@ -217,7 +217,7 @@ TEST_F(Responses, Case41IsTheComputersSpecialSummon) {
 TEST_F(Responses, Case26IsTheComputersDirectAttack) {
     Begin(0, 26);
     OnBoard(1, {20}, {7});
-    pf::NodeRef card = game->GetComputerCardBatchList()[0];
+    pf::NodeRef card = game->Lists().GetComputerCardBatchList()[0];
     CardOf(card, "test").arrow->SetActive(true);
     game->ResProc(26);
     EXPECT_FALSE(ArrowShown(card));
@@ -231,21 +231,21 @@ TEST_F(Responses, Case26IsTheComputersDirectAttack) {
     Step(1);
     EXPECT_TRUE(popup->IsPopupActive());
     EXPECT_EQ(popup->GetNowScript(), 23);
-    EXPECT_EQ(game->GetComputerCardBatchList().size(), 1u);  // nothing is destroyed
+    EXPECT_EQ(game->Lists().GetComputerCardBatchList().size(), 1u);  // nothing is destroyed
 }
 
 TEST_F(Responses, Case19PlaysItsTwoAttacksInEitherOrder) {
     for (const std::vector<int>& order : {std::vector<int>{2, 3}, std::vector<int>{3, 2}}) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         ui->ResetLP();
         Begin(0, 19);
         OnBoard(0, {8, 4}, {2, 3});
         OnBoard(1, {20, 21, 22}, {6, 7, 8});
-        for (auto& c : game->GetCardBatchList()) CardOf(c, "test").arrow->SetActive(true);
+        for (auto& c : game->Lists().GetCardBatchList()) CardOf(c, "test").arrow->SetActive(true);
         game->ResProc(19);
         const std::string label = std::to_string(order[0]) + " first";
-        ASSERT_EQ(game->GetTempObjList().size(), 2u) << label;
-        pf::NodeRef borders[] = {game->GetTempObjList()[0], game->GetTempObjList()[1]};  // on slots 6 and 8
+        ASSERT_EQ(game->Lists().GetTempObjList().size(), 2u) << label;
+        pf::NodeRef borders[] = {game->Lists().GetTempObjList()[0], game->Lists().GetTempObjList()[1]};  // on slots 6 and 8
         EXPECT_TRUE(SlotHit(0, 2) && SlotHit(0, 3)) << label;
         for (size_t k = 0; k < order.size(); ++k) {
             const int s = order[k];
@@ -264,8 +264,8 @@ TEST_F(Responses, Case19PlaysItsTwoAttacksInEitherOrder) {
             EXPECT_EQ(game->GetStateNum(), k == 0 ? 19 : 20) << label;
         }
         EXPECT_EQ(ui->GetHaveLP(1), 8000 - 1500 - 400) << label;
-        EXPECT_EQ(game->GetComputerCardGraveList().size(), 2u) << label;
-        EXPECT_EQ(game->GetFindIndexToList(game->GetComputerCardBatchList(), 21), 0) << label;
+        EXPECT_EQ(game->Lists().GetComputerCardGraveList().size(), 2u) << label;
+        EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetComputerCardBatchList(), 21), 0) << label;
         Step(20);
     }
 }
@@ -289,7 +289,7 @@ TEST_F(Responses, TheAttackChainsArmOneSlotAfterAnother) {
         {62, 1, {{14, 2}}, {{1, 7}}, 14, {0, 256, -50}, {2, 2}, 63, 8000 - 400 - 2500, 1, {1}},
     };
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         ui->ResetLP();
         Begin(c.deck, c.n);
         for (auto [card, slot] : c.player) OnBoard(0, {card}, {slot});
@@ -309,9 +309,9 @@ TEST_F(Responses, TheAttackChainsArmOneSlotAfterAnother) {
         EXPECT_EQ(game->GetStateNum(), c.endState) << label;
         EXPECT_EQ(ui->GetHaveLP(1), c.computerLp) << label;
         EXPECT_EQ(game->GetTempValue(), c.tempValue) << label;
-        ASSERT_EQ(game->GetComputerCardGraveList().size(), c.destroyed.size()) << label;
+        ASSERT_EQ(game->Lists().GetComputerCardGraveList().size(), c.destroyed.size()) << label;
         for (size_t i = 0; i < c.destroyed.size(); ++i)
-            EXPECT_EQ(Card(game->GetComputerCardGraveList()[i]).index, c.destroyed[i]) << label;
+            EXPECT_EQ(Card(game->Lists().GetComputerCardGraveList()[i]).index, c.destroyed[i]) << label;
         EXPECT_EQ(Faults(), 0) << label;
         Step(50);  // damage texts free again
     }
@@ -330,5 +330,5 @@ TEST_F(Responses, AnAttackStoppedByAStateChangeNeverArmsTheNextOne) {
     Step(40);
     EXPECT_FALSE(SlotHit(0, 1));  // the continuation never ran
     EXPECT_EQ(ui->GetHaveLP(1), 8000 - 1800);  // the hit had already landed
-    EXPECT_EQ(game->GetComputerCardBatchList().size(), 1u);  // but not the destruction
+    EXPECT_EQ(game->Lists().GetComputerCardBatchList().size(), 1u);  // but not the destruction
 }

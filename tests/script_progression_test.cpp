@@ -23,12 +23,12 @@ struct Script : DuelTest {
         for (size_t i = 0; i < data->Block(block).size(); ++i) TapNode("Script");
     }
     // The player's monsters 5, 6, 7 on slots 1-3 and cards 8, 4 in the hand (deck 0, turn 2).
-    void PlayerBoardDeck0() { game->CreateNewCard(0, 5, ui->GetCardLayout(0), {5, 6, 7, 8, 4}, &kSlots0); }
+    void PlayerBoardDeck0() { game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), {5, 6, 7, 8, 4}, &kSlots0); }
     // The player's 18, 21 on slots 1-2, 23 in defence on slot 3, 19 and 15 in the hand (deck 1).
     void PlayerBoardDeck1() {
         const std::vector<int> slots{1, 2, 3, -1, -1};
         const std::vector<bool> def{false, false, true, false, false};
-        game->CreateNewCard(0, 5, ui->GetCardLayout(0), {18, 21, 23, 19, 15}, &slots, &def);
+        game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), {18, 21, 23, 19, 15}, &slots, &def);
     }
     void ExpectNoFaults() {
         for (const auto& l : engine.log.Lines()) ADD_FAILURE() << "log: " << l;
@@ -55,8 +55,8 @@ TEST_F(Script, LastLinesThatOnlyHandOver) {
     };
     for (const Case& c : cases) {
         Arrange(c.deck, c.state);
-        if (c.state >= 6) game->CreateNewCard(0, 5, ui->GetCardLayout(0), c.deck ? std::vector<int>{18, 21, 23, 19, 15} : std::vector<int>{5, 6, 7, 8, 4});
-        if (c.state >= 6) game->CreateNewCard(1, 4, ui->GetCardLayout(1), {24, 22, 20, 18});
+        if (c.state >= 6) game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), c.deck ? std::vector<int>{18, 21, 23, 19, 15} : std::vector<int>{5, 6, 7, 8, 4});
+        if (c.state >= 6) game->Dealer().CreateNewCard(1, 4, ui->GetCardLayout(1), {24, 22, 20, 18});
         TouchThrough(c.block);
         EXPECT_EQ(game->GetStateNum(), c.stateAfter) << "state " << c.state;
         EXPECT_EQ(popup->IsPopupActive(), c.rootAfter) << "state " << c.state;
@@ -72,11 +72,11 @@ TEST_F(Script, SummonLessonArmsTheArrowedCardsOnceUntilTheyArePlaced) {
     const Case cases[] = {{0, false, {1, 2, 3}}, {1, false, {1, 2}}, {0, true, {}}, {1, true, {}}};
     for (const Case& c : cases) {
         Arrange(c.deck, 8);
-        game->CreateNewCard(0, 5, ui->GetCardLayout(0), c.deck ? std::vector<int>{18, 21, 23, 19, 15} : std::vector<int>{5, 6, 7, 8, 4});
+        game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), c.deck ? std::vector<int>{18, 21, 23, 19, 15} : std::vector<int>{5, 6, 7, 8, 4});
         game->SetCompletedBatchCard(c.completed);
         TouchThrough(5);
         EXPECT_EQ(popup->IsPopupActive(), c.completed) << c.deck << c.completed;
-        const CardList& hand = game->GetCardList();
+        const CardList& hand = game->Lists().GetCardList();
         for (size_t i = 0; i < hand.size(); ++i) {
             const bool armed = i < c.dropSlots.size();
             ScCard& sc = CardOf(hand[i], "test");
@@ -98,7 +98,7 @@ TEST_F(Script, SummonLessonArmsTheArrowedCardsOnceUntilTheyArePlaced) {
 TEST_F(Script, DefenceLessonSetsTheTouchedCardFaceDownOnSlot3) {
     Arrange(1, 9);
     const std::vector<int> slots{1, 2, -1, -1, -1};
-    game->CreateNewCard(0, 5, ui->GetCardLayout(0), {18, 21, 23, 19, 15}, &slots);
+    game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), {18, 21, 23, 19, 15}, &slots);
     popup->ShowPopup(ScConst::POPUP_SCALE_UP, 23);
     popup->GetMark()->SetActive(true);
     popup->SetScript(6);
@@ -108,22 +108,22 @@ TEST_F(Script, DefenceLessonSetsTheTouchedCardFaceDownOnSlot3) {
     EXPECT_TRUE(popup->IsPopupActive());
     EXPECT_EQ(popup->ShownTypes(), std::vector<int>{ScConst::POPUP_SCALE_UP});
     EXPECT_FALSE(popup->GetMark()->ActiveSelf());
-    ASSERT_EQ(game->GetTempObjList().size(), 1u);
-    pf::Node* marker = game->GetTempObjList()[0].get();
+    ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
+    pf::Node* marker = game->Lists().GetTempObjList()[0].get();
     EXPECT_EQ(marker->Parent(), popup->GetPopup()->FindPath("UI"));
     EXPECT_EQ(marker->AnchoredPosition(), (ui->GetCardPosition(0, 3, 0) + Point{14, 66}));
-    pf::NodeRef card = game->GetCardList()[0];
+    pf::NodeRef card = game->Lists().GetCardList()[0];
     EXPECT_EQ(CardOf(card, "test").index, 23);
     EXPECT_TRUE(card->Get<pf::Image>()->raycastTarget);
 
     Tap(ScreenOf(card.get()));
     EXPECT_EQ(game->GetStateNum(), 10);
-    EXPECT_EQ(IndicesOf(game->GetCardBatchList()), (std::vector<int>{18, 21, 23}));
+    EXPECT_EQ(IndicesOf(game->Lists().GetCardBatchList()), (std::vector<int>{18, 21, 23}));
     EXPECT_EQ(CardOf(card, "test").dropPosNum, 3);
     EXPECT_FALSE(IsFaceUp(card.get()));
     EXPECT_FLOAT_EQ(card->LocalEuler().z, -90);
     EXPECT_FALSE(card->Get<pf::Image>()->raycastTarget);
-    EXPECT_EQ(IndicesOf(game->GetCardList()), (std::vector<int>{19, 15}));
+    EXPECT_EQ(IndicesOf(game->Lists().GetCardList()), (std::vector<int>{19, 15}));
     ExpectNoFaults();
 }
 
@@ -144,7 +144,7 @@ TEST_F(Script, ComputerSummonRunsLandOneCardEveryHalfSecondAndAHalf) {
         Arrange(c.deck, c.state);
         if (c.deck) PlayerBoardDeck1();
         else PlayerBoardDeck0();
-        game->CreateNewCard(1, 5, ui->GetCardLayout(1), c.computerHand);
+        game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), c.computerHand);
         TouchThrough(c.block);
         EXPECT_FALSE(popup->IsPopupActive());
         // Frame by frame from the touch: when each card lands and when the next state begins.
@@ -152,10 +152,10 @@ TEST_F(Script, ComputerSummonRunsLandOneCardEveryHalfSecondAndAHalf) {
         std::vector<int> arrivals;
         int nextState = -1;
         while (int(engine.clock.frame) - touched < c.nextStateFrame + 1) {
-            const size_t before = game->GetComputerCardBatchList().size();
+            const size_t before = game->Lists().GetComputerCardBatchList().size();
             Step();
             const int at = int(engine.clock.frame) - touched;
-            if (game->GetComputerCardBatchList().size() > before) arrivals.push_back(at);
+            if (game->Lists().GetComputerCardBatchList().size() > before) arrivals.push_back(at);
             if (nextState < 0 && game->GetStateNum() != c.state) nextState = at;
         }
         std::vector<int> expected;
@@ -163,15 +163,15 @@ TEST_F(Script, ComputerSummonRunsLandOneCardEveryHalfSecondAndAHalf) {
         EXPECT_EQ(arrivals, expected) << "state " << c.state;
         EXPECT_EQ(nextState, c.nextStateFrame) << "state " << c.state;
         EXPECT_EQ(game->GetStateNum(), c.state + 1);
-        EXPECT_EQ(IndicesOf(game->GetComputerCardBatchList()), c.arrived);
-        EXPECT_EQ(SlotsOf(game->GetComputerCardBatchList()), c.slots);
+        EXPECT_EQ(IndicesOf(game->Lists().GetComputerCardBatchList()), c.arrived);
+        EXPECT_EQ(SlotsOf(game->Lists().GetComputerCardBatchList()), c.slots);
         Step(30);
         // Every value counted up to the card's ATK; the rest of the hand closed up.
-        for (const auto& card : game->GetComputerCardBatchList())
+        for (const auto& card : game->Lists().GetComputerCardBatchList())
             EXPECT_EQ(CardPart(card.get(), "txAtk")->Get<pf::Text>()->text,
                       "ATK " + std::to_string(data->GetAtk(CardOf(card, "test").index)))
                 << "state " << c.state;
-        const CardList& hand = game->GetComputerCardList();
+        const CardList& hand = game->Lists().GetComputerCardList();
         ASSERT_EQ(int(hand.size()), 5 - int(c.arrived.size()));
         for (int i = 0; i < int(hand.size()); ++i)
             EXPECT_EQ(hand[size_t(i)]->LocalPosition().xy(), ui->GetCardPosition(1, c.handAfter, i)) << "state " << c.state;
@@ -182,13 +182,13 @@ TEST_F(Script, ComputerSummonRunsLandOneCardEveryHalfSecondAndAHalf) {
 TEST_F(Script, LeavingState10DuringTheSummonRunCancelsTheRestOfIt) {
     Arrange(0, 10);
     PlayerBoardDeck0();
-    game->CreateNewCard(1, 5, ui->GetCardLayout(1), {24, 22, 20, 18, 18});
+    game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), {24, 22, 20, 18, 18});
     TouchThrough(7);
     Step(46);
-    ASSERT_EQ(game->GetComputerCardBatchList().size(), 1u);
+    ASSERT_EQ(game->Lists().GetComputerCardBatchList().size(), 1u);
     game->NextState();
     Step(200);
-    EXPECT_EQ(game->GetComputerCardBatchList().size(), 1u);
+    EXPECT_EQ(game->Lists().GetComputerCardBatchList().size(), 1u);
     EXPECT_EQ(game->GetStateNum(), 11);  // the 5,000 ms step never came
 }
 
@@ -212,7 +212,7 @@ TEST_F(Script, Deck1EndsItsFirstTurnWithTheBannerAtOnceAndTheOpponentThreeSecond
 TEST_F(Script, TheOpponentsThreeAttacksClearThePlayersBoard) {
     Arrange(0, 11);
     const std::vector<int> computerSlots{-1, -1, 8, 7, 6};
-    game->CreateNewCard(1, 5, ui->GetCardLayout(1), {24, 22, 20, 18, 18}, &computerSlots);
+    game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), {24, 22, 20, 18, 18}, &computerSlots);
     PlayerBoardDeck0();
     TouchThrough(8);
     EXPECT_FALSE(popup->IsPopupActive());
@@ -222,8 +222,8 @@ TEST_F(Script, TheOpponentsThreeAttacksClearThePlayersBoard) {
     EXPECT_EQ(Find("txPhase")->Get<pf::Text>()->text, "엔드 페이즈");
     Step(104 - (int(engine.clock.frame) - touched));
     EXPECT_EQ(game->GetStateNum(), 11);
-    EXPECT_TRUE(game->GetCardBatchList().empty());
-    EXPECT_EQ(game->GetCardGraveList().size(), 3u);
+    EXPECT_TRUE(game->Lists().GetCardBatchList().empty());
+    EXPECT_EQ(game->Lists().GetCardGraveList().size(), 3u);
     EXPECT_EQ(ui->GetHaveLP(0), 8000 - 100 - 400 - 500);
     Step();
     EXPECT_EQ(game->GetStateNum(), 12);
@@ -233,23 +233,23 @@ TEST_F(Script, TheOpponentsThreeAttacksClearThePlayersBoard) {
 TEST_F(Script, DrawToFiveArmsTheDeckThenBindsTheNextBlock) {
     Arrange(0, 12);
     const std::vector<int> computerSlots{-1, -1, 8, 7, 6};
-    game->CreateNewCard(1, 5, ui->GetCardLayout(1), {24, 22, 20, 18, 18}, &computerSlots);
-    game->CreateNewCard(0, 2, ui->GetCardLayout(0), {8, 4});
+    game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), {24, 22, 20, 18, 18}, &computerSlots);
+    game->Dealer().CreateNewCard(0, 2, ui->GetCardLayout(0), {8, 4});
     TouchThrough(9);
     EXPECT_FALSE(popup->IsPopupActive());
-    ASSERT_EQ(game->GetTempObjList().size(), 1u);
-    pf::Node* marker = game->GetTempObjList()[0].get();
+    ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
+    pf::Node* marker = game->Lists().GetTempObjList()[0].get();
     EXPECT_EQ(marker->Parent(), ui->GetBoard());
     EXPECT_EQ(marker->AnchoredPosition(), ui->GetBatchCardPosition(0, 9));
     EXPECT_EQ(marker->Get<pf::Canvas>()->sortingOrder, 0);
     EXPECT_TRUE(ui->GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget);
 
     TapNode("PlayerDeck");
-    EXPECT_TRUE(game->GetTempObjList().empty());
+    EXPECT_TRUE(game->Lists().GetTempObjList().empty());
     EXPECT_FALSE(ui->GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget);
     TapNode("PlayerDeck");  // the deck is no longer a target: no second draw
     Step(60);
-    EXPECT_EQ(IndicesOf(game->GetCardList()), (std::vector<int>{8, 4, 2, 10, 13}));
+    EXPECT_EQ(IndicesOf(game->Lists().GetCardList()), (std::vector<int>{8, 4, 2, 10, 13}));
     EXPECT_EQ(popup->GetNowScript(), 10);
     EXPECT_EQ(popup->ShownTypes(), std::vector<int>{ScConst::POPUP_SCRIPT});
     EXPECT_TRUE(popup->IsPopupActive());
@@ -262,23 +262,23 @@ TEST_F(Script, TheOpponentsAdvanceSummonReleasesThenSummonsThenMovesOn) {
     Arrange(1, 13);
     PlayerBoardDeck1();
     const std::vector<int> computerSlots{-1, -1, -1, 7, 6};
-    game->CreateNewCard(1, 5, ui->GetCardLayout(1), {10, 1, 2, 8, 6}, &computerSlots);
+    game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), {10, 1, 2, 8, 6}, &computerSlots);
     TouchThrough(9);
     EXPECT_FALSE(popup->IsPopupActive());
     const int touched = int(engine.clock.frame);
     Step(44);
-    EXPECT_EQ(IndicesOf(game->GetComputerCardGraveList()), std::vector<int>{8});
-    EXPECT_EQ(IndicesOf(game->GetComputerCardBatchList()), std::vector<int>{6});
+    EXPECT_EQ(IndicesOf(game->Lists().GetComputerCardGraveList()), std::vector<int>{8});
+    EXPECT_EQ(IndicesOf(game->Lists().GetComputerCardBatchList()), std::vector<int>{6});
     Step(45 - (int(engine.clock.frame) - touched));
-    EXPECT_EQ(IndicesOf(game->GetComputerCardBatchList()), (std::vector<int>{6, 2}));
-    EXPECT_EQ(SlotsOf(game->GetComputerCardBatchList()), (std::vector<int>{6, 7}));
-    EXPECT_TRUE(IsFaceUp(game->GetComputerCardBatchList()[1].get()));
-    EXPECT_EQ(IndicesOf(game->GetComputerCardList()), (std::vector<int>{10, 1}));
+    EXPECT_EQ(IndicesOf(game->Lists().GetComputerCardBatchList()), (std::vector<int>{6, 2}));
+    EXPECT_EQ(SlotsOf(game->Lists().GetComputerCardBatchList()), (std::vector<int>{6, 7}));
+    EXPECT_TRUE(IsFaceUp(game->Lists().GetComputerCardBatchList()[1].get()));
+    EXPECT_EQ(IndicesOf(game->Lists().GetComputerCardList()), (std::vector<int>{10, 1}));
     Step(104 - (int(engine.clock.frame) - touched));
     EXPECT_EQ(game->GetStateNum(), 13);
     Step();
     EXPECT_EQ(game->GetStateNum(), 14);
-    EXPECT_EQ(CardPart(game->GetComputerCardBatchList()[1].get(), "txAtk")->Get<pf::Text>()->text,
+    EXPECT_EQ(CardPart(game->Lists().GetComputerCardBatchList()[1].get(), "txAtk")->Get<pf::Text>()->text,
               "ATK " + std::to_string(data->GetAtk(2)));
     ExpectNoFaults();
 }

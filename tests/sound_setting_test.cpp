@@ -132,7 +132,7 @@ TEST(SoundSetting, OffSilencesTheMixerWhileTheMusicPlaysOnUnderTheMenu) {
     ASSERT_TRUE(s.started) << s.startError;
     s.Step(10);
     pf::Mixer& mixer = s.engine.mixer;
-    const pf::AudioSource* music = s.host.tutorial.M().menu->FindPath("Audio/BG")->Get<pf::AudioSource>();
+    const pf::AudioSource* music = s.host.tutorial.Controller()->FindPath("Audio/BG")->Get<pf::AudioSource>();
     EXPECT_EQ(mixer.MasterVolume(), 1.0f);
     s.Tap("btnMenu");
     s.Step(30);

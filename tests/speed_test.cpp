@@ -73,9 +73,9 @@ Played PlayPromptly(int deck, bool hold, const std::function<void(Session&)>& ea
             Entry e;
             e.state = kept[seenEvents]["state"].get<int>();
             e.lp = {s.ui->GetHaveLP(0), s.ui->GetHaveLP(1)};
-            for (const CardList* l : {&s.game->GetCardList(), &s.game->GetComputerCardList(), &s.game->GetCardBatchList(),
-                                      &s.game->GetComputerCardBatchList(), &s.game->GetCardGraveList(),
-                                      &s.game->GetComputerCardGraveList()})
+            for (const CardList* l : {&s.game->Lists().GetCardList(), &s.game->Lists().GetComputerCardList(), &s.game->Lists().GetCardBatchList(),
+                                      &s.game->Lists().GetComputerCardBatchList(), &s.game->Lists().GetCardGraveList(),
+                                      &s.game->Lists().GetComputerCardGraveList()})
                 e.lists.push_back(duel_test::IndicesOf(*l));
             out.entries.push_back(e);
         }
@@ -127,12 +127,12 @@ Played PlayPromptly(int deck, bool hold, const std::function<void(Session&)>& ea
         switch (act->kind) {
             case ScUIManager::Prompt::Arrow: {
                 // An arrow from a board card points out its attack: the card is touched.
-                for (const auto& card : s.game->GetCardBatchList())
+                for (const auto& card : s.game->Lists().GetCardBatchList())
                     if (card && CardOf(card, "prompt player").arrow.get() == act->node.get()) {
                         tapAt(Centre(s.engine, *card));
                         did = true;
                     }
-                for (const auto& card : s.game->GetCardList())
+                for (const auto& card : s.game->Lists().GetCardList())
                     if (card && CardOf(card, "prompt player").arrow.get() == act->node.get()) {
                         const int slot = SlotArrowPointsAt(s, card);
                         if (slot < 0 || s.engine.tweens.IsTweening(card.get())) break;  // still on its way
@@ -284,8 +284,8 @@ TEST(HoldSpeed, OnlyAFingerHeldOnNothingSpeedsUpAndItIsNoWrongTouch) {
     TapAt(computer, {20, 680});
     EXPECT_EQ(computer.engine.clock.timeScale, 1.0);
     // A finger held on a card of the player's board: the card shows, no speed-up.
-    ASSERT_FALSE(computer.game->GetCardBatchList().empty());
-    const pf::NodeRef card = computer.game->GetCardBatchList().front();
+    ASSERT_FALSE(computer.game->Lists().GetCardBatchList().empty());
+    const pf::NodeRef card = computer.game->Lists().GetCardBatchList().front();
     const pf::Vec2 onCard = Centre(computer.engine, *card);
     computer.Run({{"cmd", "press"}, {"x", onCard.x}, {"y", onCard.y}});
     computer.Step(20);

@@ -21,13 +21,13 @@ std::string Outcome(Session& s) {
     std::string out = "states";
     for (int n : walk::StatesEntered(s.engine)) out += " " + std::to_string(n);
     out += " | lp " + std::to_string(s.ui->GetHaveLP(0)) + " " + std::to_string(s.ui->GetHaveLP(1));
-    for (const CardList* l : {&gm.GetCardList(), &gm.GetComputerCardList(), &gm.GetCardBatchList(), &gm.GetComputerCardBatchList(),
-                              &gm.GetCardGraveList(), &gm.GetComputerCardGraveList()}) {
+    for (const CardList* l : {&gm.Lists().GetCardList(), &gm.Lists().GetComputerCardList(), &gm.Lists().GetCardBatchList(), &gm.Lists().GetComputerCardBatchList(),
+                              &gm.Lists().GetCardGraveList(), &gm.Lists().GetComputerCardGraveList()}) {
         out += " |";
         for (int i : IndicesOf(*l)) out += " " + std::to_string(i);
     }
     int marks = 0;
-    for (const auto& t : gm.GetTempObjList()) marks += t ? 1 : 0;
+    for (const auto& t : gm.Lists().GetTempObjList()) marks += t ? 1 : 0;
     out += " | temp " + std::to_string(marks) + " | popups";
     for (int t : s.popup->ShownTypes()) out += " " + std::to_string(t);
     out += " | log " + std::to_string(s.engine.log.Lines().size());
@@ -96,18 +96,18 @@ TEST(States9To23TestMode, JumpsDealTheBoardsOfTheDuel) {
         ASSERT_TRUE(s.started) << s.startError;
         s.Step(2);
         ScGameManager& gm = *s.game;
-        EXPECT_EQ(IndicesOf(gm.GetCardList()), c.hand);
-        EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), c.board);
-        EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), c.slots);
-        for (size_t i = 0; i < c.board.size() && i < gm.GetCardBatchList().size(); ++i)
-            EXPECT_FLOAT_EQ(gm.GetCardBatchList()[i]->LocalEuler().z, c.defence[i] ? -90.0f : 0.0f) << "card " << c.board[i];
-        for (const auto& card : gm.GetCardList()) {
+        EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), c.hand);
+        EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), c.board);
+        EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), c.slots);
+        for (size_t i = 0; i < c.board.size() && i < gm.Lists().GetCardBatchList().size(); ++i)
+            EXPECT_FLOAT_EQ(gm.Lists().GetCardBatchList()[i]->LocalEuler().z, c.defence[i] ? -90.0f : 0.0f) << "card " << c.board[i];
+        for (const auto& card : gm.Lists().GetCardList()) {
             EXPECT_TRUE(IsFaceUp(card.get()));
             EXPECT_FLOAT_EQ(card->LocalEuler().z, 0.0f);
         }
         // The hand stands in the fan of its own size.
-        for (size_t i = 0; i < gm.GetCardList().size(); ++i)
-            EXPECT_EQ(gm.Context().PlaceOf(gm.GetCardList()[i]), s.ui->GetCardPosition(0, int(c.hand.size()), int(i)));
+        for (size_t i = 0; i < gm.Lists().GetCardList().size(); ++i)
+            EXPECT_EQ(gm.Context().PlaceOf(gm.Lists().GetCardList()[i]), s.ui->GetCardPosition(0, int(c.hand.size()), int(i)));
         walk::ExpectCleanLog(s);
     }
 }
@@ -120,13 +120,13 @@ TEST(States9To23Prompts, EachAttackTakesAwayItsOwnBorder) {
         Session s(18, 0);
         ASSERT_TRUE(s.started) << s.startError;
         s.Step(2);
-        s.game->SetTestMode(false);
+        s.game->Test().SetTestMode(false);
         // An object left in the list by an earlier step, ahead of the borders.
-        s.game->GetTempObjList().push_back(s.engine.Instantiate(*s.host.tutorial.M().assets->GetPrefAnimationCard(), s.ui->GetBoard()));
+        s.game->Lists().GetTempObjList().push_back(s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->GetBoard()));
         s.WaitFor({{"state", 19}}, 200);
-        ASSERT_EQ(s.game->GetTempObjList().size(), 3u);
-        pf::NodeRef leftover = s.game->GetTempObjList()[0];
-        pf::NodeRef border[2] = {s.game->GetTempObjList()[1], s.game->GetTempObjList()[2]};  // on slots 6 and 8
+        ASSERT_EQ(s.game->Lists().GetTempObjList().size(), 3u);
+        pf::NodeRef leftover = s.game->Lists().GetTempObjList()[0];
+        pf::NodeRef border[2] = {s.game->Lists().GetTempObjList()[1], s.game->Lists().GetTempObjList()[2]};  // on slots 6 and 8
         EXPECT_EQ(border[0]->AnchoredPosition(), s.ui->GetBatchCardPosition(1, 6));
         s.TouchThrough(16);
         walk::TapSlot(s, 0, first);

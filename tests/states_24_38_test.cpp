@@ -109,13 +109,13 @@ TEST(LateEndSteps, EachTouchRemovesItsOwnMarker) {
         Session& s = st.s;
         ScGameManager& gm = *s.game;
         s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 100);
-        pf::NodeRef other = s.engine.Instantiate(*s.host.tutorial.M().assets->GetPrefAnimationCard(), s.ui->GetBoard());
-        gm.GetTempObjList().push_back(other);
+        pf::NodeRef other = s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->GetBoard());
+        gm.Lists().GetTempObjList().push_back(other);
         s.TouchThrough(c.block);
         std::vector<int> made = c.slots;
         std::sort(made.begin(), made.end());
-        ASSERT_EQ(gm.GetTempObjList().size(), 1 + made.size());
-        std::vector<pf::NodeRef> markers(gm.GetTempObjList().begin() + 1, gm.GetTempObjList().end());
+        ASSERT_EQ(gm.Lists().GetTempObjList().size(), 1 + made.size());
+        std::vector<pf::NodeRef> markers(gm.Lists().GetTempObjList().begin() + 1, gm.Lists().GetTempObjList().end());
         for (size_t k = 0; k < c.slots.size(); ++k) {
             TapSlot(s, 0, c.slots[k]);
             for (size_t m = 0; m < made.size(); ++m) {
@@ -137,17 +137,17 @@ TEST(LateEndSteps, TheRevivedCardLeavesTheGraveyard) {
     ScGameManager& gm = *s.game;
     // The graveyard the duel has here: card 18 under card 24.
     const std::vector<int> cards{18, 24}, slots{5, 5};
-    gm.CreateNewCard(1, 2, s.ui->GetCardLayout(1), cards, &slots);
-    CardList& board = gm.GetComputerCardBatchList();
+    gm.Dealer().CreateNewCard(1, 2, s.ui->GetCardLayout(1), cards, &slots);
+    CardList& board = gm.Lists().GetComputerCardBatchList();
     while (!board.empty()) {
-        gm.AddGraveList(1, board.front());
+        gm.Lists().AddGraveList(1, board.front());
         board.erase(board.begin());
     }
-    pf::NodeRef old = gm.GetComputerCardGraveList()[0];
+    pf::NodeRef old = gm.Lists().GetComputerCardGraveList()[0];
     s.TouchThrough(21);
     s.Step(60);  // revived at 1 s, turned from 1.5 s for a quarter second
     EXPECT_FALSE(old);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardGraveList()), std::vector<int>{24});
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardGraveList()), std::vector<int>{24});
     ASSERT_EQ(IndicesOf(board), std::vector<int>{18});
     const ScCard& revived = CardOf(board[0], "test");
     EXPECT_EQ(revived.dropPosNum, 7);
@@ -176,14 +176,14 @@ TEST(LateEndSteps, TheCardFlyingToTheGraveyardIsFiledWhateverComes) {
         ScGameManager& gm = *s.game;
         s.TouchThrough(30);
         TapSlot(s, 0, 2);
-        ASSERT_EQ(IndicesOf(gm.GetCardGraveList()), std::vector<int>{3});
-        pf::NodeRef card = gm.GetCardGraveList()[0];
+        ASSERT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), std::vector<int>{3});
+        pf::NodeRef card = gm.Lists().GetCardGraveList()[0];
         EXPECT_FALSE(IsFaceUp(card.get()));  // it leaves the deck face down
         s.Step(20);  // the card is on its way
         const Point grave = s.ui->GetBatchCardPosition(0, 4);
         EXPECT_GT(pf::Distance(card->LocalPosition().xy(), grave), 1.0f);
         if (reset) {
-            gm.ResetState();
+            gm.Reset().ResetState();
         } else {
             EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "T"}})["ok"], true);
             EXPECT_EQ(gm.GetStateNum(), 35);
@@ -191,10 +191,10 @@ TEST(LateEndSteps, TheCardFlyingToTheGraveyardIsFiledWhateverComes) {
         s.Step(150);
         if (reset) {
             EXPECT_FALSE(card);
-            EXPECT_TRUE(gm.GetCardGraveList().empty());
+            EXPECT_TRUE(gm.Lists().GetCardGraveList().empty());
             EXPECT_EQ(gm.GetStateNum(), 0);
         } else {
-            EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), std::vector<int>{3});
+            EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), std::vector<int>{3});
             EXPECT_LT(pf::Distance(card->LocalPosition().xy(), grave), 1.0f);
             EXPECT_EQ(Count(s.engine, "state", 35), 1);
         }
@@ -232,7 +232,7 @@ TEST(LateEndSteps, TheLessonCardGrowsFromWhereItStands) {
     s.TouchThrough(25);
     EXPECT_EQ(DragArrowedCards(s), 1);
     s.WaitFor({{"state", 30}}, 60);
-    const pf::NodeRef card = s.game->GetCardList()[size_t(s.game->GetFindIndexToList(s.game->GetCardList(), 0))];
+    const pf::NodeRef card = s.game->Lists().GetCardList()[size_t(s.game->Lists().GetFindIndexToList(s.game->Lists().GetCardList(), 0))];
     const pf::Vec2 stands = Centre(s.engine, *card);
     s.WaitFor({{"popup", ScConst::POPUP_SCALE_UP}}, 60);
     const pf::Vec2 starts = Centre(s.engine, *s.popup->GetImgScaleUpCard());

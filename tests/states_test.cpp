@@ -42,7 +42,7 @@ void CheckTheLook(const Session& s, std::set<std::string>& seen) {
         if (seen.insert(what).second) ADD_FAILURE() << where << ": " << what;
     };
     const int popups = s.host.tutorial.Controller()->Find("Popup")->Get<pf::Canvas>()->sortingOrder;
-    for (const CardList* pile : {&gm.GetCardGraveList(), &gm.GetComputerCardGraveList()})
+    for (const CardList* pile : {&gm.Lists().GetCardGraveList(), &gm.Lists().GetComputerCardGraveList()})
         for (size_t i = 0; i < pile->size(); ++i)
             if (const pf::Node* c = (*pile)[i].get())
                 for (int order : GetLayerOrders(c))
@@ -50,8 +50,8 @@ void CheckTheLook(const Session& s, std::set<std::string>& seen) {
                         fault("graveyard card " + std::to_string(i + 1) + " draws at " + std::to_string(order) +
                               ", over the popups");
     const pf::Vec2 screen = s.engine.CanvasSize();
-    for (const CardList* l : {&gm.GetCardList(), &gm.GetComputerCardList(), &gm.GetCardBatchList(),
-                              &gm.GetComputerCardBatchList()})
+    for (const CardList* l : {&gm.Lists().GetCardList(), &gm.Lists().GetComputerCardList(), &gm.Lists().GetCardBatchList(),
+                              &gm.Lists().GetComputerCardBatchList()})
         for (const auto& c : *l) {
             if (!c) continue;
             const ScCard& sc = CardOf(c, "look");
@@ -158,11 +158,11 @@ TEST_P(TestModeJump, BuildsTheStatesBoardAndRunsWithoutAFault) {
     // The board test mode deals before the entry holds what the tables give, in their order: the
     // hand cards and the board cards of each side (an entry may move cards at once, so the deal
     // is made again on its own here).
-    gm.Coroutine().Stop();
-    gm.GetQuery().DisposeAll();
-    gm.RemoveCards();
+    gm.Scope().Coroutine().Stop();
+    gm.Scope().GetQuery().DisposeAll();
+    gm.Lists().RemoveCards();
     gm.RebuildBoard(j.state);
-    const DuelTables& t = *s.host.tutorial.M().tables;
+    const DuelTables& t = s.host.tutorial.Tables();
     std::vector<int> hand[2];
     std::vector<std::pair<int, int>> board[2];
     if (const auto& rebuild = t.State(j.state, j.deck).rebuild)
@@ -172,12 +172,12 @@ TEST_P(TestModeJump, BuildsTheStatesBoardAndRunsWithoutAFault) {
                 if (slot < 0) hand[c.player].push_back(c.cards[i]);
                 else board[c.player].emplace_back(c.cards[i], slot);
             }
-    EXPECT_EQ(Cards(gm.GetCardList()), hand[0]);
-    EXPECT_EQ(Cards(gm.GetComputerCardList()), hand[1]);
-    EXPECT_EQ(Placed(gm.GetCardBatchList()), board[0]);
-    EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), board[1]);
-    EXPECT_TRUE(gm.GetCardGraveList().empty());
-    EXPECT_TRUE(gm.GetComputerCardGraveList().empty());
+    EXPECT_EQ(Cards(gm.Lists().GetCardList()), hand[0]);
+    EXPECT_EQ(Cards(gm.Lists().GetComputerCardList()), hand[1]);
+    EXPECT_EQ(Placed(gm.Lists().GetCardBatchList()), board[0]);
+    EXPECT_EQ(Placed(gm.Lists().GetComputerCardBatchList()), board[1]);
+    EXPECT_TRUE(gm.Lists().GetCardGraveList().empty());
+    EXPECT_TRUE(gm.Lists().GetComputerCardGraveList().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, TestModeJump, ::testing::ValuesIn(AllStates()),
@@ -201,7 +201,7 @@ TEST_P(LookOfTheDuel, EveryFrameFromTheTitleToTheVictoryLooksRight) {
     size_t fullest = 0;  // the player's graveyard at its fullest
     s.onFrame = [&s, &seen, &fullest](const pf::InputFrame&) {
         CheckTheLook(s, seen);
-        fullest = std::max(fullest, s.game->GetCardGraveList().size());
+        fullest = std::max(fullest, s.game->Lists().GetCardGraveList().size());
     };
     s.Step(30);
     walk::PlayFirstTurn(s, deck);

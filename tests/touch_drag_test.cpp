@@ -17,19 +17,19 @@ struct DragDrop : duel_test::Board {
     void Hand(const std::vector<int>& cards) {
         InHand(cards);
         game->ResProc(8);
-        for (size_t i = 0; i < game->GetCardList().size(); ++i) Card(game->GetCardList()[i]).SetOriginPosNum(int(i));
+        for (size_t i = 0; i < game->Lists().GetCardList().size(); ++i) Card(game->Lists().GetCardList()[i]).originPosNum = int(i);
     }
     // Hand card `pos` may be dragged onto the player's slot `slot`; its value is `atk`.
     pf::NodeRef Arm(int pos, int slot, int atk = 1500) {
-        pf::NodeRef c = game->GetCardList()[size_t(pos)];
-        ui->SetCardEnabled(true, {pos}, {}, {slot});
-        Card(c).SetATK(atk);
+        pf::NodeRef c = game->Lists().GetCardList()[size_t(pos)];
+        ui->SetCardEnabled(true, {pos}, {slot});
+        Card(c).atk = atk;
         return c;
     }
     void DragTo(const pf::NodeRef& card, pf::Vec2 screen) { Drag(ScreenOf(card.get()), screen); }
     void DragToSlot(const pf::NodeRef& card, int slot) { DragTo(card, ScreenOf(Slot(0, slot))); }
     bool OnBoardList(const pf::NodeRef& c) {
-        for (auto& b : game->GetCardBatchList())
+        for (auto& b : game->Lists().GetCardBatchList())
             if (b == c) return true;
         return false;
     }
@@ -59,9 +59,9 @@ TEST_F(Touch, EachSwitchSetsTheHitTargetOfItsOwnImage) {
         std::function<pf::Image*()> image;
     };
     const Case cases[] = {
-        {"hand card", [&](bool b) { ui->SetTouchableCard(1, b); }, [&] { return game->GetCardList()[1]->Get<pf::Image>(); }},
+        {"hand card", [&](bool b) { ui->SetTouchableCard(1, b); }, [&] { return game->Lists().GetCardList()[1]->Get<pf::Image>(); }},
         {"board card", [&](bool b) { ui->SetTouchableCard_Batch(1, b); },
-         [&] { return game->GetCardBatchList()[1]->Get<pf::Image>(); }},
+         [&] { return game->Lists().GetCardBatchList()[1]->Get<pf::Image>(); }},
         {"player slot", [&](bool b) { ui->SetPossiblePlayerBatchCard(7, b); }, [&] { return Slot(0, 7)->Get<pf::Image>(); }},
         {"computer slot", [&](bool b) { ui->SetPossibleComputerBatchCard(2, b); },
          [&] { return Slot(1, 2)->Get<pf::Image>(); }},
@@ -75,7 +75,7 @@ TEST_F(Touch, EachSwitchSetsTheHitTargetOfItsOwnImage) {
         EXPECT_FALSE(c.image()->raycastTarget) << c.what;
     }
     EXPECT_EQ(ui->GetAttackBtn(0)->Name(), "AttackPlayer");
-    EXPECT_FALSE(game->GetCardList()[0]->Get<pf::Image>()->raycastTarget);  // only the named one changed
+    EXPECT_FALSE(game->Lists().GetCardList()[0]->Get<pf::Image>()->raycastTarget);  // only the named one changed
     EXPECT_FALSE(SlotHit(1, 7));
 }
 
@@ -93,26 +93,26 @@ TEST_F(Touch, CountedTouchesByStateAndDeck) {
         {42, 1, 3, 2, 42, 0}, {12, 0, 1, 1, 12, 0},
     };
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         Begin(c.deck, c.state);
         OnBoard(0, {8, 9, 5}, {1, 2, 3});
         ui->SetMaxTouchCount(c.max);
-        for (int i = 0; i < c.touches; ++i) ui->AddTouchCount(game->GetCardBatchList()[0]);
+        for (int i = 0; i < c.touches; ++i) ui->AddTouchCount(game->Lists().GetCardBatchList()[0]);
         const std::string label = std::to_string(c.state) + "/" + std::to_string(c.deck);
         EXPECT_EQ(ui->GetTouchCount(), c.touches) << label;
         EXPECT_EQ(game->GetStateNum(), c.endState) << label;
-        EXPECT_EQ(int(game->GetCardGraveList().size()), c.released) << label;
-        EXPECT_EQ(int(game->GetCardBatchList().size()), 3 - c.released) << label;
+        EXPECT_EQ(int(game->Lists().GetCardGraveList().size()), c.released) << label;
+        EXPECT_EQ(int(game->Lists().GetCardBatchList().size()), 3 - c.released) << label;
     }
 }
 
 TEST_F(Touch, ReleasedCardsSlideToTheGraveyardInHalfASecond) {
     Begin(0, 33);
     OnBoard(0, {8, 9}, {1, 2});
-    pf::NodeRef first = game->GetCardBatchList()[0];
+    pf::NodeRef first = game->Lists().GetCardBatchList()[0];
     ui->SetMaxTouchCount(2);
     ui->AddTouchCount(first);
-    EXPECT_EQ(game->GetQuery().Count(), 1);  // the release is the state's: a state change stops it
+    EXPECT_EQ(game->Scope().GetQuery().Count(), 1);  // the release is the state's: a state change stops it
     Step(15);
     EXPECT_TRUE(Near(first->LocalPosition().xy(), ui->GetBatchCardPosition(0, 4), 0.5f));
 }
@@ -137,27 +137,27 @@ TEST_F(Touch, TheLastTouchOfState37EntersState38AfterOneAndAHalfSeconds) {
 TEST_F(Touch, ReleasingHandCardsForDragging) {
     Begin(0, 8);
     InHand({5, 6});
-    duel::CardList& hand = game->GetCardList();
+    duel::CardList& hand = game->Lists().GetCardList();
     for (auto& c : hand) Card(c).SetEnabled(false);
     // Too many cards, or none: nothing changes at all.
     for (const std::vector<int>& cards : {std::vector<int>{0, 1, 0}, std::vector<int>{}}) {
-        ui->SetCardEnabled(true, cards, {}, std::vector<int>{1, 2, 3});
+        ui->SetCardEnabled(true, cards, std::vector<int>{1, 2, 3});
         for (auto& c : hand) {
             EXPECT_FALSE(c->Get<pf::Image>()->raycastTarget);
             EXPECT_FALSE(Card(c).Enabled());
-            EXPECT_EQ(Card(c).GetDropPosNum(), -1);
+            EXPECT_EQ(Card(c).dropPosNum, -1);
         }
         for (int s : {1, 2, 3}) EXPECT_FALSE(SlotHit(0, s));
     }
-    ui->SetCardEnabled(true, {1, 0}, {}, {3, 1});
+    ui->SetCardEnabled(true, {1, 0}, {3, 1});
     EXPECT_TRUE(hand[0]->Get<pf::Image>()->raycastTarget);
     EXPECT_TRUE(Card(hand[0]).Enabled());
-    EXPECT_EQ(Card(hand[0]).GetDropPosNum(), 1);
-    EXPECT_EQ(Card(hand[1]).GetDropPosNum(), 3);
+    EXPECT_EQ(Card(hand[0]).dropPosNum, 1);
+    EXPECT_EQ(Card(hand[1]).dropPosNum, 3);
     EXPECT_TRUE(SlotHit(0, 1));
     EXPECT_TRUE(SlotHit(0, 3));
     EXPECT_FALSE(SlotHit(0, 2));
-    ui->SetCardEnabled(false, {0}, {}, {2});  // the flag goes on even when the drag is switched off
+    ui->SetCardEnabled(false, {0}, {2});  // the flag goes on even when the drag is switched off
     EXPECT_TRUE(hand[0]->Get<pf::Image>()->raycastTarget);
     EXPECT_FALSE(Card(hand[0]).Enabled());
 }
@@ -170,10 +170,10 @@ TEST_F(DragDrop, ADropOnTheArmedSlotPlacesTheCardAndCountsItsValueUp) {
     const int summons = Sounds("summon");
     DragToSlot(card, 2);
     EXPECT_TRUE(OnBoardList(card));
-    EXPECT_EQ(game->GetCardList().size(), 2u);
+    EXPECT_EQ(game->Lists().GetCardList().size(), 2u);
     EXPECT_TRUE(Card(card).isBatch);
     EXPECT_FALSE(Card(card).isDrag);
-    EXPECT_EQ(Card(card).GetDropPosNum(), 2);
+    EXPECT_EQ(Card(card).dropPosNum, 2);
     EXPECT_FALSE(card->Get<pf::Image>()->raycastTarget);
     EXPECT_FALSE(CardOf(card, "test").arrow->ActiveSelf());
     EXPECT_TRUE(IsFaceUp(card.get()));
@@ -219,18 +219,18 @@ TEST_F(DragDrop, AMissedDropGoesBackToItsPlace) {
         {"no slot at all", 1, [] {}, [] { return kNowhere; }},
         {"only over itself, named like its target", 2, [] {}, [] { return kNowhere; }},
         {"over another hand card named like its target", 1,
-         [&] { game->GetCardList()[2]->Get<pf::Image>()->raycastTarget = true; },
-         [&] { return ScreenOf(game->GetCardList()[2].get()); }},
+         [&] { game->Lists().GetCardList()[2]->Get<pf::Image>()->raycastTarget = true; },
+         [&] { return ScreenOf(game->Lists().GetCardList()[2].get()); }},
     };
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         Begin(0, 8);
         Hand({5, 6, 7});
         pf::NodeRef card = Arm(c.pos, 2);
         c.before();
         DragTo(card, c.at());
         EXPECT_FALSE(OnBoardList(card)) << c.what;
-        EXPECT_EQ(game->GetCardList().size(), 3u) << c.what;
+        EXPECT_EQ(game->Lists().GetCardList().size(), 3u) << c.what;
         EXPECT_FALSE(Card(card).isBatch) << c.what;
         EXPECT_TRUE(Near(card->AnchoredPosition(), ui->GetCardPosition(0, 5, c.pos))) << c.what;
         EXPECT_EQ(FaceOrder(card.get()), -10) << c.what;
@@ -252,7 +252,7 @@ TEST_F(DragDrop, WhereARejectedCardGoesDependsOnStateAndDeck) {
     };
     const Point released{0, -470};  // where kNowhere is on the board
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         Begin(c.deck, c.state);
         Hand({5, 6, 7});
         pf::NodeRef card = Arm(1, 2);
@@ -271,11 +271,11 @@ TEST_F(DragDrop, DefenceCardsAndValuelessCardsShowNoCountUp) {
     const Case cases[] = {{5, 1500, false, true}, {5, 1500, true, false}, {12, 0, false, false},
                           {27, 0, false, false},  {10, 800, false, false}, {5, -1, false, false}};
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         Begin(1, 12);
         Hand({c.index, 6});
         pf::NodeRef card = Arm(0, 3, c.atk);
-        Card(card).SetDef(c.def);
+        Card(card).isDef = c.def;
         DragToSlot(card, 3);
         ASSERT_TRUE(OnBoardList(card)) << c.index;
         Step(2);
@@ -291,8 +291,8 @@ TEST_F(DragDrop, TheThirdPlacementOfState8BindsTheScriptBlock) {
     Begin(0, 8);
     Hand({5, 6, 7, 8, 4});
     ui->SetPossibleBatchCount(3);
-    std::vector<pf::NodeRef> cards(game->GetCardList().begin(), game->GetCardList().begin() + 3);
-    ui->SetCardEnabled(true, {0, 1, 2}, {}, {1, 2, 3});
+    std::vector<pf::NodeRef> cards(game->Lists().GetCardList().begin(), game->Lists().GetCardList().begin() + 3);
+    ui->SetCardEnabled(true, {0, 1, 2}, {1, 2, 3});
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(popup->IsPopupActive()) << i;
         EXPECT_FALSE(game->IsCompletedBatchCard()) << i;
@@ -322,7 +322,7 @@ TEST_F(DragDrop, WhatCompletesAPlacementStep) {
         {12, 0, 1, 12, -1, -1, true}, {15, 0, 0, 15, -1, -1, false}, {15, 0, 2, 15, -1, -1, false},
     };
     for (const Case& c : cases) {
-        game->RemoveCards();
+        game->Lists().RemoveCards();
         popup->ClosePopup(-1);
         Begin(c.deck, c.state);
         Hand({5, 6, 7});
@@ -360,8 +360,8 @@ TEST_F(DragDrop, TheLastPlacementOfState58PromptsTheSpell) {
         EXPECT_EQ(Slot(0, s)->Get<pf::Button>()->ListenerCount(), 0) << s;
     }
     EXPECT_TRUE(popup->IsPopupActive());
-    ASSERT_EQ(game->GetTempObjList().size(), 1u);
-    const pf::NodeRef marker = game->GetTempObjList()[0];
+    ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
+    const pf::NodeRef marker = game->Lists().GetTempObjList()[0];
     EXPECT_EQ(marker->Parent(), popup->GetPopup()->FindPath("UI"));
     EXPECT_TRUE(Near(marker->AnchoredPosition(), ui->GetBatchCardPosition(0, 2) + Point{0, 15}));
     EXPECT_TRUE(spell->Get<pf::Image>()->raycastTarget);
@@ -374,8 +374,8 @@ TEST_F(DragDrop, TheLastPlacementOfState58PromptsTheSpell) {
     EXPECT_FALSE(marker) << "the marker stays after its touch";
     EXPECT_EQ(Effects(Slot(0, 2), "prefUseSpellEff"), 1);
     EXPECT_EQ(Sounds("spell"), 1);
-    ASSERT_EQ(game->GetCardGraveList().size(), 1u);
-    EXPECT_EQ(Card(game->GetCardGraveList()[0]).index, 24);
+    ASSERT_EQ(game->Lists().GetCardGraveList().size(), 1u);
+    EXPECT_EQ(Card(game->Lists().GetCardGraveList()[0]).index, 24);
     Step(29);
     EXPECT_EQ(game->GetStateNum(), 58);
     Step(1);
@@ -414,7 +414,7 @@ TEST_F(DragDrop, AnAutomationDragFromAHandCardToItsSlotSummonsIt) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0]["ok"], true) << answers[0].dump();
     EXPECT_TRUE(OnBoardList(card));
-    EXPECT_EQ(Card(card).GetDropPosNum(), 3);
+    EXPECT_EQ(Card(card).dropPosNum, 3);
 }
 
 // A card made touchable for a tap (a spell to play from the hand, a board card to release) is not
@@ -429,7 +429,7 @@ TEST_F(DragDrop, ACardTouchableForATapIsNotDragged) {
         pf::Button* b = c->Get<pf::Button>() ? c->Get<pf::Button>() : c->Add<pf::Button>();
         b->AddListener([&taps] { ++taps; });
     };
-    const pf::NodeRef spell = game->GetCardList()[0];
+    const pf::NodeRef spell = game->Lists().GetCardList()[0];
     const pf::NodeRef onBoard = BoardCard(0, 2);
     for (const pf::NodeRef& c : {spell, onBoard}) {
         armForTap(c);
@@ -440,5 +440,5 @@ TEST_F(DragDrop, ACardTouchableForATapIsNotDragged) {
     }
     EXPECT_EQ(taps, 2);
     EXPECT_EQ(Faults(), 0);
-    EXPECT_EQ(duel_test::IndicesOf(game->GetCardList()), (std::vector<int>{10, 13}));
+    EXPECT_EQ(duel_test::IndicesOf(game->Lists().GetCardList()), (std::vector<int>{10, 13}));
 }

@@ -22,8 +22,8 @@ Moves Listed(const Session& s) {
     Moves out;
     const ScGameManager& g = *s.game;
     const std::pair<const CardList*, std::pair<const char*, int>> lists[] = {
-        {&g.GetCardList(), {"hand", 0}}, {&g.GetComputerCardList(), {"hand", 1}},
-        {&g.GetCardBatchList(), {"board", 0}}, {&g.GetComputerCardBatchList(), {"board", 1}}};
+        {&g.Lists().GetCardList(), {"hand", 0}}, {&g.Lists().GetComputerCardList(), {"hand", 1}},
+        {&g.Lists().GetCardBatchList(), {"board", 0}}, {&g.Lists().GetComputerCardBatchList(), {"board", 1}}};
     for (const auto& [list, to] : lists)
         for (const auto& c : *list) out.emplace_back(CardOf(c, "trace test").index, to.first, to.second);
     return out;

@@ -29,28 +29,28 @@ long FramesBetween(const pf::Engine& e, int from, int to) {
 
 // The marker last added to the temporary objects (the one a prompt just made).
 pf::NodeRef LastMarker(Session& s) {
-    EXPECT_FALSE(s.game->GetTempObjList().empty());
-    return s.game->GetTempObjList().empty() ? pf::NodeRef() : s.game->GetTempObjList().back();
+    EXPECT_FALSE(s.game->Lists().GetTempObjList().empty());
+    return s.game->Lists().GetTempObjList().empty() ? pf::NodeRef() : s.game->Lists().GetTempObjList().back();
 }
 
 pf::NodeRef BoardCard(Session& s, int player, int index) {
-    CardList& l = s.game->BoardOf(player);
-    const int p = s.game->GetFindIndexToList(l, index);
+    CardList& l = s.game->Lists().BoardOf(player);
+    const int p = s.game->Lists().GetFindIndexToList(l, index);
     EXPECT_GE(p, 0) << "no card " << index << " on the board of player " << player;
     return p < 0 ? pf::NodeRef() : l[size_t(p)];
 }
 
 pf::NodeRef HandCard(Session& s, int index) {
-    const int p = s.game->GetFindIndexToList(s.game->GetCardList(), index);
+    const int p = s.game->Lists().GetFindIndexToList(s.game->Lists().GetCardList(), index);
     EXPECT_GE(p, 0) << "no card " << index << " in the hand";
-    return p < 0 ? pf::NodeRef() : s.game->GetCardList()[size_t(p)];
+    return p < 0 ? pf::NodeRef() : s.game->Lists().GetCardList()[size_t(p)];
 }
 
 std::string ValueText(const pf::NodeRef& card) { return CardPart(card.get(), "txAtk")->Get<pf::Text>()->text; }
 
 // The enlarged card of a lesson shows `card`.
 void ExpectLessonCard(Session& s, int card) {
-    EXPECT_EQ(s.popup->GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.M().assets->GetPrefSpCard(card)->name)
+    EXPECT_EQ(s.popup->GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.Assets().GetPrefSpCard(card)->name)
         << "state " << s.game->GetStateNum();
 }
 
@@ -68,7 +68,7 @@ void DrawToFive(Session& s, const Cards& handAfter) {
     EXPECT_FALSE(marker) << "the deck marker goes with the touch";
     s.Tap("PlayerDeck");  // a second touch draws nothing more
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 120);
-    EXPECT_EQ(IndicesOf(s.game->GetCardList()), handAfter);
+    EXPECT_EQ(IndicesOf(s.game->Lists().GetCardList()), handAfter);
 }
 
 void PlayDeck0(Session& s) {
@@ -78,16 +78,16 @@ void PlayDeck0(Session& s) {
 
     // State 9: the computer's turn; it draws card 18 after 5 s.
     s.WaitFor({{"state", 10}}, 160);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (Cards{24, 22, 20, 18, 18}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (Cards{24, 22, 20, 18, 18}));
     EXPECT_EQ(FramesBetween(s.engine, 9, 10), 150);
     EXPECT_EQ(ShowFramesInState(s.engine, 9, ScConst::POPUP_PLAYER_TURN), std::vector<long>{30});
 
     // State 10: three summons onto slots 8, 7, 6.
     s.TouchThrough(7);
     s.WaitFor({{"state", 11}}, 160);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardBatchList()), (Cards{20, 18, 18}));
-    EXPECT_EQ(SlotsOf(gm.GetComputerCardBatchList()), (Cards{8, 7, 6}));
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (Cards{24, 22}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (Cards{20, 18, 18}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), (Cards{8, 7, 6}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (Cards{24, 22}));
 
     // State 11: the battle banner at once, the attack lesson 1.5 s later, three attacks.
     EXPECT_EQ(pm.ShownTypes(), std::vector<int>{ScConst::POPUP_PHASE});
@@ -96,8 +96,8 @@ void PlayDeck0(Session& s) {
     s.WaitFor({{"state", 12}}, 120);
     EXPECT_EQ(ui.GetHaveLP(0), 7000);
     EXPECT_EQ(ui.GetHaveLP(1), 8000);
-    EXPECT_TRUE(gm.GetCardBatchList().empty());
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (Cards{7, 6, 5}));
+    EXPECT_TRUE(gm.Lists().GetCardBatchList().empty());
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{7, 6, 5}));
 
     // State 12: the draw to five; block 10's touch moves on.
     s.TouchThrough(9);
@@ -120,8 +120,8 @@ void PlayDeck0(Session& s) {
     s.Step(1);
     EXPECT_EQ(DragArrowedCards(s), 2);
     EXPECT_EQ(gm.GetStateNum(), 16);
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), (Cards{8, 4}));
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), (Cards{2, 3}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (Cards{8, 4}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (Cards{2, 3}));
 
     // State 16: release card 8 on slot 2 for the advance summon of card 2.
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 90);
@@ -134,9 +134,9 @@ void PlayDeck0(Session& s) {
     s.Step(1);
     EXPECT_FALSE(marker) << "the release marker goes with the release";
     s.WaitFor({{"state", 17}}, 90);
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), (Cards{4, 2}));
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), (Cards{3, 2}));
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (Cards{7, 6, 5, 8}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (Cards{4, 2}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (Cards{3, 2}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{7, 6, 5, 8}));
 
     // State 17: the spell card, touched where its marker shows.
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 90);
@@ -153,8 +153,8 @@ void PlayDeck0(Session& s) {
     // State 18: the spell raises card 2 to 3000, then it and its cost go to the graveyard.
     s.WaitFor({{"state", 19}}, 200);
     EXPECT_EQ(FramesBetween(s.engine, 18, 19), 180);
-    EXPECT_TRUE(gm.GetCardList().empty());
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (Cards{7, 6, 5, 8, 10, 13}));
+    EXPECT_TRUE(gm.Lists().GetCardList().empty());
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{7, 6, 5, 8, 10, 13}));
     EXPECT_EQ(ValueText(BoardCard(s, 0, 2)), "ATK 3000");
 
     // State 19: two attacks, in the order the player likes.
@@ -166,9 +166,9 @@ void PlayDeck0(Session& s) {
     }
     s.WaitFor({{"state", 20}}, 30);
     EXPECT_EQ(ui.GetHaveLP(1), 6100);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardBatchList()), (Cards{18}));
-    EXPECT_EQ(SlotsOf(gm.GetComputerCardBatchList()), (Cards{7}));
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardGraveList()), (Cards{20, 18}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (Cards{18}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), (Cards{7}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardGraveList()), (Cards{20, 18}));
 
     // State 20: the value returns to 2000; the end phase.
     s.WaitFor({{"state", 21}}, 120);
@@ -178,23 +178,23 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(17);
     EXPECT_EQ(ShowFramesInState(s.engine, 21, ScConst::POPUP_SCRIPT), std::vector<long>{240});
     s.WaitFor({{"state", 22}}, 70);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (Cards{24, 22, 21, 23, 16}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (Cards{24, 22, 21, 23, 16}));
 
     // State 22: the powerful spell; block 19's touch discards the computer's hand.
     s.TouchThrough(18);
     TouchOnce(s);
     s.WaitFor({{"state", 23}}, 70);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (Cards{16}));
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardBatchList()), (Cards{18, 24}));
-    EXPECT_EQ(SlotsOf(gm.GetComputerCardBatchList()), (Cards{7, 2}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (Cards{16}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (Cards{18, 24}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), (Cards{7, 2}));
 
     // State 23: every monster destroyed.
     s.TouchThrough(20);
     EXPECT_EQ(ShowFramesInState(s.engine, 23, ScConst::POPUP_SCRIPT), std::vector<long>{150});
-    EXPECT_TRUE(gm.GetCardBatchList().empty());
-    EXPECT_TRUE(gm.GetComputerCardBatchList().empty());
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (Cards{7, 6, 5, 8, 10, 13, 4, 2}));
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardGraveList()), (Cards{20, 18, 22, 21, 23, 24, 18}));
+    EXPECT_TRUE(gm.Lists().GetCardBatchList().empty());
+    EXPECT_TRUE(gm.Lists().GetComputerCardBatchList().empty());
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{7, 6, 5, 8, 10, 13, 4, 2}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardGraveList()), (Cards{20, 18, 22, 21, 23, 24, 18}));
 }
 
 void PlayDeck1(Session& s) {
@@ -213,8 +213,8 @@ void PlayDeck1(Session& s) {
     TapCard(s, defender);
     EXPECT_EQ(gm.GetStateNum(), 10);
     EXPECT_FALSE(marker);
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), (Cards{18, 21, 23}));
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), (Cards{1, 2, 3}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (Cards{18, 21, 23}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (Cards{1, 2, 3}));
     EXPECT_FALSE(IsFaceUp(defender.get()));
 
     // State 10: the end of the first turn.
@@ -224,26 +224,26 @@ void PlayDeck1(Session& s) {
     // State 11: the computer's turn; it draws card 6.
     s.WaitFor({{"state", 12}}, 160);
     EXPECT_EQ(FramesBetween(s.engine, 11, 12), 150);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (Cards{10, 1, 2, 8, 6}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (Cards{10, 1, 2, 8, 6}));
 
     // State 12: two summons onto slots 7 and 6.
     s.TouchThrough(8);
     s.WaitFor({{"state", 13}}, 100);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardBatchList()), (Cards{8, 6}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (Cards{8, 6}));
 
     // State 13: card 8 released, card 2 advance-summoned onto slot 7.
     s.TouchThrough(9);
     s.WaitFor({{"state", 14}}, 120);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardBatchList()), (Cards{6, 2}));
-    EXPECT_EQ(SlotsOf(gm.GetComputerCardBatchList()), (Cards{6, 7}));
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardGraveList()), (Cards{8}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (Cards{6, 2}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), (Cards{6, 7}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardGraveList()), (Cards{8}));
 
     // State 14: card 2 attacks slot 1 for 500; the lesson at 5 s.
     s.TouchThrough(10);
     EXPECT_EQ(ShowFramesInState(s.engine, 14, ScConst::POPUP_SCRIPT), std::vector<long>{150});
     EXPECT_EQ(ui.GetHaveLP(0), 7500);
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), (Cards{21, 23}));
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (Cards{18}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (Cards{21, 23}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{18}));
     EXPECT_EQ(gm.GetStateNum(), 15);
 
     // State 15: the attack on the face-down card is blocked: it turns face up at 1.2 s.
@@ -284,9 +284,9 @@ void PlayDeck1(Session& s) {
     EXPECT_FALSE(marker);
     TapCard(s, defender);  // the released card no longer answers from the graveyard
     s.WaitFor({{"state", 22}}, 70);
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), (Cards{21, 16}));
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), (Cards{2, 3}));
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (Cards{18, 23}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (Cards{21, 16}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (Cards{2, 3}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{18, 23}));
 
     // State 22: card 21 released for card 15.
     s.TouchThrough(19);
@@ -297,10 +297,10 @@ void PlayDeck1(Session& s) {
     EXPECT_FALSE(marker);
     TapCard(s, released);
     s.WaitFor({{"state", 23}}, 70);
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), (Cards{16, 15}));
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), (Cards{3, 2}));
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (Cards{18, 23, 21}));
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (Cards{19, 25, 27}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (Cards{16, 15}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (Cards{3, 2}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{18, 23, 21}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (Cards{19, 25, 27}));
 
     // State 23: card 15's effect: discarding card 19 weakens the opponent's card 2.
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 90);
@@ -317,8 +317,8 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(ValueText(weakened), "ATK 1300");
     EXPECT_EQ(CardPart(weakened.get(), "txAtk")->Get<pf::Text>()->color, pf::Color::Blue());
     s.WaitFor({{"state", 24}}, 30);
-    EXPECT_EQ(IndicesOf(gm.GetCardGraveList()), (Cards{18, 23, 21, 19}));
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (Cards{25, 27}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{18, 23, 21, 19}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (Cards{25, 27}));
 }
 
 class Walk09To23 : public ::testing::TestWithParam<int> {};

@@ -58,18 +58,18 @@ void PlayDeck0(Session& s) {
     ScUIManager& ui = *s.ui;
     ScPopupManager& pm = *s.popup;
     const int lp0 = ui.GetHaveLP(0), lp1 = ui.GetHaveLP(1);
-    const std::vector<int> grave = IndicesOf(gm.GetCardGraveList());
-    const std::vector<int> computerGraveBefore = IndicesOf(gm.GetComputerCardGraveList());
+    const std::vector<int> grave = IndicesOf(gm.Lists().GetCardGraveList());
+    const std::vector<int> computerGraveBefore = IndicesOf(gm.Lists().GetComputerCardGraveList());
     const long eighteens = std::count(computerGraveBefore.begin(), computerGraveBefore.end(), 18);
 
     // State 24: card 18 comes back from the computer's graveyard onto slot 7, in defence position.
     s.TouchThrough(21);
     EXPECT_FALSE(pm.IsPopupActive());
     s.Step(50);
-    ASSERT_EQ(IndicesOf(gm.GetComputerCardBatchList()), std::vector<int>{18});
-    EXPECT_EQ(SlotsOf(gm.GetComputerCardBatchList()), std::vector<int>{7});
-    EXPECT_TRUE(CardOf(gm.GetComputerCardBatchList()[0], "walk").isDef);
-    const std::vector<int> computerGrave = IndicesOf(gm.GetComputerCardGraveList());
+    ASSERT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), std::vector<int>{18});
+    EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), std::vector<int>{7});
+    EXPECT_TRUE(CardOf(gm.Lists().GetComputerCardBatchList()[0], "walk").isDef);
+    const std::vector<int> computerGrave = IndicesOf(gm.Lists().GetComputerCardGraveList());
     EXPECT_EQ(std::count(computerGrave.begin(), computerGrave.end(), 18), std::max(0L, eighteens - 1))
         << "the revived card left the graveyard";
     s.WaitFor({{"state", 25}}, 120);
@@ -79,13 +79,13 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(22);
     s.WaitFor({{"state", 26}}, 120);
     EXPECT_EQ(FramesAfterEndStep(s.engine, 25), 105);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardBatchList()), std::vector<int>{16});
-    EXPECT_EQ(SlotsOf(gm.GetComputerCardBatchList()), std::vector<int>{7});
-    EXPECT_EQ(Gained(gm.GetComputerCardGraveList(), computerGrave), std::vector<int>{18});
-    EXPECT_TRUE(gm.GetComputerCardList().empty());
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), std::vector<int>{16});
+    EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), std::vector<int>{7});
+    EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), std::vector<int>{18});
+    EXPECT_TRUE(gm.Lists().GetComputerCardList().empty());
 
     // State 26: nothing waits for the player; the arrow at 1.5 s, the direct attack from 3 s.
-    pf::NodeRef attacker = gm.GetComputerCardBatchList()[0];
+    pf::NodeRef attacker = gm.Lists().GetComputerCardBatchList()[0];
     s.Step(44);
     EXPECT_FALSE(ArrowShown(attacker));
     s.Step(1);
@@ -100,7 +100,7 @@ void PlayDeck0(Session& s) {
     s.WaitFor({{"state", 29}}, 400);
     EXPECT_EQ(FramesIn(s.engine, 27), 90);
     EXPECT_EQ(FramesIn(s.engine, 28), 270);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{0, 1, 9, 5, 12}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{0, 1, 9, 5, 12}));
 
     // State 29: card 12 enlarged, then set face down on slot 7.
     s.TouchThrough(24);
@@ -109,9 +109,9 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(25);
     EXPECT_EQ(DragArrowedCards(s), 1);
     s.WaitFor({{"state", 30}}, 10);
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), std::vector<int>{12});
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), std::vector<int>{7});
-    EXPECT_FALSE(IsFaceUp(gm.GetCardBatchList()[0].get()));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), std::vector<int>{12});
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), std::vector<int>{7});
+    EXPECT_FALSE(IsFaceUp(gm.Lists().GetCardBatchList()[0].get()));
 
     // State 30: the effect monster lesson; the last line of block 26 moves on.
     s.TouchThrough(26);
@@ -123,9 +123,9 @@ void PlayDeck0(Session& s) {
     s.Step(10);  // the hand closes up to four places
     EXPECT_EQ(DragArrowedCards(s), 2);
     s.WaitFor({{"state", 32}}, 10);
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), (std::vector<int>{12, 9, 5}));
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), (std::vector<int>{7, 2, 3}));
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{0, 1}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (std::vector<int>{12, 9, 5}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (std::vector<int>{7, 2, 3}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{0, 1}));
 
     // State 32: card 5's effect from slot 3: hand card 1 discarded, card 4 drawn.
     s.TouchThrough(28);
@@ -133,46 +133,46 @@ void PlayDeck0(Session& s) {
     TapSlot(s, 0, 3);
     EXPECT_EQ(ShownMarkers(s), 0);  // the marker went with the touch
     s.WaitFor({{"state", 33}}, 150);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{0, 4}));
-    EXPECT_EQ(Gained(gm.GetCardGraveList(), grave), std::vector<int>{1});
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{0, 4}));
+    EXPECT_EQ(Gained(gm.Lists().GetCardGraveList(), grave), std::vector<int>{1});
 
     // State 33: card 0 enlarged; slots 3 then 2 released, each taking its own marker.
     s.TouchThrough(29);
     ASSERT_EQ(ShownMarkers(s), 2);
-    const pf::NodeRef overSlot2 = gm.GetTempObjList()[gm.GetTempObjList().size() - 2];
+    const pf::NodeRef overSlot2 = gm.Lists().GetTempObjList()[gm.Lists().GetTempObjList().size() - 2];
     TapSlot(s, 0, 3);
     EXPECT_EQ(ShownMarkers(s), 1);
     EXPECT_TRUE(overSlot2);  // only slot 3's own marker went
     EXPECT_EQ(gm.GetStateNum(), 33);
     TapSlot(s, 0, 2);
     EXPECT_EQ(gm.GetStateNum(), 34);
-    EXPECT_EQ(Gained(gm.GetCardGraveList(), grave), (std::vector<int>{1, 5, 9}));
+    EXPECT_EQ(Gained(gm.Lists().GetCardGraveList(), grave), (std::vector<int>{1, 5, 9}));
 
     // State 34: card 0 special summoned to slot 2; its effect sends card 3 from the deck to the
     // graveyard under the cut-in.
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), (std::vector<int>{12, 0}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (std::vector<int>{12, 0}));
     s.TouchThrough(30);
     TapSlot(s, 0, 2);
     EXPECT_EQ(pm.ShownTypes(), std::vector<int>{ScConst::POPUP_CUT_IN});
     s.WaitFor({{"state", 35}}, 200);
-    EXPECT_EQ(Gained(gm.GetCardGraveList(), grave), (std::vector<int>{1, 5, 9, 3}));
+    EXPECT_EQ(Gained(gm.Lists().GetCardGraveList(), grave), (std::vector<int>{1, 5, 9, 3}));
 
     // State 35: the six attributes on the scale-up popup; its touch raises card 0 and moves on.
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), std::vector<int>{4});
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), std::vector<int>{4});
     s.TouchThrough(31);
-    EXPECT_EQ(std::count_if(gm.GetTempObjList().begin(), gm.GetTempObjList().end(), [](const pf::NodeRef& n) { return bool(n); }), 6);
+    EXPECT_EQ(std::count_if(gm.Lists().GetTempObjList().begin(), gm.Lists().GetTempObjList().end(), [](const pf::NodeRef& n) { return bool(n); }), 6);
     s.Step(20);
     s.Tap("ScaleUp");
     EXPECT_EQ(gm.GetStateNum(), 36);
     s.Step(40);
-    pf::NodeRef card0 = gm.GetCardBatchList()[1];
+    pf::NodeRef card0 = gm.Lists().GetCardBatchList()[1];
     EXPECT_EQ(CardPart(card0.get(), "txAtk")->Get<pf::Text>()->text, "ATK 3900");
 
     // State 36: card 4 alone is released and dragged onto slot 1.
     s.TouchThrough(32);
     EXPECT_EQ(DragArrowedCards(s), 1);
     s.WaitFor({{"state", 37}}, 10);
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), (std::vector<int>{7, 2, 1}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (std::vector<int>{7, 2, 1}));
 
     // State 37: the banner, then card 0 destroys card 16 and card 4 attacks directly.
     s.Step(int(89 - FramesSinceEntry(s, 37)));
@@ -182,8 +182,8 @@ void PlayDeck0(Session& s) {
     TapSlot(s, 0, 2);
     s.Step(40);
     EXPECT_EQ(ui.GetHaveLP(1), lp1 - 1800);
-    EXPECT_TRUE(gm.GetComputerCardBatchList().empty());
-    EXPECT_EQ(Gained(gm.GetComputerCardGraveList(), computerGrave), (std::vector<int>{18, 16}));
+    EXPECT_TRUE(gm.Lists().GetComputerCardBatchList().empty());
+    EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), (std::vector<int>{18, 16}));
     TapSlot(s, 0, 1);
     s.WaitFor({{"state", 38}}, 60);
     EXPECT_EQ(ui.GetHaveLP(1), lp1 - 3300);
@@ -193,7 +193,7 @@ void PlayDeck0(Session& s) {
     s.WaitFor({{"state", 39}}, 70);
     EXPECT_EQ(FramesAfterEndStep(s.engine, 38), 60);
     EXPECT_EQ(CardPart(card0.get(), "txAtk")->Get<pf::Text>()->text, "ATK 2100");
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), (std::vector<int>{12, 0, 4}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (std::vector<int>{12, 0, 4}));
     EXPECT_EQ(ui.GetHaveLP(0), lp0 - 2100);
 }
 
@@ -202,25 +202,25 @@ void PlayDeck1(Session& s) {
     ScUIManager& ui = *s.ui;
     ScPopupManager& pm = *s.popup;
     const int lp0 = ui.GetHaveLP(0), lp1 = ui.GetHaveLP(1);
-    const std::vector<int> grave = IndicesOf(gm.GetCardGraveList());
-    const std::vector<int> computerGrave = IndicesOf(gm.GetComputerCardGraveList());
+    const std::vector<int> grave = IndicesOf(gm.Lists().GetCardGraveList());
+    const std::vector<int> computerGrave = IndicesOf(gm.Lists().GetComputerCardGraveList());
 
     // State 24: the trap card 27 set on slot 7; dropped elsewhere first, it goes back to its place
     // in the two-card hand.
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{25, 27}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{25, 27}));
     s.TouchThrough(21);
-    pf::NodeRef trap = gm.GetCardList()[1];
+    pf::NodeRef trap = gm.Lists().GetCardList()[1];
     s.Drag(Centre(s.engine, *trap), Centre(s.engine, *ui.GetBatchCard(0, 6)));
     EXPECT_EQ(s.PlaceOf(trap), ui.GetCardPosition(0, 2, 1));
     EXPECT_TRUE(ArrowShown(trap));
     EXPECT_EQ(DragArrowedCards(s), 1);
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), (std::vector<int>{3, 2, 7}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (std::vector<int>{3, 2, 7}));
     TouchOnce(s, 22);
     EXPECT_EQ(gm.GetStateNum(), 24);
     s.WaitFor({{"state", 25}}, 2);
 
     // State 25: the battle banner at once, the arrow two seconds later; card 16 attacks slot 6.
-    pf::NodeRef card16 = gm.GetCardBatchList()[0];
+    pf::NodeRef card16 = gm.Lists().GetCardBatchList()[0];
     s.Step(int(59 - FramesSinceEntry(s, 25)));
     EXPECT_FALSE(ArrowShown(card16));
     EXPECT_TRUE(pm.IsPopupActive());
@@ -235,44 +235,44 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(gm.GetStateNum(), 25);
     s.WaitFor({{"state", 26}}, 40);
     EXPECT_EQ(ui.GetHaveLP(1), lp1 - 1000);
-    EXPECT_EQ(Gained(gm.GetComputerCardGraveList(), computerGrave), std::vector<int>{6});
+    EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), std::vector<int>{6});
 
     // State 26: card 15 attacks the computer's slot 7.
     s.Step(2);
-    EXPECT_TRUE(ArrowShown(gm.GetCardBatchList()[1]));
+    EXPECT_TRUE(ArrowShown(gm.Lists().GetCardBatchList()[1]));
     TapSlot(s, 0, 2);
     s.WaitFor({{"state", 27}}, 40);
     EXPECT_EQ(ui.GetHaveLP(1), lp1 - 1200);
-    EXPECT_EQ(Gained(gm.GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2}));
-    EXPECT_TRUE(gm.GetComputerCardBatchList().empty());
+    EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2}));
+    EXPECT_TRUE(gm.Lists().GetComputerCardBatchList().empty());
 
     // States 27 and 28: the end phase, the computer's turn and its three cards.
     s.WaitFor({{"state", 29}}, 450);
     EXPECT_EQ(FramesIn(s.engine, 27), 90);
     EXPECT_EQ(FramesIn(s.engine, 28), 330);
     EXPECT_TRUE(ui.GetComputerTurn()->ActiveSelf());
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (std::vector<int>{10, 1, 7, 9, 4}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (std::vector<int>{10, 1, 7, 9, 4}));
 
     // State 29: cards 7, 9, 4 summoned onto slots 8, 7, 6.
     s.TouchThrough(23);
     s.Step(170);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardBatchList()), (std::vector<int>{7, 9, 4}));
-    EXPECT_EQ(SlotsOf(gm.GetComputerCardBatchList()), (std::vector<int>{8, 7, 6}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (std::vector<int>{7, 9, 4}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), (std::vector<int>{8, 7, 6}));
     s.WaitFor({{"state", 30}}, 20);
     EXPECT_EQ(FramesAfterEndStep(s.engine, 29), 180);
 
     // State 30: card 9 released, card 1 advance summoned onto slot 7.
     s.WaitFor({{"state", 31}}, 120);
     EXPECT_EQ(FramesIn(s.engine, 30), 105);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardBatchList()), (std::vector<int>{7, 4, 1}));
-    EXPECT_EQ(SlotsOf(gm.GetComputerCardBatchList()), (std::vector<int>{8, 6, 7}));
-    EXPECT_EQ(Gained(gm.GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2, 9}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (std::vector<int>{7, 4, 1}));
+    EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), (std::vector<int>{8, 6, 7}));
+    EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2, 9}));
 
     // State 31: the computer's spell costs its last hand card.
     s.TouchThrough(24);
     EXPECT_EQ(gm.GetStateNum(), 32);
-    EXPECT_TRUE(gm.GetComputerCardList().empty());
-    EXPECT_EQ(Gained(gm.GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2, 9, 10}));
+    EXPECT_TRUE(gm.Lists().GetComputerCardList().empty());
+    EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2, 9, 10}));
 
     // State 32: card 16 framed on screen, then turned to defence position.
     ASSERT_EQ(ShownMarkers(s), 1);
@@ -283,7 +283,7 @@ void PlayDeck1(Session& s) {
 
     // State 33: card 1 destroys the defence card; no life points are lost.
     s.TouchThrough(25);
-    EXPECT_EQ(Gained(gm.GetCardGraveList(), grave), std::vector<int>{16});
+    EXPECT_EQ(Gained(gm.Lists().GetCardGraveList(), grave), std::vector<int>{16});
     EXPECT_EQ(ui.GetHaveLP(0), lp0);
     EXPECT_EQ(gm.GetStateNum(), 34);
 
@@ -293,31 +293,31 @@ void PlayDeck1(Session& s) {
     EXPECT_TRUE(IsFaceUp(trap.get()));
     EXPECT_EQ(ShownMarkers(s), 0);
     s.TouchThrough(26);
-    EXPECT_EQ(Gained(gm.GetCardGraveList(), grave), (std::vector<int>{16, 25}));
+    EXPECT_EQ(Gained(gm.Lists().GetCardGraveList(), grave), (std::vector<int>{16, 25}));
     EXPECT_EQ(gm.GetStateNum(), 35);
 
     // State 35: its target, the computer's card 4 on slot 6; a second touch does nothing.
     TapSlot(s, 1, 6);
     TapSlot(s, 1, 6);
-    EXPECT_EQ(Gained(gm.GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2, 9, 10, 4}));
+    EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2, 9, 10, 4}));
     s.WaitFor({{"state", 36}}, 40);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardBatchList()), (std::vector<int>{7, 1}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (std::vector<int>{7, 1}));
 
     // State 36: the used trap leaves the field; the end phase.
     s.TouchThrough(27);
     s.WaitFor({{"state", 37}}, 130);
     EXPECT_EQ(FramesAfterEndStep(s.engine, 36), 120);
-    EXPECT_EQ(Gained(gm.GetCardGraveList(), grave), (std::vector<int>{16, 25, 27}));
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), std::vector<int>{15});
+    EXPECT_EQ(Gained(gm.Lists().GetCardGraveList(), grave), (std::vector<int>{16, 25, 27}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), std::vector<int>{15});
 
     // State 37: the player's turn 5 and its five cards, whatever the player touches.
     TapSlot(s, 0, 2);
     s.WaitFor({{"state", 38}}, 280);
     EXPECT_EQ(FramesIn(s.engine, 37), 270);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{19, 17, 14, 18, 23}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{19, 17, 14, 18, 23}));
 
     // State 38: card 14 enlarged from the middle of the hand; the hand cards stand square.
-    for (const auto& c : gm.GetCardList()) {
+    for (const auto& c : gm.Lists().GetCardList()) {
         EXPECT_EQ(CardPart(c.get(), "imgCard")->LocalScale(), (pf::Vec3{1, 1, 1}));
         EXPECT_EQ(CardPart(c.get(), "imgCard")->LocalEulerRead(), (pf::Vec3{0, 0, 0}));
     }

@@ -72,36 +72,36 @@ std::vector<std::string> Minus(const std::multiset<std::string>& a, const std::m
 // ---- Deck 0: the computer's sixth turn, the player's seventh, the victory ----
 
 void PlayDeck0(Session& s) {
-    const size_t graveAt = s.game->GetCardGraveList().size();
-    const size_t computerGraveAt = s.game->GetComputerCardGraveList().size();
+    const size_t graveAt = s.game->Lists().GetCardGraveList().size();
+    const size_t computerGraveAt = s.game->Lists().GetComputerCardGraveList().size();
     ScGameManager& gm = *s.game;
     ScPopupManager& pm = *s.popup;
 
     // 39: the computer's old hand goes, five new cards are dealt.
     WaitState(s, 40, 360);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (std::vector<int>{20, 18, 19, 14, 21}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (std::vector<int>{20, 18, 19, 14, 21}));
     EXPECT_EQ(ShowFramesInState(s.engine, 39, ScConst::POPUP_PLAYER_TURN), std::vector<long>{30});
     EXPECT_EQ(ShowFramesInState(s.engine, 39, ScConst::POPUP_PHASE), (std::vector<long>{105, 270}));
 
     // 40: three monsters summoned onto slots 8, 7, 6.
     s.TouchThrough(34);
     WaitState(s, 41, 240);
-    EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{20, 8}, {18, 7}, {19, 6}}));
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (std::vector<int>{14, 21}));
+    EXPECT_EQ(Placed(gm.Lists().GetComputerCardBatchList()), (Board{{20, 8}, {18, 7}, {19, 6}}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (std::vector<int>{14, 21}));
 
     // 41: two released, card 14 special summoned onto slot 7.
     s.TouchThrough(35);
     WaitState(s, 42, 240);
-    EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{19, 6}, {14, 7}}));
-    EXPECT_EQ(Since(gm.GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{20, 18}));
+    EXPECT_EQ(Placed(gm.Lists().GetComputerCardBatchList()), (Board{{19, 6}, {14, 7}}));
+    EXPECT_EQ(Since(gm.Lists().GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{20, 18}));
 
     // 42: card 21 onto slot 8, then the spell of 43 mills card 26.
     s.TouchThrough(36);
     WaitState(s, 43, 120);
-    EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{19, 6}, {14, 7}, {21, 8}}));
+    EXPECT_EQ(Placed(gm.Lists().GetComputerCardBatchList()), (Board{{19, 6}, {14, 7}, {21, 8}}));
     s.TouchThrough(37);
     EXPECT_EQ(gm.GetStateNum(), 44);
-    EXPECT_EQ(Since(gm.GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{20, 18, 26}));
+    EXPECT_EQ(Since(gm.Lists().GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{20, 18, 26}));
 
     // 44: the battle phase; the player answers by touching the set trap on slot 7.
     s.TouchThrough(38);
@@ -109,21 +109,21 @@ void PlayDeck0(Session& s) {
     TapWhenArmed(s, 7);
     EXPECT_EQ(gm.GetStateNum(), 45);
     EXPECT_EQ(ShownMarkers(s), 0);
-    EXPECT_TRUE(IsFaceUp(s.game->GetCardBatchList()[2].get()));
+    EXPECT_TRUE(IsFaceUp(s.game->Lists().GetCardBatchList()[2].get()));
 
     // 45: the trap destroys the computer's three monsters.
     s.TouchThrough(39);
     s.TouchThrough(40);
     EXPECT_EQ(gm.GetStateNum(), 46);
-    EXPECT_TRUE(gm.GetComputerCardBatchList().empty());
-    EXPECT_EQ(Since(gm.GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{20, 18, 26, 19, 14, 21}));
+    EXPECT_TRUE(gm.Lists().GetComputerCardBatchList().empty());
+    EXPECT_EQ(Since(gm.Lists().GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{20, 18, 26, 19, 14, 21}));
 
     // 46: the spent trap leaves; 47: the player's last turn, five cards drawn.
     WaitState(s, 47, 120);
-    EXPECT_EQ(Placed(gm.GetCardBatchList()), (Board{{0, 2}, {4, 1}}));
-    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), std::vector<int>{12});
+    EXPECT_EQ(Placed(gm.Lists().GetCardBatchList()), (Board{{0, 2}, {4, 1}}));
+    EXPECT_EQ(Since(gm.Lists().GetCardGraveList(), graveAt), std::vector<int>{12});
     WaitState(s, 48, 330);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{5, 6, 7, 8, 9}));
 
     // 48: two direct attacks by touch, slot 1 then slot 2.
     s.TouchThrough(41);
@@ -141,8 +141,8 @@ void PlayDeck0(Session& s) {
 // ---- Deck 1: the player's fifth turn, the computer's sixth, the player's seventh, the victory ----
 
 void PlayDeck1(Session& s) {
-    const size_t graveAt = s.game->GetCardGraveList().size();
-    const size_t computerGraveAt = s.game->GetComputerCardGraveList().size();
+    const size_t graveAt = s.game->Lists().GetCardGraveList().size();
+    const size_t computerGraveAt = s.game->Lists().GetComputerCardGraveList().size();
     const int computerLp = s.ui->GetHaveLP(1);
     ScGameManager& gm = *s.game;
     ScPopupManager& pm = *s.popup;
@@ -153,7 +153,7 @@ void PlayDeck1(Session& s) {
     s.Step(2);
     EXPECT_EQ(DragArrowedCards(s), 2);
     WaitState(s, 40, 10);
-    EXPECT_EQ(Placed(gm.GetCardBatchList()), (Board{{15, 2}, {18, 1}, {23, 3}}));
+    EXPECT_EQ(Placed(gm.Lists().GetCardBatchList()), (Board{{15, 2}, {18, 1}, {23, 3}}));
 
     // 40: both released for the advance summon; each marker goes with its own touch.
     s.TouchThrough(29);
@@ -162,15 +162,15 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(ShownMarkers(s), 1);
     TapWhenArmed(s, 1);
     EXPECT_EQ(gm.GetStateNum(), 41);
-    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), (std::vector<int>{23, 18}));
+    EXPECT_EQ(Since(gm.Lists().GetCardGraveList(), graveAt), (std::vector<int>{23, 18}));
 
     // 41: card 14 special summoned onto slot 3; 42: its effect mills card 22.
     s.TouchThrough(30);
     EXPECT_EQ(gm.GetStateNum(), 42);
-    EXPECT_EQ(Placed(gm.GetCardBatchList()), (Board{{15, 2}, {14, 3}}));
+    EXPECT_EQ(Placed(gm.Lists().GetCardBatchList()), (Board{{15, 2}, {14, 3}}));
     TapWhenArmed(s, 3);
     WaitState(s, 43, 100);
-    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), (std::vector<int>{23, 18, 22}));
+    EXPECT_EQ(Since(gm.Lists().GetCardGraveList(), graveAt), (std::vector<int>{23, 18, 22}));
 
     // 43: card 19 dragged onto slot 1; 44: its effect discards card 17.
     s.TouchThrough(31);
@@ -179,71 +179,71 @@ void PlayDeck1(Session& s) {
     TapWhenArmed(s, 1);
     s.TouchThrough(32);
     WaitState(s, 45, 100);
-    EXPECT_TRUE(gm.GetCardList().empty());
-    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), (std::vector<int>{23, 18, 22, 17}));
+    EXPECT_TRUE(gm.Lists().GetCardList().empty());
+    EXPECT_EQ(Since(gm.Lists().GetCardGraveList(), graveAt), (std::vector<int>{23, 18, 22, 17}));
 
     // 45: five attacks, each armed when the one before has ended; touched as soon as armed.
     s.TouchThrough(33);
     for (int slot : {3, 3, 2, 1, 1}) TapWhenArmed(s, slot, 100);
     WaitState(s, 46, 60);
     EXPECT_EQ(s.ui->GetHaveLP(1), computerLp - 1500 - 900 - 1500 - 1000 - 1000);
-    EXPECT_TRUE(gm.GetComputerCardBatchList().empty());
+    EXPECT_TRUE(gm.Lists().GetComputerCardBatchList().empty());
 
     // 46 to 53: the computer's sixth turn.
     s.TouchThrough(34);
     WaitState(s, 47, 90);
     WaitState(s, 48, 330);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (std::vector<int>{12, 0, 4, 7, 9}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (std::vector<int>{12, 0, 4, 7, 9}));
     WaitState(s, 49, 180);  // the three placed cards, two of them released at once for card 0
-    EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{4, 8}}));
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), (std::vector<int>{12, 0}));
+    EXPECT_EQ(Placed(gm.Lists().GetComputerCardBatchList()), (Board{{4, 8}}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), (std::vector<int>{12, 0}));
     s.TouchThrough(35);
     EXPECT_EQ(gm.GetStateNum(), 50);
-    EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{4, 8}, {0, 7}}));
+    EXPECT_EQ(Placed(gm.Lists().GetComputerCardBatchList()), (Board{{4, 8}, {0, 7}}));
     WaitState(s, 51, 90);
-    EXPECT_EQ(Since(gm.GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{7, 1, 7, 9, 3}));
+    EXPECT_EQ(Since(gm.Lists().GetComputerCardGraveList(), computerGraveAt), (std::vector<int>{7, 1, 7, 9, 3}));
     WaitState(s, 52, 260);
-    EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{4, 8}, {0, 7}, {12, 2}}));
+    EXPECT_EQ(Placed(gm.Lists().GetComputerCardBatchList()), (Board{{4, 8}, {0, 7}, {12, 2}}));
     WaitState(s, 53, 240);
-    EXPECT_EQ(Placed(gm.GetCardBatchList()), (Board{{19, 1}}));
-    EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{0, 7}, {12, 2}}));
+    EXPECT_EQ(Placed(gm.Lists().GetCardBatchList()), (Board{{19, 1}}));
+    EXPECT_EQ(Placed(gm.Lists().GetComputerCardBatchList()), (Board{{0, 7}, {12, 2}}));
     s.TouchThrough(36);
     WaitState(s, 54, 120);
 
     // 54 to 63: the player's last turn.
     WaitState(s, 55, 330);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{27, 26, 25, 24, 22}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{27, 26, 25, 24, 22}));
     s.TouchThrough(37);
     EXPECT_EQ(ShownMarkers(s), 1);
-    TapCard(s, gm.GetCardList()[2]);
+    TapCard(s, gm.Lists().GetCardList()[2]);
     EXPECT_EQ(gm.GetStateNum(), 56);
     s.TouchThrough(38);
     EXPECT_EQ(gm.GetStateNum(), 57);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{27, 26, 24, 22}));
-    EXPECT_EQ(Placed(gm.GetComputerCardBatchList()), (Board{{0, 7}}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{27, 26, 24, 22}));
+    EXPECT_EQ(Placed(gm.Lists().GetComputerCardBatchList()), (Board{{0, 7}}));
     s.TouchThrough(39);
     EXPECT_EQ(gm.GetStateNum(), 58);
     EXPECT_EQ(DragArrowedCards(s), 1);
-    EXPECT_EQ(Placed(gm.GetCardBatchList()), (Board{{19, 1}, {22, 2}}));
-    TapCard(s, gm.GetCardBatchList()[1]);
+    EXPECT_EQ(Placed(gm.Lists().GetCardBatchList()), (Board{{19, 1}, {22, 2}}));
+    TapCard(s, gm.Lists().GetCardBatchList()[1]);
     WaitState(s, 59, 40);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{27, 26}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{27, 26}));
     s.TouchThrough(40);
     WaitState(s, 60, 70);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), (std::vector<int>{27, 26, 14}));
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{27, 26, 14}));
     s.TouchThrough(41);
     TapWhenArmed(s, 1);
     TapWhenArmed(s, 2);
     EXPECT_EQ(gm.GetStateNum(), 61);  // both released, card 14 special summoned in their place
-    EXPECT_EQ(Placed(gm.GetCardBatchList()), (Board{{14, 2}}));
+    EXPECT_EQ(Placed(gm.Lists().GetCardBatchList()), (Board{{14, 2}}));
     s.TouchThrough(42);
     TapWhenArmed(s, 2);
     WaitState(s, 62, 200);
-    EXPECT_EQ(Since(gm.GetCardGraveList(), graveAt), (std::vector<int>{23, 18, 22, 17, 14, 15, 25, 24, 19, 22, 17}));
+    EXPECT_EQ(Since(gm.Lists().GetCardGraveList(), graveAt), (std::vector<int>{23, 18, 22, 17, 14, 15, 25, 24, 19, 22, 17}));
     TapWhenArmed(s, 2, 100);
     TapWhenArmed(s, 2, 100);
     WaitState(s, 63, 60);
-    EXPECT_TRUE(gm.GetComputerCardBatchList().empty());
+    EXPECT_TRUE(gm.Lists().GetComputerCardBatchList().empty());
 
     // 63: the victory; its last line brings the restart popup.
     s.TouchThrough(43);
@@ -294,9 +294,9 @@ void walk::PlayStates39ToVictory(Session& s, int deck) {
     EXPECT_EQ(s.game->GetDeckType(), -1);
     EXPECT_EQ(s.ui->GetHaveLP(0), 8000);
     EXPECT_EQ(s.ui->GetHaveLP(1), 8000);
-    for (const CardList* l : {&s.game->GetTempObjList(), &s.game->GetCardList(), &s.game->GetComputerCardList(),
-                              &s.game->GetCardBatchList(), &s.game->GetComputerCardBatchList(),
-                              &s.game->GetCardGraveList(), &s.game->GetComputerCardGraveList()})
+    for (const CardList* l : {&s.game->Lists().GetTempObjList(), &s.game->Lists().GetCardList(), &s.game->Lists().GetComputerCardList(),
+                              &s.game->Lists().GetCardBatchList(), &s.game->Lists().GetComputerCardBatchList(),
+                              &s.game->Lists().GetCardGraveList(), &s.game->Lists().GetComputerCardGraveList()})
         EXPECT_TRUE(l->empty());
     const auto now = SceneOf(s), then = SceneOf(fresh);
     for (const auto& extra : Minus(now, then)) ADD_FAILURE() << "left after the restart: " << extra;

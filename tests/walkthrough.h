@@ -16,8 +16,13 @@
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "core/game_manager.h"
-#include "core/tutorial.h"
+#include "board/card_dealer.h"
+#include "states/board_look.h"
+#include "states/duel_reset.h"
+#include "states/game_manager.h"
+#include "states/state_scope.h"
+#include "states/test_mode.h"
+#include "app/tutorial.h"
 #include "platform/arrow.h"
 #include "platform/engine.h"
 #include "script/data_manager.h"
@@ -88,11 +93,11 @@ struct Session {
         startError = error;
         automation = std::make_unique<app::Automation>(
             engine, host, [this](const std::string& l) { answers.push_back(json::parse(l)); }, nullptr);
-        const Managers& m = host.tutorial.M();
-        game = m.game;
-        ui = m.ui;
-        popup = m.popup;
-        data = m.data;
+        if (!started) return;
+        game = &host.tutorial.Game();
+        ui = &host.tutorial.Board();
+        popup = &host.tutorial.Popups();
+        data = &host.tutorial.Data();
     }
     bool started = false;
     std::string startError;
@@ -193,7 +198,7 @@ inline int SlotArrowPointsAt(Session& s, const pf::NodeRef& card, int player = 0
 // follows the arrows; returns how many were dragged.
 inline int DragArrowedCards(Session& s) {
     std::vector<pf::NodeRef> arrowed;
-    for (const auto& c : s.game->GetCardList())
+    for (const auto& c : s.game->Lists().GetCardList())
         if (c && CardOf(c, "walkthrough").arrow->ActiveInHierarchy()) arrowed.push_back(c);
     for (const auto& card : arrowed) {
         const int slot = SlotArrowPointsAt(s, card);
@@ -238,7 +243,7 @@ inline void TapWhenArmed(Session& s, int slot, int maxFrames = 200) {
 // The touch markers on screen (the animated markers kept with the temporary objects).
 inline int ShownMarkers(const Session& s) {
     int n = 0;
-    for (const auto& obj : s.game->GetTempObjList())
+    for (const auto& obj : s.game->Lists().GetTempObjList())
         if (obj && obj->Name() == "prefAnimationCard" && obj->ActiveInHierarchy()) ++n;
     return n;
 }
@@ -247,7 +252,7 @@ inline int ShownMarkers(const Session& s) {
 // duel plays on normally from that board, without rebuilding at each later state.
 inline void PlayOnFromTheDealtBoard(Session& s) {
     s.Step(2);  // the title for a frame, then the state
-    s.game->SetTestMode(false);
+    s.game->Test().SetTestMode(false);
 }
 
 // ---- The duel in stretches ----

@@ -54,32 +54,32 @@ void walk::PlayFirstTurn(Session& s, int deck) {
 
     // State 4: the deal; the script comes up once the computer holds its four cards.
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 300);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), w.opening);
-    EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), w.computerOpening);
-    for (const auto& c : gm.GetComputerCardList()) EXPECT_EQ(c->Parent(), ui.GetCardLayout(1));  // all landed
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), w.opening);
+    EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), w.computerOpening);
+    for (const auto& c : gm.Lists().GetComputerCardList()) EXPECT_EQ(c->Parent(), ui.GetCardLayout(1));  // all landed
     s.TouchThrough(1);
     EXPECT_EQ(gm.GetStateNum(), 5);
 
     // State 5: the deck is armed under a marker; the hand makes room for a fifth card.
-    ASSERT_EQ(gm.GetTempObjList().size(), 1u);
-    EXPECT_EQ(s.PlaceOf(gm.GetTempObjList()[0]), ui.GetBatchCardPosition(0, 9));
+    ASSERT_EQ(gm.Lists().GetTempObjList().size(), 1u);
+    EXPECT_EQ(s.PlaceOf(gm.Lists().GetTempObjList()[0]), ui.GetBatchCardPosition(0, 9));
     s.TouchThrough(2);
     EXPECT_FALSE(pm.IsPopupActive());
     EXPECT_EQ(gm.GetStateNum(), 5);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.PlaceOf(gm.GetCardList()[size_t(i)]), ui.GetCardPosition(0, 5, i));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.PlaceOf(gm.Lists().GetCardList()[size_t(i)]), ui.GetCardPosition(0, 5, i));
     s.Tap("PlayerDeck");
     s.WaitFor({{"state", 6}}, 120);
     std::vector<int> afterDraw = w.opening;
     afterDraw.push_back(w.drawn);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), afterDraw);
-    EXPECT_TRUE(gm.GetTempObjList().empty());  // the marker went with the touch
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), afterDraw);
+    EXPECT_TRUE(gm.Lists().GetTempObjList().empty());  // the marker went with the touch
     s.Step(40);  // the drawn card glides in, slowing as it nears its place
-    EXPECT_LT(pf::Distance(s.PlaceOf(gm.GetCardList()[4]), ui.GetCardPosition(0, 5, 4)), 1.0f);
+    EXPECT_LT(pf::Distance(s.PlaceOf(gm.Lists().GetCardList()[4]), ui.GetCardPosition(0, 5, 4)), 1.0f);
 
     // State 6: the normal monster, enlarged under the script; the mark appears from line 2.
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 200);
     EXPECT_EQ(pm.ShownTypes(), (std::vector<int>{ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP}));
-    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.M().assets->GetPrefSpCard(w.normalLesson)->name);
+    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.Assets().GetPrefSpCard(w.normalLesson)->name);
     pf::Node* mark = pm.GetMark();
     for (int line = 0; line < 6; ++line) {
         EXPECT_EQ(mark->ActiveSelf(), line >= 2) << "line " << line;
@@ -91,7 +91,7 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     // State 7: the effect monster; the mark starts hidden.
     EXPECT_FALSE(mark->ActiveSelf());
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 100);
-    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.M().assets->GetPrefSpCard(w.effectLesson)->name);
+    EXPECT_EQ(pm.GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(), s.host.tutorial.Assets().GetPrefSpCard(w.effectLesson)->name);
     s.TouchThrough(4);
     EXPECT_EQ(gm.GetStateNum(), 8);
 
@@ -99,7 +99,7 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     s.TouchThrough(5);
     EXPECT_FALSE(pm.IsPopupActive());
     std::vector<pf::NodeRef> arrowed;
-    for (const auto& c : gm.GetCardList())
+    for (const auto& c : gm.Lists().GetCardList())
         if (CardOf(c, "test").arrow->ActiveSelf()) arrowed.push_back(c);
     ASSERT_EQ(arrowed.size(), w.boardAfter.size());
     for (const auto& card : arrowed) {
@@ -115,10 +115,10 @@ void walk::PlayFirstTurn(Session& s, int deck) {
         EXPECT_TRUE(CardOf(card, "test").isBatch);
         s.Step(10);
     }
-    EXPECT_EQ(IndicesOf(gm.GetCardBatchList()), w.boardAfter);
-    EXPECT_EQ(SlotsOf(gm.GetCardBatchList()), w.slotsAfter);
-    EXPECT_EQ(IndicesOf(gm.GetCardList()), w.handAfter);
-    for (const auto& c : gm.GetCardBatchList())
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), w.boardAfter);
+    EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), w.slotsAfter);
+    EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), w.handAfter);
+    for (const auto& c : gm.Lists().GetCardBatchList())
         EXPECT_EQ(s.PlaceOf(c), ui.GetBatchCardPosition(0, CardOf(c, "test").dropPosNum));
     EXPECT_TRUE(gm.IsCompletedBatchCard());
 
@@ -130,7 +130,7 @@ void walk::PlayFirstTurn(Session& s, int deck) {
         EXPECT_TRUE(pm.IsPopupActive());
         EXPECT_EQ(s.host.tutorial.Controller()->Find("txPhase")->Get<pf::Text>()->text, "엔드 페이즈");
     } else {
-        EXPECT_TRUE(CardOf(gm.GetCardList()[0], "test").isDef);
+        EXPECT_TRUE(CardOf(gm.Lists().GetCardList()[0], "test").isDef);
     }
     EXPECT_EQ(gm.GetStateNum(), 9);
 
@@ -199,20 +199,20 @@ TEST(FirstTurnTestMode, JumpsBuildTheHandsAndRunTheState) {
         EXPECT_EQ(gm.GetStateNum(), c.state);
         EXPECT_EQ(gm.GetPrevStateNum(), c.state);
         EXPECT_EQ(gm.GetDeckType(), c.deck);
-        EXPECT_EQ(IndicesOf(gm.GetCardList()), c.hand);
-        EXPECT_EQ(IndicesOf(gm.GetComputerCardList()), c.computerHand);
-        EXPECT_EQ(gm.GetTempObjList().size(), c.state == 5 ? 1u : 0u);  // the deck marker
+        EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), c.hand);
+        EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), c.computerHand);
+        EXPECT_EQ(gm.Lists().GetTempObjList().size(), c.state == 5 ? 1u : 0u);  // the deck marker
         if (c.state == 7) {
             s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 61);
             EXPECT_EQ(s.popup->ShownTypes(), (std::vector<int>{ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP}));
             EXPECT_EQ(s.popup->GetImgScaleUpCard()->Get<pf::Image>()->SpriteName(),
-                      s.host.tutorial.M().assets->GetPrefSpCard(c.hand[c.deck ? 3 : 0])->name);
+                      s.host.tutorial.Assets().GetPrefSpCard(c.hand[c.deck ? 3 : 0])->name);
         }
         if (c.state == 8) {
             const int placeable = c.deck ? 2 : 3;
             EXPECT_EQ(s.ui->GetPossibleBatchCount(), placeable);
             for (int i = 0; i < 5; ++i) {
-                const ScCard& sc = CardOf(gm.GetCardList()[size_t(i)], "test");
+                const ScCard& sc = CardOf(gm.Lists().GetCardList()[size_t(i)], "test");
                 EXPECT_EQ(sc.atk, i < placeable ? s.data->GetAtk(sc.index) : 0) << i;
                 EXPECT_EQ(sc.originPosNum, i < placeable ? i : -1) << i;
                 EXPECT_EQ(sc.isDef, c.deck == 1 && i == 2) << i;

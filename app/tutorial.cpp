@@ -1,4 +1,4 @@
-#include "core/tutorial.h"
+#include "app/tutorial.h"
 
 #include <cmath>
 
@@ -13,7 +13,14 @@
 #include "core/card.h"
 #include "core/card_faces.h"
 #include "core/duel_tables.h"
-#include "core/game_manager.h"
+#include "animation/card_drag.h"
+#include "core/card_lists.h"
+#include "board/card_dealer.h"
+#include "states/board_look.h"
+#include "states/duel_reset.h"
+#include "states/game_manager.h"
+#include "states/state_scope.h"
+#include "states/test_mode.h"
 #include "core/jump_entry.h"
 #include "core/scene_contract.h"
 #include "core/shell_buttons.h"
@@ -42,18 +49,40 @@ struct Tutorial::Parts {
     script::ScriptTables tables;
     std::vector<script::CardInfo> cards;
     DuelTables duel;
+    ScAssetManager assets;  // filled from the catalogue before the managers are made
+    ScSoundManager sound;
+    // The managers, made once the scene is loaded, each with the collaborators it uses.
+    struct Managers;
+    std::unique_ptr<Managers> g;
+    std::array<Point, ScConst::BATCH_CARD_COUNT> playerSlots{}, computerSlots{};  // scene data
+    pf::UserSettings settings;  // the player's, shared by the sound row and the speed control
+    ShellButtons shell;         // the lessons are read with the data, the buttons woken with the managers
+    std::string sceneDir;
+
+};
+
+// The game manager comes first: the others report to it, and until they are all made it only
+// keeps references to them (it reaches them from its wake-up on).
+struct Tutorial::Parts::Managers {
+    Managers(pf::Engine& e, pf::Node& menu, ScAssetManager& assets, ScSoundManager& sound, const DuelTables& tables)
+        : lists(e),
+          game(e, menu, lists, popup, ui, animation, assets, data, sound, tables),
+          data(game),
+          popup(e, menu, game, assets, sound, data),
+          ui(e, menu, lists, game, popup, assets, sound, tables),
+          animation(e, lists, game, ui, assets, sound),
+          preview(e, menu, lists, popup, assets),
+          cardDrag(e, lists, game, ui, animation, assets),
+          speed(e, menu, popup, ui) {}
+    CardLists lists;
     ScGameManager game;
+    ScDataManager data;
     ScPopupManager popup;
     ScUIManager ui;
     ScAnimationManager animation;
-    ScAssetManager assets;
-    ScDataManager data;
-    ScSoundManager sound;
     CardPreview preview;
-    pf::UserSettings settings;  // the player's, shared by the sound row and the speed control
+    ScCardDrag cardDrag;
     SpeedControl speed;
-    ShellButtons shell;
-    std::string sceneDir;
 };
 
 Tutorial::Tutorial() : parts_(std::make_unique<Parts>()) {}
@@ -166,11 +195,15 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     const std::string sceneDir = p.sceneDir = o.dataDir + "/scene";
     const std::string scenePath = sceneDir + "/scene.json";
     p.sprites = std::make_unique<pf::SpriteLibrary>(o.dataDir + "/art");
+    return LoadSounds(p, o.dataDir, error) && LoadData(p, engine, sceneDir, error) &&
+           ReadCatalogue(p, scenePath, error) && MakeManagers(p, engine, o, scenePath, error);
+}
 
+bool Tutorial::LoadSounds(Parts& p, const std::string& dataDir, std::string* error) {
     // The sounds were synthesised by the build into sound/*.ogg.
     for (int k = 0; k < assets::kSoundKindCount; ++k) {
         const std::string name = assets::SoundName(assets::SoundKind(k));
-        const std::string path = o.dataDir + "/sound/" + name + ".ogg";
+        const std::string path = dataDir + "/sound/" + name + ".ogg";
         std::string why;
         pf::ClipRef clip = pf::LoadOgg(path, name, &why);
         if (!clip) {
@@ -186,11 +219,16 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     };
     RegisterGameComponents(p.loader);
 
+    return true;
+}
+
+bool Tutorial::LoadData(Parts& p, pf::Engine& engine, const std::string& sceneDir, std::string* error) {
     // Data: the script, the cards, the scene and its templates.
     if (!script::LoadScriptTables(sceneDir + "/script.json", p.tables, error)) return false;
     if (!script::LoadCardCatalogue(sceneDir + "/cards.json", p.cards, error)) return false;
     if (!LoadDuelTables(sceneDir + "/duel.json", p.duel, error)) return false;
     if (!p.shell.LoadLessons(sceneDir + "/lessons.json", error)) return false;
+    const std::string scenePath = sceneDir + "/scene.json";
     try {
         p.loader.LoadFile(sceneDir + "/fx.json");
         p.loader.LoadFile(scenePath);
@@ -209,13 +247,16 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         return false;
     ApplyMarkFrame(p.duel, *p.root, p.loader);
 
+    return true;
+}
+
+bool Tutorial::ReadCatalogue(Parts& p, const std::string& scenePath, std::string* error) {
     // The asset catalogue.
     json cat, slots;
     if (!ReadSection(scenePath, "catalogue", cat, error) || !ReadSection(scenePath, "boardSlots", slots, error))
         return false;
-    std::array<Point, ScConst::BATCH_CARD_COUNT> playerSlots{}, computerSlots{};
-    if (!ReadSlots(slots, "player", playerSlots, scenePath, error) ||
-        !ReadSlots(slots, "computer", computerSlots, scenePath, error))
+    if (!ReadSlots(slots, "player", p.playerSlots, scenePath, error) ||
+        !ReadSlots(slots, "computer", p.computerSlots, scenePath, error))
         return false;
     ScAssetManager& a = p.assets;
     auto tmpl = [&](const char* key, const pf::Node*& out) {
@@ -299,53 +340,68 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
         return false;
     }
 
+    return true;
+}
+
+bool Tutorial::MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions& o, const std::string& scenePath,
+                            std::string* error) {
     // The scene goes live; the managers wake up in the controller object's order.
     engine.Root()->AddChild(p.root);
-    managers_ = {&engine, p.root.get(), &p.game, &p.popup, &p.ui, &p.animation, &p.assets, &p.data, &p.sound, &p.duel};
-    p.root->Add<ScController>()->managers = &managers_;
+    p.g = std::make_unique<Parts::Managers>(engine, *p.root, p.assets, p.sound, p.duel);
+    Parts::Managers& g = *p.g;
+    p.root->Add<ScController>()->cardDrag = &g.cardDrag;
     try {
-        p.ui.SetSlotCentres(playerSlots, computerSlots);
-        p.data.Awake(managers_, p.tables, p.cards);
+        g.ui.SetSlotCentres(p.playerSlots, p.computerSlots);
+        g.data.Awake(p.tables, p.cards);
         p.settings = pf::UserSettings(o.settingsFile);
         p.sound.UseSettings(p.settings, o.muted);
-        p.sound.Awake(managers_);
-        p.game.Awake(managers_);
-        p.ui.Awake(managers_);
-        p.popup.Awake(managers_);
-        p.animation.Awake(managers_);
-        p.preview.Awake(managers_, p.cards);
-        p.speed.Awake(managers_, p.settings);
-        p.shell.Awake(managers_);
+        p.sound.Awake(engine, *p.root, p.assets);
+        g.game.Awake();
+        g.ui.Awake();
+        g.popup.Awake();
+        g.preview.Awake(p.cards);
+        g.speed.Awake(p.settings);
+        p.shell.Awake(*p.root, g.game);
     } catch (const std::exception& e) {
         *error = scenePath + ": " + e.what();
         return false;
     }
-    if (o.state) p.game.StartInTestMode(*o.state, o.deck.value_or(-1));
+    if (o.state) g.game.Test().StartInTestMode(*o.state, o.deck.value_or(-1));
     // The pictures on screen first, then all the others, decoded before they are first drawn.
     p.sprites->DecodeAhead(pf::ShownSprites(engine.Root()));
-    engine.AddUpdater("game manager", [&p] { p.game.Update(); });
-    engine.AddLateUpdater("speed", [&p] { p.speed.LateUpdate(); });
-    engine.events.SetHoldHandler(&p.preview);
+    engine.AddUpdater("game manager", [&g] { g.game.Update(); });
+    engine.AddLateUpdater("speed", [&g] { g.speed.LateUpdate(); });
+    engine.events.SetHoldHandler(&g.preview);
     return true;
 }
 
 pf::Node* Tutorial::Controller() const { return parts_->root.get(); }
+ScGameManager& Tutorial::Game() { return parts_->g->game; }
+const ScGameManager& Tutorial::Game() const { return parts_->g->game; }
+ScUIManager& Tutorial::Board() { return parts_->g->ui; }
+ScPopupManager& Tutorial::Popups() { return parts_->g->popup; }
+const ScPopupManager& Tutorial::Popups() const { return parts_->g->popup; }
+ScAnimationManager& Tutorial::Animation() { return parts_->g->animation; }
+ScDataManager& Tutorial::Data() { return parts_->g->data; }
+ScAssetManager& Tutorial::Assets() { return parts_->assets; }
+ScSoundManager& Tutorial::Sound() { return parts_->sound; }
+const DuelTables& Tutorial::Tables() const { return parts_->duel; }
 
 json Tutorial::Facts() const {
     const Parts& p = *parts_;
     json f = json::object();
-    const ScGameManager& game = p.game;
+    const ScGameManager& game = p.g->game;
     f["state"] = game.GetStateNum();
     f["deck"] = game.GetDeckType();
-    f["test_mode"] = game.IsTestMode();
-    f["jump_entry"] = game.JumpEntryText();  // what is typed after J, null when it is closed
-    f["lp"] = {p.ui.GetHaveLP(0), p.ui.GetHaveLP(1)};
-    f["popup_root"] = p.popup.IsPopupActive();
-    f["popups"] = p.popup.ShownTypes();
-    f["script"] = p.popup.ScriptText();
-    f["preview"] = p.preview.Fact();  // the card a held finger shows enlarged
+    f["test_mode"] = game.Test().IsTestMode();
+    f["jump_entry"] = game.Test().JumpEntryText();  // what is typed after J, null when it is closed
+    f["lp"] = {p.g->ui.GetHaveLP(0), p.g->ui.GetHaveLP(1)};
+    f["popup_root"] = p.g->popup.IsPopupActive();
+    f["popups"] = p.g->popup.ShownTypes();
+    f["script"] = p.g->popup.ScriptText();
+    f["preview"] = p.g->preview.Fact();  // the card a held finger shows enlarged
     f["sound"] = {{"on", p.sound.IsSoundOn()}, {"muted", p.sound.IsMuted()}};
-    f["speed"] = p.speed.Fact();  // the base speed, whether a hold speeds up, the debug factor
+    f["speed"] = p.g->speed.Fact();  // the base speed, whether a hold speeds up, the debug factor
     // The cards of each list in list order, and the board slots, with their screen centres.
     auto screen = [](pf::Vec3 w) {
         return json::array({std::round((w.x + 360.0f) * 100) / 100, std::round((640.0f - w.y) * 100) / 100});
@@ -377,18 +433,18 @@ json Tutorial::Facts() const {
         }
         return out;
     };
-    f["hand"] = list(game.GetCardList());
-    f["computer_hand"] = list(game.GetComputerCardList());
-    f["board"] = list(game.GetCardBatchList());
-    f["computer_board"] = list(game.GetComputerCardBatchList());
-    f["grave"] = list(game.GetCardGraveList());
-    f["computer_grave"] = list(game.GetComputerCardGraveList());
-    f["temp_count"] = game.GetTempObjList().size();
+    f["hand"] = list(game.Lists().GetCardList());
+    f["computer_hand"] = list(game.Lists().GetComputerCardList());
+    f["board"] = list(game.Lists().GetCardBatchList());
+    f["computer_board"] = list(game.Lists().GetComputerCardBatchList());
+    f["grave"] = list(game.Lists().GetCardGraveList());
+    f["computer_grave"] = list(game.Lists().GetComputerCardGraveList());
+    f["temp_count"] = game.Lists().GetTempObjList().size();
     json slots = json::object();
     for (int side = 0; side < 2; ++side) {
         json row = json::array();
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
-            const pf::Node* slot = p.ui.GetBatchCard(side, s);
+            const pf::Node* slot = p.g->ui.GetBatchCard(side, s);
             row.push_back({{"slot", s}, {"center", centre(slot)}, {"hit", slot->Get<pf::Image>()->raycastTarget}});
         }
         slots[side == 0 ? "player" : "computer"] = row;
@@ -413,13 +469,13 @@ bool Tutorial::ReadJump(const json& cmd, int currentDeck, int& state, int& deck,
 }
 
 bool Tutorial::Jump(const json& cmd, json& answer, std::string* error) {
-    ScGameManager& game = parts_->game;
+    ScGameManager& game = parts_->g->game;
     int state = 0, deck = 0;
-    if (!ReadJump(cmd, game.IsDeck1() ? 1 : 0, state, deck, error)) return false;
-    game.Jump(state, deck);
+    if (!ReadJump(cmd, game.GetDeckType() > 0 ? 1 : 0, state, deck, error)) return false;
+    game.Test().Jump(state, deck);
     answer["state"] = game.GetStateNum();
     answer["deck"] = game.GetDeckType();
-    answer["test_mode"] = game.IsTestMode();
+    answer["test_mode"] = game.Test().IsTestMode();
     return true;
 }
 
@@ -446,7 +502,7 @@ bool Tutorial::Condition(const std::string& key, const json& value, bool& met, s
             *error = std::string("\"state\" must be a state number ") + kStateRange;
             return true;
         }
-        met = p.game.GetStateNum() == int(n) && p.game.GetPrevStateNum() == int(n);
+        met = p.g->game.GetStateNum() == int(n) && p.g->game.GetPrevStateNum() == int(n);
         return true;
     }
     if (key == "popup") {
@@ -454,7 +510,7 @@ bool Tutorial::Condition(const std::string& key, const json& value, bool& met, s
             *error = "\"popup\" must be a popup type from 0 to 8";
             return true;
         }
-        pf::Node* t = n == ScConst::POPUP_BG ? nullptr : p.popup.GetPopupType(int(n));
+        pf::Node* t = n == ScConst::POPUP_BG ? nullptr : p.g->popup.GetPopupType(int(n));
         met = t && t->ActiveInHierarchy();  // the menu lies outside the root, the others inside
         return true;
     }

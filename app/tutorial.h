@@ -9,15 +9,24 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/managers.h"
 
 namespace pf {
 class Engine;
+class Node;
 class SceneLoader;
 class SpriteLibrary;
 }  // namespace pf
 
 namespace duel {
+
+class ScGameManager;
+class ScUIManager;
+class ScPopupManager;
+class ScAnimationManager;
+class ScDataManager;
+class ScAssetManager;
+class ScSoundManager;
+struct DuelTables;
 
 struct TutorialOptions {
     std::string dataDir;         // holds scene/ and art/
@@ -35,7 +44,17 @@ public:
     bool Start(pf::Engine& engine, const TutorialOptions& options, std::string* error);
 
     pf::Node* Controller() const;
-    const Managers& M() const { return managers_; }
+    // The managers, for tests and tools that look inside (after a successful Start).
+    ScGameManager& Game();
+    const ScGameManager& Game() const;
+    ScUIManager& Board();
+    ScPopupManager& Popups();
+    const ScPopupManager& Popups() const;
+    ScAnimationManager& Animation();
+    ScDataManager& Data();
+    ScAssetManager& Assets();
+    ScSoundManager& Sound();
+    const DuelTables& Tables() const;
     // Facts for the automation query: state, deck, life points, popups, script text, cards.
     nlohmann::json Facts() const;
     // Wait conditions: {"state": N}, {"popup": K}. false when the key is not one of them.
@@ -54,8 +73,14 @@ public:
 
 private:
     struct Parts;
+    // The steps of a start, in order; each false with a message.
+    static bool LoadSounds(Parts& p, const std::string& dataDir, std::string* error);  // and the loader set up
+    static bool LoadData(Parts& p, pf::Engine& engine, const std::string& sceneDir, std::string* error);
+    static bool ReadCatalogue(Parts& p, const std::string& scenePath, std::string* error);  // assets, board slots
+    // The managers made, joined and woken; the scene goes live.
+    static bool MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions& o, const std::string& scenePath,
+                             std::string* error);
     std::unique_ptr<Parts> parts_;
-    Managers managers_;
 };
 
 }  // namespace duel

@@ -1,0 +1,146 @@
+// The game manager: the state machine of the scripted duel and the routing of every report of the
+// lower layers to the current state's record. Its other jobs are classes of their own: what the
+// current state started (StateScope), the board's look per deck and state (BoardLook), test mode
+// with the debug and jump keys (TestMode) and the reset to the title (DuelReset).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/card_lists.h"
+#include "core/duel_events.h"
+#include "core/duel_types.h"
+#include "core/sc_const.h"
+#include "platform/scheduler.h"
+
+namespace pf {
+class Engine;
+}
+
+namespace duel {
+
+struct Duel;
+struct DuelTables;
+class ScPopupManager;
+class ScUIManager;
+class ScAnimationManager;
+class ScAssetManager;
+class ScDataManager;
+class ScSoundManager;
+class StateScope;
+class BoardLook;
+class TestMode;
+class DuelReset;
+class CardDealer;
+
+class ScGameManager : public DuelEvents {
+public:
+    ScGameManager(pf::Engine& engine, pf::Node& menu, CardLists& lists, ScPopupManager& popup, ScUIManager& ui,
+                  ScAnimationManager& animation, ScAssetManager& assets, ScDataManager& data, ScSoundManager& sound,
+                  const DuelTables& tables);
+    ~ScGameManager() override;
+    ScGameManager(const ScGameManager&) = delete;
+    ScGameManager& operator=(const ScGameManager&) = delete;
+    // Wake-up, once the scene is live: the parts, 30 fps.
+    void Awake();
+    // The first frame enters state 0; then the per-frame step (test mode and its keys).
+    void Update();
+
+    // The frame around every state entry (the previous state's scope ended, test-mode clearing,
+    // popups, the state number, the board look, entry, then stateNum = prevStateNum = n).
+    void SetState(int n);
+    void NextState();
+    void SetStateNum(int n) { stateNum = prevStateNum = n; }
+    // A plain routine that waits f seconds of scaled time, shows the game screen when n is 2, then
+    // enters state n (unless a reset came first). Started at once; the handle is returned.
+    pf::RoutineHandle WaitSetState(int n, float f);
+    // The signalled form: waits, enters state n, then reports to the observer.
+    pf::Routine WaitSetState(pf::Observer observer, int n, float f);
+    void SetDeckType(int n);
+    // Response processing after a player action (or a timed hand-over) in state n: the response
+    // of state n's record.
+    void ResProc(int n);
+    // Deals the board that test mode builds for state n of the current deck (no state is entered).
+    void RebuildBoard(int n);
+
+    // ---- The duel's position ----
+    int GetStateNum() const { return stateNum; }
+    // The state whose script runs: the one being entered while its entry runs (stateNum still
+    // holds the caller's number then), else stateNum.
+    int ScriptState() const { return entering >= 0 ? entering : stateNum; }
+    int GetPrevStateNum() const { return prevStateNum; }
+    int GetDeckType() const { return deckType; }
+    // Writes a state number as the test-mode jump and the T key do (entered on the next frame).
+    void RequestState(int n) { stateNum = n; }
+    // The deck's victory, the last state the T key enters (deck 0 for deckType <= 0).
+    static constexpr int kVictoryStateDeck0 = 49;
+    static constexpr int kVictoryStateDeck1 = 63;
+    int LastStateOfDeck() const;
+    // A value a state leaves for a later step (which step of a chain ran), and whether every
+    // placement the step allows is done.
+    void SetTempValue(int v) { tempValue = v; }
+    int GetTempValue() const { return tempValue; }
+    void SetCompletedBatchCard(bool b) { isCompletedBatchCard = b; }
+    bool IsCompletedBatchCard() const { return isCompletedBatchCard; }
+
+    // ---- The parts ----
+    Duel& Context() { return *duel; }
+    CardLists& Lists() { return lists_; }
+    const CardLists& Lists() const { return lists_; }
+    StateScope& Scope() { return *scope; }
+    BoardLook& Look() { return *look; }
+    TestMode& Test() { return *test; }
+    const TestMode& Test() const { return *test; }
+    DuelReset& Reset() { return *reset; }
+    CardDealer& Dealer() { return *dealer; }
+
+private:
+    // ---- Reports from the lower layers (through DuelEvents), handed to the current state's record ----
+    void LineShown(int line) override;
+    void LastLineTouched(int block) override;
+    void TouchCounted(const pf::NodeRef& card) override;
+    void TouchesDone() override;
+    void PlacementsDone() override;  // also marks the placements complete
+    void TitleTouched() override;
+    void DeckChosen(int deck) override { SetDeckType(deck); }
+    void TitleChosen() override;
+    void RestartChosen() override;
+    void DeckDrawDone() override { NextState(); }
+    ReturnRule CardReturnRule() const override;
+    std::function<void()> BlockTouch(int block) override;
+    bool IsDeck1() const override { return deckType > 0; }  // -1, before the choice, reads as deck 0
+    void Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
+                   const char* what) override;
+
+
+    friend class TestMode;
+    friend class DuelReset;
+    void EnterState(int n);
+    static bool OnGameScreen(int n);  // state n plays on the game screen, not the title's  // the common first steps, the rebuild in test mode, then the record's entry
+
+    pf::Engine& engine_;
+    pf::Node& menu_;
+    CardLists& lists_;
+    ScPopupManager& popup_;
+    ScUIManager& ui_;
+    ScAnimationManager& animation_;
+    ScAssetManager& assets_;
+    ScDataManager& data_;
+    ScSoundManager& sound_;
+    const DuelTables& tables_;
+    int stateNum = 0;
+    int prevStateNum = -1;
+    int deckType = -1;
+    std::unique_ptr<StateScope> scope;
+    std::unique_ptr<BoardLook> look;
+    std::unique_ptr<TestMode> test;
+    std::unique_ptr<DuelReset> reset;
+    std::unique_ptr<CardDealer> dealer;
+    std::unique_ptr<Duel> duel;
+    int tempValue = 0;
+    bool isCompletedBatchCard = false;
+    int entering = -1;  // the state whose entry runs, or -1
+    bool started = false;
+};
+
+}  // namespace duel
