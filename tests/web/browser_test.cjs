@@ -470,6 +470,35 @@ async function main() {
       await page.close();
     });
 
+    await check("a page reloaded in the middle of the duel offers to continue it, and continuing brings back the same board", async () => {
+      const page = await openPage(browser, base, "?automation&mute");
+      await titleReady(page);
+      const offer = await command(page, {cmd: "find", node: "ContinueOffer"});
+      if (offer.active) await command(page, {cmd: "tap", node: "btnFresh"});
+      let q = await command(page, {cmd: "query"});
+      for (let round = 0; round < 2000 && q.ok && q.state < 9; ++round) {
+        if (!(await playerMove(page))) await sleep(50);
+        q = await command(page, {cmd: "query"});
+      }
+      expect(q.state >= 9, `the duel stopped in state ${q.state} before the reload`);
+      await sleep(3000);  // the summons' animations end; the duel waits for the player
+      const board = a => JSON.stringify(["state", "deck", "lp", "hand", "computer_hand", "board", "computer_board",
+                                         "grave", "computer_grave"].map(k => k === "state" || k === "deck" || k === "lp" ? a[k]
+          : a[k].map(c => [c.card, c.slot, c.face_up, c.def])));
+      const before = await command(page, {cmd: "query"});
+      await page.reload();
+      await page.waitForFunction("tutorial.firstFrameMs !== null || tutorial.ended", {timeout: PAGE_GUARD_MS});
+      await titleReady(page);
+      const offered = await command(page, {cmd: "find", node: "ContinueOffer"});
+      expect(offered.active, "the title offers no continue after the reload");
+      const resumed = await command(page, {cmd: "resume"});
+      expect(resumed.ok, "resume: " + JSON.stringify(resumed));
+      const after = await command(page, {cmd: "query"});
+      expect(board(after) === board(before), `the board after continuing differs:\n  ${board(before)}\n  ${board(after)}`);
+      await command(page, {cmd: "tap", node: "btnMenu"});
+      await page.close();
+    });
+
     await check("the same script gives the same answers and pixels as the native program", async () => {
       const script = path.join(testDir, "same_answers.txt");
       const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tutorial-native-"));
