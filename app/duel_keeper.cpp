@@ -31,6 +31,7 @@ void DuelKeeper::Note(const std::string& line) { world_->engine.log.Write(line);
 
 void DuelKeeper::Start(World& world) {
     world_ = &world;
+    rec_.header["base"] = world.game->BaseSpeed();  // the speed the game starts at, for its replay
     std::string text;
     if (!store_ || !store_->Read(text)) return;
     DuelRecord kept;
@@ -131,6 +132,8 @@ std::unique_ptr<World> DuelKeeper::Replay(const DuelRecord& rec, long frames, Tr
     const auto t0 = std::chrono::steady_clock::now();
     std::unique_ptr<World> w = hooks_.make(rec.header.value("seed", uint64_t(1)), rec.header.value("speed", 1.0), error);
     if (!w) return nullptr;
+    // The base speed the duel started with (the walkthroughs were played at 1x).
+    w->game->RunAtBaseSpeed(rec.header.value("base", 1));
     track = Track();
     size_t e = 0;
     for (long f = 0; f < frames; ++f) {
@@ -278,6 +281,7 @@ void DuelKeeper::NewDuelInNewGame() {
     // The title touched in a new game, as the player just touched it in this one.
     DuelRecord rec;
     rec.header = DuelRecord::Header(o_.seed, o_.speed);
+    rec.header["base"] = world_->game->BaseSpeed();  // the new game goes on at the player's speed
     const pf::Vec2 centre{360, 640};
     rec.AddFrame({});
     rec.AddFrame({{{pf::PointerEvent::Down, centre}}, {}});

@@ -56,6 +56,10 @@ public:
     virtual std::vector<nlohmann::json> TakeRequests() { return {}; }
     // Each deck's lessons: [{"path": the input file that leads to them, "states": [...]}].
     virtual nlohmann::json Lessons() const { return nlohmann::json::array(); }
+    // The player's base speed the game runs at (1 or 2), and running at a given one without
+    // remembering it: a replay runs at the speed its duel started with, whatever is stored now.
+    virtual int BaseSpeed() const { return 1; }
+    virtual void RunAtBaseSpeed(int) {}
 };
 
 // The game this build runs.

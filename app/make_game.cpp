@@ -55,6 +55,8 @@ public:
     void OfferContinue(bool on) override { tutorial_.OfferContinue(on); }
     std::vector<nlohmann::json> TakeRequests() override { return tutorial_.TakeRequests(); }
     nlohmann::json Lessons() const override { return tutorial_.Lessons(); }
+    int BaseSpeed() const override { return tutorial_.BaseSpeed(); }
+    void RunAtBaseSpeed(int base) override { tutorial_.RunAtBaseSpeed(base); }
 
 private:
     duel::Tutorial tutorial_;

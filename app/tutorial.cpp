@@ -480,6 +480,8 @@ bool Tutorial::Jump(const json& cmd, json& answer, std::string* error) {
 }
 
 void Tutorial::OfferContinue(bool on) { parts_->shell.Offer(on); }
+int Tutorial::BaseSpeed() const { return parts_->g->speed.Base(); }
+void Tutorial::RunAtBaseSpeed(int base) { parts_->g->speed.RunAt(base); }
 
 std::vector<json> Tutorial::TakeRequests() { return parts_->shell.Take(); }
 

@@ -65,6 +65,8 @@ public:
     bool Jump(const nlohmann::json& cmd, nlohmann::json& answer, std::string* error);
     // The title's offer to continue a kept duel, and what the player asked of the shell.
     void OfferContinue(bool on);
+    int BaseSpeed() const;
+    void RunAtBaseSpeed(int base);  // for this run only: the stored setting stays
     std::vector<nlohmann::json> TakeRequests();
     // Each deck's lessons: [{"path": its walkthrough file, "states": [the state of each lesson]}].
     nlohmann::json Lessons() const;

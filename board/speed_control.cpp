@@ -37,6 +37,12 @@ void SpeedControl::SetBase(int b) {
     Show();
 }
 
+void SpeedControl::RunAt(int b) {
+    base = b == 2 ? 2 : 1;
+    engine_.speed.Set(pf::TimeScale::Base, base, "record");
+    Show();
+}
+
 void SpeedControl::Show() {
     picture1->SetActive(!holding && base == 1);
     picture2->SetActive(!holding && base == 2);

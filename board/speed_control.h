@@ -41,6 +41,8 @@ public:
     int Base() const { return base; }
     // Sets the base speed (1 or 2), remembers it, and shows it on the control.
     void SetBase(int b);
+    // Runs at base speed b (1 or 2) and shows it, without remembering it.
+    void RunAt(int b);
     bool Holding() const { return holding; }
     // For the automation query: {"base": B, "hold": H, "debug": the debug keys' and --speed's factor}.
     nlohmann::json Fact() const;

@@ -462,3 +462,29 @@ TEST(Continue, ALessonIsKeptAsADuelAndNamesOnlyLessonsThatExist) {
         }
     EXPECT_EQ(traced, 1);
 }
+
+// A duel continues at the speeds it was played at: the record says the base speed it started
+// with, and the player's later switch to 2x is replayed as the touch it was, whatever the stored
+// setting says when the duel is continued.
+TEST(Continue, ADuelSwitchedTo2xContinuesAtTheSpeedsItWasPlayedAt) {
+    const std::vector<pf::InputFrame>& input = DuelInput(0);
+    TempDir dir("speed");
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_CONFIG_HOME", (dir.path / "config").c_str(), 1);
+    long f = 1400;
+    while (FingerDown(input, f)) ++f;
+    const std::string played = Lines(input, 0, f) + "{\"cmd\":\"tap\",\"node\":\"btnSpeed\"}\n{\"cmd\":\"step\",\"frames\":300}\n";
+    fs::remove_all(dir.path / "config");
+    const std::vector<json> uninterrupted = RunLines({"--data-dir", (dir.path / "a").string()}, played + kQuery);
+    fs::remove_all(dir.path / "config");  // the second run starts at 1x too, and leaves 2x stored
+    RunLines({"--data-dir", (dir.path / "b").string()}, played);
+    const std::vector<json> resumed = RunLines({"--data-dir", (dir.path / "b").string()}, "{\"cmd\":\"resume\"}\n" + kQuery);
+    if (saved) setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    ASSERT_FALSE(uninterrupted.empty());
+    ASSERT_EQ(resumed.size(), 2u);
+    EXPECT_EQ(uninterrupted.back()["speed"]["base"], 2);
+    EXPECT_EQ(resumed[0]["ok"], true) << resumed[0].dump();
+    EXPECT_EQ(Differences(Board(resumed[1]), Board(uninterrupted.back())), "");
+}
