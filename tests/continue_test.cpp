@@ -35,10 +35,7 @@ const std::vector<pf::InputFrame>& DuelInput(int deck) {
         won = won || s.game->GetStateNum() == s.game->LastStateOfDeck();
         if (!won) frames.push_back(in);
     };
-    PlayFirstTurn(s, deck);
-    PlayStates09To23(s, deck);
-    PlayStates24To38(s, deck);
-    PlayStates39ToVictory(s, deck);
+    PlayWholeDuel(s, deck);
     EXPECT_TRUE(won);
     return frames;
 }

@@ -38,13 +38,7 @@ TEST_P(TestModeLife, EveryTestModeEntryHasTheLifePointsOfThePlayedDuel) {
         Session s;
         ASSERT_TRUE(s.started) << s.startError;
         s.Step(30);
-        PlayFirstTurn(s, deck);
-        ASSERT_FALSE(HasFatalFailure());
-        PlayStates09To23(s, deck);
-        ASSERT_FALSE(HasFatalFailure());
-        PlayStates24To38(s, deck);
-        ASSERT_FALSE(HasFatalFailure());
-        PlayStates39ToVictory(s, deck);
+        PlayWholeDuel(s, deck);
         ASSERT_FALSE(HasFatalFailure());
         played = AtEachEntry(s.engine);
     }

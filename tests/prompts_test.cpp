@@ -130,13 +130,8 @@ TEST_P(Prompts, EveryWaitShowsWhatToTouchAndEveryMarkerStandsOnWhatAnswers) {
     PromptAudit audit(s);
     s.onFrame = [&audit](const pf::InputFrame& in) { audit.Observe(in); };
     s.Step(30);
-    PlayFirstTurn(s, deck);
+    PlayWholeDuel(s, deck);
     ASSERT_FALSE(HasFatalFailure());
-    PlayStates09To23(s, deck);
-    ASSERT_FALSE(HasFatalFailure());
-    PlayStates24To38(s, deck);
-    ASSERT_FALSE(HasFatalFailure());
-    PlayStates39ToVictory(s, deck);
     // A step may arm its touch a frame or two before its marker comes (a 0 ms timed step).
     EXPECT_EQ(PromptAudit::Over(audit.unprompted, 2), "") << "a touch awaited with nothing shown";
     EXPECT_EQ(PromptAudit::Over(audit.blind, 0), "") << "a touch marker on what does not answer";

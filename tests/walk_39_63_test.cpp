@@ -367,3 +367,13 @@ TEST(EndgameLeftForTheTitle, NothingOfTheDuelIsLeft) {
         ExpectCleanLog(s);
     }
 }
+
+void walk::PlayWholeDuel(Session& s, int deck) {
+    PlayFirstTurn(s, deck);
+    if (testing::Test::HasFatalFailure()) return;
+    PlayStates09To23(s, deck);
+    if (testing::Test::HasFatalFailure()) return;
+    PlayStates24To38(s, deck);
+    if (testing::Test::HasFatalFailure()) return;
+    PlayStates39ToVictory(s, deck);
+}

@@ -10,7 +10,8 @@ namespace {
 
 class WholeDuel : public ::testing::TestWithParam<int> {};
 
-void PlayWholeDuel(Session& s, int deck) {
+// The whole duel, checking the states and life points at the turns between the stretches.
+void PlayCheckedDuel(Session& s, int deck) {
     PlayFirstTurn(s, deck);
     if (::testing::Test::HasFatalFailure()) return;
     PlayStates09To23(s, deck);
@@ -41,7 +42,7 @@ TEST_P(WholeDuel, PlaysFromTheTitleToTheVictoryAndAgainAfterTheRestart) {
         SCOPED_TRACE("duel " + std::to_string(round + 1));
         const size_t before = StatesEntered(s.engine).size();
         const long startFrame = long(s.engine.clock.frame);
-        PlayWholeDuel(s, deck);
+        PlayCheckedDuel(s, deck);
         if (HasFatalFailure()) {
             ExpectCleanLog(s);
             return;

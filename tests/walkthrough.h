@@ -263,5 +263,7 @@ void PlayFirstTurn(Session& s, int deck);       // title to state 9
 void PlayStates09To23(Session& s, int deck);    // state 9 to state 24
 void PlayStates24To38(Session& s, int deck);    // state 24 to state 39
 void PlayStates39ToVictory(Session& s, int deck);  // state 39 to the victory and the restart popup
+// The whole duel of `deck` from the title to the victory, stopping at the first fatal failure.
+void PlayWholeDuel(Session& s, int deck);
 
 }  // namespace walk
