@@ -25,7 +25,7 @@ const puppeteer = require("puppeteer-core");
 
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const CANVAS = {width: 720, height: 1280};
-const POPUP_SCRIPT = 0, POPUP_SELECT_DECK = 1;
+const POPUP_SCRIPT = 0, POPUP_SELECT_DECK = 1, POPUP_MENU = 5;
 // Guards against a page that never answers; none of them is a measure of speed.
 const PAGE_GUARD_MS = 120000;
 
@@ -234,6 +234,11 @@ async function leftTitle(page) {
 
 function rectCentre(r) { return [r[0] + r[2] / 2, r[1] + r[3] / 2]; }
 
+// What a player sees of the duel in a query answer: the state, life points and every list.
+const boardOf = a => JSON.stringify(["state", "deck", "lp", "hand", "computer_hand", "board", "computer_board",
+                                     "grave", "computer_grave"].map(k => k === "state" || k === "deck" || k === "lp" ? a[k]
+    : a[k].map(c => [c.card, c.slot, c.face_up, c.def])));
+
 // One move of a player who does what the guide asks: read on, pick the first deck, draw when the
 // deck is armed, drag the cards the arrows point at, touch what is armed. Returns what was done,
 // or null.
@@ -340,8 +345,8 @@ function expect(cond, why) {
   if (!cond) throw new Error(why);
 }
 
-function runNative(program, script, dir) {
-  const r = childProcess.spawnSync(program, ["--headless", "--script", script], {cwd: dir, encoding: "utf8"});
+function runNative(program, script, dir, env = process.env) {
+  const r = childProcess.spawnSync(program, ["--headless", "--script", script], {cwd: dir, encoding: "utf8", env});
   if (r.status !== 0) throw new Error(`${program} exited with ${r.status}: ${r.stderr}`);
   return r.stdout.split("\n").filter(l => l !== "");
 }
@@ -482,9 +487,6 @@ async function main() {
       }
       expect(q.state >= 9, `the duel stopped in state ${q.state} before the reload`);
       await sleep(3000);  // the summons' animations end; the duel waits for the player
-      const board = a => JSON.stringify(["state", "deck", "lp", "hand", "computer_hand", "board", "computer_board",
-                                         "grave", "computer_grave"].map(k => k === "state" || k === "deck" || k === "lp" ? a[k]
-          : a[k].map(c => [c.card, c.slot, c.face_up, c.def])));
       const before = await command(page, {cmd: "query"});
       await page.reload();
       await page.waitForFunction("tutorial.firstFrameMs !== null || tutorial.ended", {timeout: PAGE_GUARD_MS});
@@ -494,8 +496,67 @@ async function main() {
       const resumed = await command(page, {cmd: "resume"});
       expect(resumed.ok, "resume: " + JSON.stringify(resumed));
       const after = await command(page, {cmd: "query"});
-      expect(board(after) === board(before), `the board after continuing differs:\n  ${board(before)}\n  ${board(after)}`);
+      expect(boardOf(after) === boardOf(before), `the board after continuing differs:\n  ${boardOf(before)}\n  ${boardOf(after)}`);
       await command(page, {cmd: "tap", node: "btnMenu"});
+      await page.close();
+    });
+
+    await check("the pause menu sees a step again and starts a lesson, and the speed control and a hold speed the duel up", async () => {
+      const page = await openPage(browser, base, "?automation&mute");
+      await titleReady(page);
+      const offer = await command(page, {cmd: "find", node: "ContinueOffer"});
+      if (offer.active) await command(page, {cmd: "tap", node: "btnFresh"});
+      const tapNode = async name => {
+        const f = await command(page, {cmd: "find", node: name});
+        expect(f.found && f.active && f.hit, `${name} cannot be touched: ${JSON.stringify(f)}`);
+        await touchTap(page, rectCentre(f.rect));
+      };
+      // Right after the deck choice the cards are dealt and nothing is asked of the player: a
+      // finger held on an empty spot plays the deal at the hold's speed until it is lifted.
+      let q = await command(page, {cmd: "query"});
+      let held = null;
+      for (let round = 0; round < 2000 && q.ok && q.state < 9; ++round) {
+        const move = await playerMove(page);
+        if (move === "deck" && held === null) {
+          const spot = await toPage(page, [20, 680]);
+          await page.touchscreen.touchStart(spot.x, spot.y);
+          held = false;
+          for (let i = 0; i < 60 && !held; ++i, await sleep(50)) held = (await command(page, {cmd: "query"})).speed.hold;
+          await page.touchscreen.touchEnd();
+          await sleep(100);
+          expect(held, "a finger held during the deal did not speed it up");
+          expect(!(await command(page, {cmd: "query"})).speed.hold, "the hold's speed outlived the finger");
+        } else if (!move) await sleep(50);
+        q = await command(page, {cmd: "query"});
+      }
+      expect(q.state >= 9, `the duel stopped in state ${q.state}`);
+      await sleep(3000);
+      const before = await command(page, {cmd: "query"});
+      await tapNode("btnSpeed");
+      expect((await command(page, {cmd: "query"})).speed.base === 2, "the speed control did not set 2x");
+      await tapNode("btnSpeed");
+      expect((await command(page, {cmd: "query"})).speed.base === 1, "the speed control did not go back to 1x");
+
+      await tapNode("btnMenu");
+      await tapNode("btnRewind");
+      q = await command(page, {cmd: "query"});
+      expect(q.state === before.state && q.frame < before.frame && !q.popups.includes(POPUP_MENU),
+             `seeing the step again left state ${q.state} frame ${q.frame} (from state ${before.state} frame ${before.frame}), popups ${q.popups}`);
+
+      const lesson = 4;
+      await tapNode("btnMenu");
+      await tapNode("btnLessons");
+      await tapNode(`btnLesson${lesson - 1}`);
+      const inLesson = await command(page, {cmd: "query"});
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tutorial-native-"));
+      const script = path.join(dir, "lesson.txt");
+      fs.writeFileSync(script, JSON.stringify({cmd: "lesson", deck: 0, lesson}) + "\n" + JSON.stringify({cmd: "query"}) + "\n");
+      const native = runNative(o.native, script, dir, {...process.env, XDG_DATA_HOME: dir, XDG_CONFIG_HOME: dir});
+      fs.rmSync(dir, {recursive: true, force: true});
+      const expected = JSON.parse(native[native.length - 1]);
+      expect(boardOf(inLesson) === boardOf(expected),
+             `lesson ${lesson} in the browser differs from the native one:\n  ${boardOf(expected)}\n  ${boardOf(inLesson)}`);
+      expect(!page.errors.length, page.errors.join("; "));
       await page.close();
     });
 
