@@ -1,12 +1,13 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "core/sc_const.h"
-#include "platform/number_text.h"
 
 namespace app {
 
@@ -35,24 +36,61 @@ std::string Usage() {
 
 namespace {
 
+// A plain decimal whole number: digits only, no sign, no spaces, no leading zero but "0" itself
+// (strtol alone takes " 5", "+5" and "08").
+bool PlainWhole(const std::string& s) {
+    if (s.empty() || (s[0] == '0' && s.size() > 1)) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool ParseLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
+    if (!PlainWhole(s)) return false;
     errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
+    const long v = std::strtol(s.c_str(), nullptr, 10);
+    if (errno != 0) return false;
     out = v;
     return true;
 }
 
+// A plain decimal number: a whole number as above, optionally with a fraction ("2.5"); no
+// exponent, no hexadecimal, no spaces.
 bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    const size_t dot = s.find('.');
+    if (!PlainWhole(s.substr(0, dot))) return false;
+    if (dot != std::string::npos) {
+        const std::string fraction = s.substr(dot + 1);
+        if (fraction.empty() || !std::all_of(fraction.begin(), fraction.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+    }
     errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (errno != 0 || !std::isfinite(v)) return false;
     out = v;
     return true;
+}
+
+// Whether two paths name one file: the same file where both exist (hard links, "./F" and "F"),
+// else the same place once made absolute and canonical.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ea, eb;
+    const bool hasA = std::filesystem::exists(a, ea), hasB = std::filesystem::exists(b, eb);
+    if (hasA && hasB) return std::filesystem::equivalent(a, b, ea) && !ea;
+    if (hasA || hasB) return false;
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+    return !ea && !eb && ca == cb;
+}
+
+// The speed as the replay command line gives it: plain decimal digits (never an exponent, which
+// the option does not take), as few as read back as the very same number.
+std::string PlainDecimalText(double v) {
+    char buf[64];
+    for (int digits = 0; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*f", digits, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 }  // namespace
@@ -126,8 +164,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& o) {
     if (o.deck && !o.state) return fail("--deck needs --state N as well (test mode starts at a state)");
     if (o.resume && o.state) return fail("--resume continues a played duel; it cannot start in test mode (--state)");
     if (!o.script.empty() && o.automation) return fail("--script and --automation cannot be used together");
-    if (!o.record.empty() && o.record == o.script)
+    // Two options that write, or one that writes and one that reads, never share a file: the
+    // second would overwrite the first.
+    if (!o.record.empty() && !o.script.empty() && SameFile(o.record, o.script))
         return fail("--record and --script name the same file; record into another file");
+    if (!o.record.empty() && !o.trace.empty() && SameFile(o.record, o.trace))
+        return fail("--record and --trace name the same file; give each its own file");
+    if (!o.trace.empty() && !o.script.empty() && SameFile(o.trace, o.script))
+        return fail("--trace and --script name the same file; trace into another file");
     if (o.headless && !o.frames && o.script.empty() && !o.automation)
         return fail("--headless needs --frames N, --script FILE or --automation");
     return {};
@@ -137,10 +181,6 @@ bool CheckStartFiles(const Options& o, std::string* error) {
     std::error_code ec;
     if (!o.script.empty() && std::filesystem::is_directory(o.script, ec)) {
         *error = "--script " + o.script + " is a folder; give the file of automation commands";
-        return false;
-    }
-    if (!o.record.empty() && !o.script.empty() && std::filesystem::equivalent(o.record, o.script, ec)) {
-        *error = "--record " + o.record + " is the --script file itself; record into another file";
         return false;
     }
     if (!o.dataDir.empty() && std::filesystem::exists(o.dataDir, ec) && !std::filesystem::is_directory(o.dataDir, ec)) {
@@ -157,7 +197,7 @@ bool CheckStartFiles(const Options& o, std::string* error) {
 std::string ReplayFlags(const Options& o) {
     std::string s = " --seed " + std::to_string(o.seed);
     if (o.speed != 1.0) {
-        s += " --speed " + pf::ShortestText(o.speed);  // reads back as the same number
+        s += " --speed " + PlainDecimalText(o.speed);
     }
     if (o.state) s += " --state " + std::to_string(*o.state);
     if (o.deck) s += " --deck " + std::to_string(*o.deck);

@@ -1,7 +1,10 @@
 #include "app/recorder.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "app/automation.h"
 #include "platform/number_text.h"
@@ -25,14 +28,20 @@ const char* PointerKindName(pf::PointerEvent::Kind k) {
 }
 
 bool Recorder::Open(const std::string& path, const std::string& replayFlags, std::string* error) {
-    out_.open(path, std::ios::out | std::ios::trunc);
-    if (!out_) {
-        *error = "cannot write the recording " + path + " (give a file in a folder that exists and may be written)";
+    Close();
+    path_ = path;
+    writeError_.clear();
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) {
+        *error = "cannot write the recording " + path + ": " + std::strerror(errno) +
+                 " (give a file in a folder that exists and may be written)";
         return false;
     }
-    out_ << "# A recorded session. Replay: tutorial --headless" << replayFlags << " --script " << path << "\n"
-         << "# Each frame's input as it came; \"step\" counts the frames that had none.\n";
-    out_.flush();
+    if (!Put("# A recorded session. Replay: tutorial --headless" + replayFlags + " --script " + path + "\n" +
+             "# Each frame's input as it came; \"step\" counts the frames that had none.\n")) {
+        *error = writeError_;
+        return false;
+    }
     return true;
 }
 
@@ -69,10 +78,18 @@ void Recorder::Command(const json& cmd) {
     Write(cmd);
 }
 
-void Recorder::Close() {
-    if (!IsOpen()) return;
+bool Recorder::Close() {
+    if (!IsOpen()) return writeError_.empty();
     WriteIdle();
-    out_.close();
+    if (!IsOpen()) return false;
+    // The last lines may reach the disk only now (a file system that writes late).
+    std::FILE* f = std::exchange(file_, nullptr);
+    errno = 0;
+    if (std::fclose(f) != 0) {
+        writeError_ = "cannot write the recording " + path_ + ": " + std::strerror(errno ? errno : EIO);
+        return false;
+    }
+    return true;
 }
 
 void Recorder::WriteIdle() {
@@ -91,8 +108,17 @@ void Recorder::Write(const json& line) {
     std::string text = "{\"cmd\":" + line.at("cmd").dump();
     if (!rest.empty()) text += "," + rest.dump().substr(1);
     else text += "}";
-    out_ << text << "\n";
-    out_.flush();  // a session that ends in a crash keeps what came before
+    Put(text + "\n");
+}
+
+bool Recorder::Put(const std::string& text) {
+    if (!IsOpen()) return false;
+    // Flushed at once: a session that ends in a crash keeps what came before.
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0) return true;
+    writeError_ = "cannot write the recording " + path_ + ": " + std::strerror(errno ? errno : EIO);
+    std::fclose(std::exchange(file_, nullptr));
+    return false;
 }
 
 }  // namespace app

@@ -118,6 +118,9 @@ std::shared_ptr<LineQueue> pageLines;
 
 bool FrameCapReached(const Session& s) { return s.o.frames && s.frames >= *s.o.frames; }
 
+// A recording that can no longer be written ends the session: playing on would lose the rest.
+bool RecordLost(const Session& s) { return s.recorder && !s.recorder->WriteError().empty(); }
+
 // Whether a window can be shown: SDL's video starts on a real display. Without one SDL falls
 // back to its offscreen driver and a window would run unseen, so that counts as no display
 // unless SDL_VIDEODRIVER asks for it. The probing is quiet (Wayland's complaints included); the
@@ -149,6 +152,7 @@ public:
         : s_(s), commands_(commands), queue_(std::move(queue)), eof_(commands == nullptr && !queue_) {}
 
     Step Next() {
+        if (RecordLost(s_)) return Step::Done;
         if (s_.automation) {
             s_.automation->Pump();
             if (s_.automation->QuitRequested()) return Step::Done;
@@ -321,7 +325,7 @@ private:
             s_.start.Add("first_frame", firstFrame_);
             s_.engine->trace.Emit("startup", {{"ms", s_.start.TotalMs()}, {"phases", s_.start.phases}});
         }
-        return !(FrameCapReached(s_) || s_.engine->QuitRequested());
+        return !(FrameCapReached(s_) || s_.engine->QuitRequested() || RecordLost(s_));
     }
 
     Session& s_;
@@ -359,23 +363,34 @@ int RunWindow(Session& s, pf::Window& window, std::istream* script) {
 
 }  // namespace
 
-std::string FindDataDir(std::string* error) {
+std::string FindDataDirFrom(const std::string& exeDir, const std::string& installed, const std::string& fixed,
+                            std::string* note, std::string* error) {
     std::vector<std::string> candidates;
-    std::string exe = ExeDir();
-    if (!exe.empty()) candidates.push_back(exe + "/data");
-    if (!exe.empty() && std::string(TUTORIAL_INSTALLED_DATA).size())
-        candidates.push_back((fs::path(exe) / TUTORIAL_INSTALLED_DATA).lexically_normal().string());
-    if (std::string(TUTORIAL_DATA_DIR).size()) candidates.push_back(TUTORIAL_DATA_DIR);
+    if (!exeDir.empty()) candidates.push_back(exeDir + "/data");
+    if (!exeDir.empty() && !installed.empty())
+        candidates.push_back((fs::path(exeDir) / installed).lexically_normal().string());
+    if (!fixed.empty()) candidates.push_back(fixed);
+    std::string damaged;  // the first folder that is there without its scene/
     for (auto& c : candidates) {
         std::error_code ec;
-        if (fs::is_directory(c + "/scene", ec)) return c;
+        if (fs::is_directory(c + "/scene", ec)) {
+            if (note && !damaged.empty()) *note = damaged + " has no scene folder; using the game data in " + c;
+            return c;
+        }
+        if (damaged.empty() && fs::is_directory(c, ec)) damaged = c;
     }
     if (error) {
-        *error = "cannot find the game data (looked in";
+        *error = "cannot find the game data (";
+        if (!damaged.empty()) *error += damaged + " has no scene folder; ";
+        *error += "looked in";
         for (auto& c : candidates) *error += " " + c;
         *error += "); build the project with `make` so that build/data exists, or install it again";
     }
     return {};
+}
+
+std::string FindDataDir(std::string* note, std::string* error) {
+    return FindDataDirFrom(ExeDir(), TUTORIAL_INSTALLED_DATA, TUTORIAL_DATA_DIR, note, error);
 }
 
 namespace {
@@ -395,6 +410,15 @@ struct Resident {
     Recorder recorder;
     std::unique_ptr<Session> session;
 };
+
+// Closes the recording at the session's end: 1, with the reason on standard error, when some of
+// it did not reach the file (the session stopped there), else 0.
+int EndRecording(Resident& r, Session& s) {
+    if (r.recorder.Close()) return 0;
+    s.err << "tutorial: " << r.recorder.WriteError() << "; the session stopped at frame " << s.frames
+          << " and the recording is incomplete\n";
+    return 1;
+}
 
 #ifdef __EMSCRIPTEN__
 // The run in the page: the browser calls Tick once per animation frame until the run ends.
@@ -433,6 +457,7 @@ struct PageRun {
             }
         }
         if (!done) return;
+        const int status = EndRecording(*run->r, s);
         nlohmann::json stop{{"frames", s.frames}};
         if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
         if (!s.pacing.is_null()) stop["pacing"] = s.pacing;
@@ -440,7 +465,7 @@ struct PageRun {
         emscripten_cancel_main_loop();
         pageLines.reset();
         delete run;
-        emscripten_force_exit(0);
+        emscripten_force_exit(status);
     }
 };
 #endif
@@ -530,6 +555,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
     r.world->game = MakeGame();
     std::unique_ptr<GameHost>& game = r.world->game;
     std::string& dataDir = r.dataDir;
+    std::string dataNote;  // which data folder is used when the first one is damaged
     auto load = [&](std::string* e) {
         const auto t0 = StartMarks::Clock::now();
         std::string regular = o.font, bold;
@@ -538,7 +564,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
         engine.fonts = &fonts;
         start.Add("font", t0);
         const auto t1 = StartMarks::Clock::now();
-        dataDir = FindDataDir(e);
+        dataDir = FindDataDir(&dataNote, e);
         if (dataDir.empty()) return false;
         GameContext ctx{o, dataDir};
         if (!game->Start(engine, ctx, e)) return false;
@@ -558,7 +584,9 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
     pf::Window& window = r.window;
     if (o.headless) {
         engine.mixer.Open(true, nullptr);
-        if (!load(&error)) {
+        const bool loaded = load(&error);
+        if (!dataNote.empty()) err << "tutorial: " << dataNote << "\n";
+        if (!loaded) {
             err << "tutorial: " << error << "\n";
             return 1;
         }
@@ -579,6 +607,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
 #ifndef __EMSCRIPTEN__
         loader.join();
 #endif
+        if (!dataNote.empty()) err << "tutorial: " << dataNote << "\n";
         if (!loaded) {
             err << "tutorial: " << error << "\n";
             return 1;
@@ -642,7 +671,7 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
 #else
     std::istream* commands = !o.script.empty() ? static_cast<std::istream*>(&script) : (o.automation ? &in : nullptr);
     int status = o.headless ? RunHeadless(s, commands) : RunWindow(s, window, o.script.empty() ? nullptr : &script);
-    r.recorder.Close();
+    if (EndRecording(r, s) != 0) status = 1;
     nlohmann::json stop{{"frames", s.frames}};
     if (s.drawn >= 0) stop.update({{"drawn", s.drawn}, {"presented", s.presented}});
     if (!s.pacing.is_null()) stop["pacing"] = s.pacing;

@@ -16,7 +16,13 @@ int Run(const Options& options);
 // from `in` (tests use string streams). Returns the exit status (2 for a bad command line).
 int RunWithArgs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
-// Where the scene data and generated art live: next to the program, else the source tree.
-std::string FindDataDir(std::string* error);
+// Where the scene data and generated art live, the first folder of these that holds scene/:
+// `exeDir`/data (the build's, beside the program), `exeDir`/`installed` (an installed tree's
+// share folder), `fixed` (the browser's /data). When a folder before the one found is there
+// without its scene/, `note` says so and names the folder used; none found is an error.
+std::string FindDataDirFrom(const std::string& exeDir, const std::string& installed, const std::string& fixed,
+                            std::string* note, std::string* error);
+// The same for this program: beside it, its installed data, the build's fixed folder.
+std::string FindDataDir(std::string* note, std::string* error);
 
 }  // namespace app

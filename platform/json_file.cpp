@@ -12,6 +12,14 @@ namespace pf {
 using nlohmann::json;
 
 bool ParseJsonText(const std::string& text, json& out, std::string* error, bool comments) {
+    // The parser takes a NUL byte for the end of the text, so whatever follows one would be
+    // dropped unseen. JSON text holds none (a string writes it as \u0000).
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+        if (error)
+            *error = "a NUL byte at character " + std::to_string(nul + 1) +
+                     ": the text must hold none (inside a string, write \\u0000)";
+        return false;
+    }
     std::vector<std::set<std::string>> open;  // the keys of every object still open
     std::string repeated;
     bool tooDeep = false;

@@ -173,6 +173,10 @@ TEST_F(ProtocolTest, BadLinesGetAnErrorAndTheSessionGoesOn) {
         {R"({"cmd":"drag","from":[0,0],"to":[2,-1e20]})", "\"to\" must be [x, y] in canvas pixels"},
         {R"({"cmd":"tap","cmd":"step"})", "appears twice"},
         {std::string(100000, '[') + std::string(100000, ']'), "nested more than"},
+        // The parser stops at a NUL byte: the step before it ran and the rest went unread.
+        {std::string(R"({"cmd":"step","frames":1})") + '\0' + R"({"cmd":"quit"})", "a NUL byte at character 26"},
+        {std::string(R"({"cmd":"step","frames":1)") + '\0' + "}", "NUL byte"},
+        {std::string(1, '\0'), "NUL byte at character 1"},
     };
     for (const Case& c : cases) {
         answers.clear();
@@ -208,6 +212,30 @@ TEST(CommandLine, BadFlagsAndValuesAreUsageErrors) {
         {{"--deck", "1"}, "needs --state"},
         {{"--headless"}, "--headless needs --frames"},
         {{"--script", "a", "--automation"}, "cannot be used together"},
+        // Only plain decimal numbers: strtol and strtod alone take spaces, signs, leading zeros,
+        // exponents and hexadecimal.
+        {{"--frames", " 5"}, "--frames needs a whole number of at least 1, not \" 5\""},
+        {{"--frames", "5 "}, "--frames needs a whole number"},
+        {{"--frames", "+5"}, "--frames needs a whole number"},
+        {{"--frames", "05"}, "--frames needs a whole number"},
+        {{"--frames", "5\n"}, "--frames needs a whole number"},
+        {{"--state", "08"}, "--state needs a state number from 0 to 63, not \"08\""},
+        {{"--state", "-0"}, "--state needs a state number"},
+        {{"--state", "00"}, "--state needs a state number"},
+        {{"--state", "8.0"}, "--state needs a state number"},
+        {{"--deck", "01", "--state", "8"}, "--deck needs 0 or 1"},
+        {{"--seed", "0x10"}, "--seed needs a whole number"},
+        {{"--seed", "1e3"}, "--seed needs a whole number"},
+        {{"--seed", "99999999999999999999999"}, "--seed needs a whole number"},
+        {{"--speed", "1e1"}, "--speed needs a number from 0.1 to 100, not \"1e1\""},
+        {{"--speed", "0x1p1"}, "--speed needs a number"},
+        {{"--speed", " 2"}, "--speed needs a number"},
+        {{"--speed", "+2"}, "--speed needs a number"},
+        {{"--speed", "02"}, "--speed needs a number"},
+        {{"--speed", "2."}, "--speed needs a number"},
+        {{"--speed", ".5"}, "--speed needs a number"},
+        {{"--speed", "1.5.1"}, "--speed needs a number"},
+        {{"--speed", "nan"}, "--speed needs a number"},
     };
     for (const Case& c : cases) {
         std::istringstream in;
@@ -221,6 +249,32 @@ TEST(CommandLine, BadFlagsAndValuesAreUsageErrors) {
     EXPECT_EQ(*o.frames, 5);
     EXPECT_EQ(o.seed, 9u);
     EXPECT_DOUBLE_EQ(o.speed, 2.5);
+    app::Options plain;
+    EXPECT_TRUE(app::ParseOptions({"--frames", "10", "--seed", "0", "--speed", "0.5", "--state", "0", "--deck", "0"}, plain).ok);
+    EXPECT_EQ(*plain.state, 0);
+    EXPECT_DOUBLE_EQ(plain.speed, 0.5);
+}
+
+// A recording's first line gives the flags that replay it; they must pass the options' own
+// parse and give back the very same speed (%g wrote 20 as "2e+01").
+TEST(CommandLine, ReplayFlagsReadBackAsTheSameStart) {
+    for (const double speed : {0.1, 0.1 + 0.2, 2.5, 20.0, 100.0, 99.99999999999999}) {
+        app::Options o;
+        o.speed = speed;
+        o.seed = 4;
+        o.state = 8;
+        o.deck = 1;
+        std::vector<std::string> args;
+        std::istringstream flags(app::ReplayFlags(o));
+        for (std::string w; flags >> w;) args.push_back(w);
+        app::Options back;
+        const app::ParseResult r = app::ParseOptions(args, back);
+        ASSERT_TRUE(r.ok) << app::ReplayFlags(o) << ": " << r.error;
+        EXPECT_EQ(back.speed, speed) << app::ReplayFlags(o);
+        EXPECT_EQ(back.seed, 4u);
+        EXPECT_EQ(back.state, 8);
+        EXPECT_EQ(back.deck, 1);
+    }
 }
 
 TEST(CommandLine, AFileThatCannotServeStopsTheStartWithOneLine) {

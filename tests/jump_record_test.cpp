@@ -1,5 +1,8 @@
 // The jump into any state at run time (the automation's jump, J and digits typed), and the session
 // recorder whose file replays a session headless to the same trace.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -309,7 +312,17 @@ TEST(Recorder, AWindowStartLogsNoEmptyLine) {
 }
 
 TEST(Recorder, AFileItCannotWriteStopsTheStart) {
-    const std::string folder = std::filesystem::temp_directory_path().string();
+    namespace fs = std::filesystem;
+    const std::string folder = fs::temp_directory_path().string();
+    // A script that is there, and a link to it: the same file by another name.
+    const fs::path dir = fs::temp_directory_path() / "recorder_test_same_file";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string script = (dir / "s.txt").string(), link = (dir / "link.txt").string();
+    const std::string kScript = "{\"cmd\":\"step\",\"frames\":1}\n";
+    std::ofstream(script) << kScript;
+    fs::create_symlink(script, link);
+    const std::string fresh = (dir / "fresh.txt").string(), freshDotted = (dir / "." / "fresh.txt").string();
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -320,11 +333,60 @@ TEST(Recorder, AFileItCannotWriteStopsTheStart) {
         {{"--headless", "--script", "s.txt", "--record", "s.txt"}, 2, "name the same file"},
         {{"--headless", "--frames", "1", "--record", "/nonexistent/folder/session.txt"}, 1, "cannot write the recording"},
         {{"--headless", "--frames", "1", "--record", folder}, 1, "is a folder"},
+        // Made but not written: the first lines do not reach the device.
+        {{"--headless", "--frames", "1", "--record", "/dev/full"}, 1, "cannot write the recording /dev/full: No space left"},
+        // Two options on one file: the later writer overwrote the other's lines, or the trace the
+        // script before it was read.
+        {{"--headless", "--frames", "1", "--record", fresh, "--trace", fresh}, 2, "--record and --trace name the same file"},
+        {{"--headless", "--frames", "1", "--record", freshDotted, "--trace", fresh}, 2, "--record and --trace name the same file"},
+        {{"--headless", "--frames", "1", "--record", "./f.txt", "--trace", "f.txt"}, 2, "--record and --trace name the same file"},
+        {{"--headless", "--frames", "1", "--record", link, "--trace", script}, 2, "--record and --trace name the same file"},
+        {{"--headless", "--script", link, "--record", script}, 2, "--record and --script name the same file"},
+        {{"--headless", "--script", script, "--trace", (dir / "." / "s.txt").string()}, 2, "--trace and --script name the same file"},
     };
     for (const Case& c : cases) {
         std::istringstream in;
         std::ostringstream out, err;
         EXPECT_EQ(app::RunWithArgs(c.args, in, out, err), c.status) << c.says;
         EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists(fresh)) << c.says;  // refused before anything was written
     }
+    std::ifstream kept(script);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), kScript);
+    // Two names of different files are no clash.
+    app::Options o;
+    EXPECT_TRUE(app::ParseOptions({"--headless", "--script", script, "--record", fresh, "--trace", freshDotted + ".jsonl"}, o).ok);
+    fs::remove_all(dir);
+}
+
+// A recording that stops reaching its file in the middle of the session (here the file size
+// limit, as a full disk would) ends the session with the reason and status 1: the run played on
+// and ended with 0 while the rest of the recording was lost.
+TEST(RecorderDeathTest, AWriteThatFailsInTheSessionEndsItWithStatus1) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // In the build folder: the dying run is this program started again, with a temporary folder of its own.
+    const std::string script = TUTORIAL_BINARY_DIR "/recorder_test_long_script.txt",
+                      record = TUTORIAL_BINARY_DIR "/recorder_test_cut.txt";
+    {
+        std::ofstream out(script);
+        // Moves of the pointer alone: a line each in the recording, and nothing they could change.
+        for (int i = 0; i < 800; ++i) out << R"({"cmd":"move","x":360,"y":)" << 100 + i << "}\n";
+        out << R"({"cmd":"step","frames":1})" << "\n";
+    }
+    constexpr rlim_t kLimit = 4096;  // room for the header and some lines, not for 800 of them
+    auto run = [&] {
+        const rlimit limit{kLimit, kLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+        setenv("XDG_CONFIG_HOME", std::filesystem::temp_directory_path().c_str(), 1);  // the settings stay its own
+        std::istringstream in;
+        std::ostringstream out;
+        std::exit(app::RunWithArgs({"--headless", "--script", script, "--record", record}, in, out, std::cerr));
+    };
+    EXPECT_EXIT(run(),
+        ::testing::ExitedWithCode(1),
+        "cannot write the recording .*recorder_test_cut.txt: File too large; the session stopped at frame [0-9]+ and the "
+        "recording is incomplete");
+    EXPECT_LE(std::filesystem::file_size(record), kLimit);
+    for (const auto& p : {script, record}) std::filesystem::remove(p);
 }

@@ -1,6 +1,6 @@
 // The launchers open the window with the user's own display and sound drivers: `sh run.sh`
 // passes the environment on untouched, and `make run` takes out only the dummy drivers that the
-// Makefile sets for the tests.
+// Makefile sets for the tests; and the program finds its data folder, or says which it took.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "app/runner.h"
 
 namespace {
 
@@ -81,4 +84,46 @@ TEST(Launchers, MakeRunTakesOutOnlyTheDriversTheMakefileSet) {
         while (!line.empty() && line.back() == ' ') line.pop_back();
         EXPECT_EQ(line, c.seen) << c.name;
     }
+}
+
+// The data folder: beside the program, else the installed tree's. A build folder whose data has
+// lost its scene/ went on silently with another data folder; now that is said, or refused.
+TEST(DataFolder, AFolderWithoutItsSceneIsNamedWhetherAnotherServesOrNone) {
+    const fs::path root = fs::temp_directory_path() / "data_folder_test";
+    struct Case {
+        const char* name;
+        std::vector<const char*> folders;  // made under root
+        const char* found;                 // under root; "" when none serves
+        const char* says;                  // a part of the note, or of the error when none serves
+    };
+    const Case cases[] = {
+        {"the build's", {"bin/data/scene", "share/game/scene"}, "bin/data", ""},
+        {"installed, nothing beside the program", {"share/game/scene"}, "share/game", ""},
+        {"the build's without its scene", {"bin/data/art", "share/game/scene"}, "share/game",
+         "bin/data has no scene folder; using the game data in "},
+        {"the fixed folder after a damaged one", {"bin/data/art", "fixed/scene"}, "fixed",
+         "bin/data has no scene folder; using the game data in "},
+        {"a damaged one and nothing else", {"bin/data/art"}, "", "bin/data has no scene folder; looked in "},
+        {"none at all", {"bin"}, "", "cannot find the game data (looked in "},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root);
+        for (const char* f : c.folders) fs::create_directories(root / f);
+        std::string note, error;
+        const std::string found =
+            app::FindDataDirFrom((root / "bin").string(), "../share/game", (root / "fixed").string(), &note, &error);
+        if (*c.found) {
+            EXPECT_EQ(found, (root / c.found).string()) << c.name << ": " << error;
+            EXPECT_EQ(note.empty(), *c.says == 0) << c.name << ": " << note;
+            EXPECT_NE(note.find(c.says), std::string::npos) << c.name << ": " << note;
+            if (*c.says) {
+                EXPECT_NE(note.find(found), std::string::npos) << c.name << ": " << note;  // names the one used
+            }
+        } else {
+            EXPECT_EQ(found, "") << c.name;
+            EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+            EXPECT_NE(error.find("build the project with `make`"), std::string::npos) << c.name << ": " << error;
+        }
+    }
+    fs::remove_all(root);
 }
