@@ -19,12 +19,14 @@
 #include "states/board_look.h"
 #include "states/duel_reset.h"
 #include "states/game_manager.h"
+#include "states/script_blocks.h"
 #include "states/state_scope.h"
 #include "states/test_mode.h"
 #include "core/jump_entry.h"
 #include "core/scene_contract.h"
 #include "core/shell_buttons.h"
 #include "platform/arrow.h"
+#include "platform/data_manifest.h"
 #include "platform/engine.h"
 #include "platform/font.h"
 #include "platform/json_file.h"
@@ -195,8 +197,12 @@ bool Tutorial::Start(pf::Engine& engine, const TutorialOptions& o, std::string* 
     const std::string sceneDir = p.sceneDir = o.dataDir + "/scene";
     const std::string scenePath = sceneDir + "/scene.json";
     p.sprites = std::make_unique<pf::SpriteLibrary>(o.dataDir + "/art");
+    // The files are checked against the build's manifest last: a file the loaders refuse is
+    // named with what is wrong in it, one that reads well but is not what the build shipped (a
+    // picture with a damaged body) by its size or checksum.
     return LoadSounds(p, o.dataDir, error) && LoadData(p, engine, sceneDir, error) &&
-           ReadCatalogue(p, scenePath, error) && MakeManagers(p, engine, o, scenePath, error);
+           ReadCatalogue(p, scenePath, error) && pf::CheckManifest(o.dataDir, error) &&
+           MakeManagers(p, engine, o, scenePath, error);
 }
 
 bool Tutorial::LoadSounds(Parts& p, const std::string& dataDir, std::string* error) {
@@ -224,7 +230,9 @@ bool Tutorial::LoadSounds(Parts& p, const std::string& dataDir, std::string* err
 
 bool Tutorial::LoadData(Parts& p, pf::Engine& engine, const std::string& sceneDir, std::string* error) {
     // Data: the script, the cards, the scene and its templates.
-    if (!script::LoadScriptTables(sceneDir + "/script.json", p.tables, error)) return false;
+    if (!script::LoadScriptTables(sceneDir + "/script.json", p.tables, error) ||
+        !CheckScriptBlocks(p.tables, sceneDir + "/script.json", error))
+        return false;
     if (!script::LoadCardCatalogue(sceneDir + "/cards.json", p.cards, error)) return false;
     if (!LoadDuelTables(sceneDir + "/duel.json", p.duel, error)) return false;
     if (!p.shell.LoadLessons(sceneDir + "/lessons.json", error)) return false;

@@ -66,9 +66,12 @@ add_custom_target(web_fonts DEPENDS ${FONT_OUTPUTS})
 add_dependencies(tutorial web_fonts)
 
 # The data is packaged into tutorial.data whenever the program links; the link depends on the
-# data's stamps so that new pictures or sounds package again.
+# data's stamps and its manifest (rewritten whenever a file of the folder changes) so that new
+# pictures, sounds or scene files package again. The whole folder comes from the native build,
+# the scene files with it, so that they match the manifest packed beside them.
 set_property(TARGET tutorial APPEND PROPERTY LINK_DEPENDS
-  ${TUTORIAL_WEB_DATA}/art/done.stamp ${TUTORIAL_WEB_DATA}/sound/done.stamp ${FONT_OUTPUTS})
+  ${TUTORIAL_WEB_DATA}/art/done.stamp ${TUTORIAL_WEB_DATA}/sound/done.stamp ${TUTORIAL_WEB_DATA}/manifest.json
+  ${FONT_OUTPUTS})
 # SDL's audio calls a library function that nothing else pulls in. CMake would drop the $ of its
 # name on the command line: it is read from a file.
 file(WRITE ${CMAKE_BINARY_DIR}/library_funcs.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
@@ -82,7 +85,8 @@ target_link_options(tutorial PRIVATE
   # Each as one argument: CMake merges repeated options otherwise.
   "SHELL:--preload-file ${TUTORIAL_WEB_DATA}/art@/data/art"
   "SHELL:--preload-file ${TUTORIAL_WEB_DATA}/sound@/data/sound"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scene@/data/scene"
+  "SHELL:--preload-file ${TUTORIAL_WEB_DATA}/scene@/data/scene"
+  "SHELL:--preload-file ${TUTORIAL_WEB_DATA}/manifest.json@/data/manifest.json"
   "SHELL:--preload-file ${WEB_FONTS}@/fonts"
   "SHELL:--exclude-file *.stamp")
 set_target_properties(tutorial PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

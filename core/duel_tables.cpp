@@ -284,6 +284,169 @@ void ReadEntryLife(const json& j, DuelTables& t) {
     }
 }
 
+// ---- The board each state has ----
+// Test mode deals a state's board from its rebuild rows and nothing else, so those rows are the
+// board its arrows and attacks must find their cards on. A state without rebuild rows has an empty
+// board. Wrong rows are refused here, not met as a fault (or a duel that cannot go on) in play.
+
+const char* SideName(int player) { return player == 0 ? "the player's" : "the computer's"; }
+
+struct Placed {
+    int card = 0, slot = 0;
+    size_t deal = 0;  // which row of the rebuild put it there
+};
+struct Side {
+    std::vector<int> hand;      // card indices, in hand order
+    std::vector<Placed> board;  // in board list order
+};
+using Board = std::array<Side, 2>;
+
+const Placed* OnSlot(const Side& side, int slot) {
+    for (const Placed& p : side.board)
+        if (p.slot == slot) return &p;
+    return nullptr;
+}
+
+const Placed* WithCard(const Side& side, int card) {
+    for (const Placed& p : side.board)
+        if (p.card == card) return &p;
+    return nullptr;
+}
+
+bool InHand(const Side& side, int card) {
+    for (int c : side.hand)
+        if (c == card) return true;
+    return false;
+}
+
+// Cards stand in the monster zone (1-3) or the spell and trap zone (6-8); the computer's slot
+// 9 - s mirrors the player's slot s, so both sides have the same six.
+bool CardZone(int slot) { return (slot >= 1 && slot <= 3) || (slot >= 6 && slot <= 8); }
+
+// The player's cards come from the deck's own set (deck 0: cards 0-13, deck 1: 14-27), the
+// computer's from the other one.
+bool FromSet(int card, int player, int deck) {
+    const int set = card < 14 ? 0 : card < 28 ? 1 : -1;
+    return set >= 0 && (set == deck) == (player == 0);
+}
+
+Board DealBoard(const StateTables& st, int deck, const std::string& where) {
+    Board b;
+    if (!st.rebuild) return b;
+    for (size_t k = 0; k < st.rebuild->size(); ++k) {
+        const DealCall& d = (*st.rebuild)[k];
+        const std::string at = where + " rebuild[" + std::to_string(k) + "]" + (d.board.empty() ? "" : " (board " + Quote(d.board) + ")");
+        Side& side = b[size_t(d.player)];
+        for (size_t i = 0; i < d.cards.size(); ++i) {
+            const int card = d.cards[i];
+            if (!FromSet(card, d.player, deck))
+                Fail(at, "deals card " + std::to_string(card) + " to " + SideName(d.player) + " side, but with deck " +
+                             std::to_string(deck) + " that side plays cards " + ((deck == 0) == (d.player == 0) ? "0-13" : "14-27"));
+            const int slot = d.slots ? (*d.slots)[i] : -1;
+            if (slot == -1) {
+                side.hand.push_back(card);
+                if (side.hand.size() > 5) Fail(at, std::string("puts a sixth card in ") + SideName(d.player) + " hand; a hand holds five");
+                continue;
+            }
+            if (!CardZone(slot))
+                Fail(at, "puts card " + std::to_string(card) + " on " + SideName(d.player) + " slot " + std::to_string(slot) +
+                             ", where no card stands (cards go on slots 1-3 and 6-8, or -1 for the hand)");
+            if (const Placed* there = OnSlot(side, slot))
+                Fail(at, "puts card " + std::to_string(card) + " on " + SideName(d.player) + " slot " + std::to_string(slot) +
+                             ", where rebuild[" + std::to_string(there->deal) + "] already put card " + std::to_string(there->card) +
+                             "; give each card a slot of its own");
+            side.board.push_back({card, slot, k});
+        }
+    }
+    return b;
+}
+
+void CheckArrow(const ArrowRow& a, const Board& b, const Board& next, const std::string& at) {
+    const bool hand = a.list == ArrowRow::List::Hand;
+    const Side& side = b[a.list == ArrowRow::List::ComputerBoard ? 1 : 0];
+    const std::string list = hand ? "the player's hand" : std::string(SideName(a.list == ArrowRow::List::Board ? 0 : 1)) + " board";
+    const std::string fix = "; make it name a card of this state's rebuild rows";
+    const std::string v = std::to_string(a.value);
+    switch (a.key) {
+        case ArrowRow::Key::Place: {
+            const size_t size = hand ? side.hand.size() : side.board.size();
+            if (size_t(a.value) >= size)
+                Fail(at, "points at place " + v + " of " + list + ", which holds " + std::to_string(size) + " card(s) in this state" + fix);
+            return;
+        }
+        case ArrowRow::Key::Card:
+            if (hand ? !InHand(side, a.value) : !WithCard(side, a.value))
+                Fail(at, "points at card " + v + ", which is not in " + list + " in this state" + fix);
+            return;
+        case ArrowRow::Key::Slot:
+            if (!hand) {
+                if (!OnSlot(side, a.value)) Fail(at, "points at slot " + v + " of " + list + ", which is empty in this state" + fix);
+                return;
+            }
+            // A hand card named by slot is one the state lets the player drag there: it is in this
+            // state's hand and stands on that slot when the next state begins.
+            const Placed* later = OnSlot(next[0], a.value);
+            if (!later || !InHand(side, later->card))
+                Fail(at, "points at the hand card bound for slot " + v + ", but no card of this state's hand stands on slot " +
+                             v + " when the next state begins" + fix);
+            return;
+    }
+}
+
+// The rows are played in order; a card a row destroys is gone for the rows after it.
+void CheckAttacks(const std::vector<AttackRow>& rows, Board b, const std::string& where) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const AttackRow& r = rows[i];
+        const std::string at = where + " attacks[" + std::to_string(i) + "]";
+        const int attacker = r.slot >= 0 ? 0 : 1;  // an armed row is the player's attack
+        const Side& side = b[size_t(attacker)];
+        const std::string board = std::string(SideName(attacker)) + " board";
+        const Placed* from = nullptr;
+        if (r.card >= 0) {
+            from = WithCard(side, r.card);
+            if (!from) Fail(at, "attacks with card " + std::to_string(r.card) + ", which is not on " + board + " in this state");
+        } else if (r.place >= 0) {
+            if (size_t(r.place) >= side.board.size())
+                Fail(at, "attacks with place " + std::to_string(r.place) + " of " + board + ", which holds " +
+                             std::to_string(side.board.size()) + " card(s) in this state");
+            from = &side.board[size_t(r.place)];
+        } else {
+            from = OnSlot(side, r.slot);
+            if (!from) Fail(at, "attacks from " + board + " slot " + std::to_string(r.slot) + ", which is empty in this state");
+        }
+        if (from->slot != r.from || (r.slot >= 0 && from->slot != r.slot))
+            Fail(at, "attacks with card " + std::to_string(from->card) + ", which stands on slot " + std::to_string(from->slot) +
+                         ", not on slot " + std::to_string(r.slot >= 0 ? r.slot : r.from) + " that the row starts from");
+        if (r.hit < 0) continue;
+        Side& defender = b[size_t(1 - attacker)];
+        const Placed* hit = OnSlot(defender, r.hit);
+        if (!hit)
+            Fail(at, std::string("destroys the card on ") + SideName(1 - attacker) + " slot " + std::to_string(r.hit) +
+                         ", which is empty in this state" + (i ? " (or was destroyed by a row before)" : "") +
+                         "; name an occupied slot as \"hit\", or -1 for a direct attack");
+        defender.board.erase(defender.board.begin() + (hit - defender.board.data()));
+    }
+}
+
+void CheckBoards(const DuelTables& t) {
+    for (int deck = 0; deck < 2; ++deck) {
+        std::array<Board, kStateCount> boards;
+        for (int n = 0; n < kStateCount; ++n) {
+            const std::string where = "state " + std::to_string(n) + " deck" + std::to_string(deck);
+            boards[size_t(n)] = DealBoard(t.states[size_t(n)][size_t(deck)], deck, where);
+        }
+        for (int n = 0; n < kStateCount; ++n) {
+            const std::string where = "state " + std::to_string(n) + " deck" + std::to_string(deck);
+            const StateTables& st = t.states[size_t(n)][size_t(deck)];
+            static const Board kNone;
+            const Board& next = n + 1 < kStateCount ? boards[size_t(n + 1)] : kNone;
+            for (size_t i = 0; i < st.arrows.size(); ++i)
+                CheckArrow(st.arrows[i], boards[size_t(n)], next, where + " arrows[" + std::to_string(i) + "]");
+            CheckAttacks(st.attacks, boards[size_t(n)], where);
+        }
+    }
+}
+
 }  // namespace
 
 const std::array<int, 2>* DuelTables::LifeAtEntry(int state, int deck) const {
@@ -334,6 +497,7 @@ bool LoadDuelTables(const std::string& path, DuelTables& out, std::string* error
             t.boards[name] = std::move(d);
         }
         ReadStates(Need(doc, "states", ""), t);
+        CheckBoards(t);
         ReadEntryLife(Need(doc, "entryLifePoints", ""), t);
         out = std::move(t);
         return true;

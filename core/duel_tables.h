@@ -111,8 +111,10 @@ struct DuelTables {
     const std::array<int, 2>* LifeAtEntry(int state, int deck) const;
 };
 
-// Reads and checks the file. On failure `out` is left as it was and `error` names the file and
-// the entry that is wrong.
+// Reads and checks the file, the rows against the board each state's rebuild deals (a state
+// without one has an empty board): cards on free card slots, attacks and arrows naming cards that
+// are there. On failure `out` is left as it was and `error` names the file and the entry that is
+// wrong.
 bool LoadDuelTables(const std::string& path, DuelTables& out, std::string* error);
 
 }  // namespace duel

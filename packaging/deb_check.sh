@@ -144,7 +144,8 @@ check_package() {
     missing=
     for f in /usr/games/$PACKAGE /usr/share/applications/$PACKAGE.desktop /usr/share/metainfo/$PACKAGE.metainfo.xml \
              /usr/share/man/man6/$PACKAGE.6.gz /usr/share/doc/$PACKAGE/copyright /usr/share/doc/$PACKAGE/changelog.gz \
-             /usr/share/$PACKAGE/scene/scene.json /usr/share/$PACKAGE/art/bg_title.webp /usr/share/$PACKAGE/sound/; do
+             /usr/share/$PACKAGE/scene/scene.json /usr/share/$PACKAGE/art/bg_title.webp /usr/share/$PACKAGE/sound/ \
+             /usr/share/$PACKAGE/manifest.json; do
         grep -qx "$f" "$scratch/files" || missing="$missing $f"
     done
     for n in 16 24 32 48 64 128 192 256 512; do

@@ -3,6 +3,11 @@
 // of the first duel left for the second.
 #include "tests/walkthrough.h"
 
+#include <map>
+#include <set>
+
+#include "states/script_blocks.h"
+
 using namespace duel;
 using namespace walk;
 
@@ -74,6 +79,28 @@ TEST_P(WholeDuel, PlaysFromTheTitleToTheVictoryAndAgainAfterTheRestart) {
         EXPECT_EQ(last[1], deck == 0 ? -800 : -2300);
     }
     ExpectCleanLog(s);
+}
+
+// The blocks the start check requires are the ones the duel shows: every block the played duel
+// puts on screen is in the list, with the state that first shows it, and every listed block is
+// shown, so a script file that passes the check has every block the duel will need.
+TEST_P(WholeDuel, TheScriptBlocksTheStartRequiresAreTheOnesTheDuelShows) {
+    const int deck = GetParam();
+    Session s;
+    ASSERT_TRUE(s.started) << s.startError;
+    std::map<int, std::set<int>> shownIn;  // block: the states it is on screen in
+    s.onFrame = [&s, &shownIn](const pf::InputFrame&) {
+        for (int t : s.popup->ShownTypes())
+            if (t == ScConst::POPUP_SCRIPT) shownIn[s.popup->GetNowScript()].insert(s.game->GetStateNum());
+    };
+    s.Step(30);
+    PlayWholeDuel(s, deck);
+    const std::vector<int>& first = BlockStates(deck);
+    for (const auto& [block, states] : shownIn) {
+        ASSERT_LT(size_t(block), first.size()) << "block " << block;
+        EXPECT_EQ(*states.begin(), first[size_t(block)]) << "block " << block;
+    }
+    EXPECT_EQ(shownIn.size(), first.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, WholeDuel, ::testing::Values(0, 1),
