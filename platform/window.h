@@ -35,7 +35,9 @@ public:
     // both act as the pointer; the mouse events SDL synthesises from touches are ignored), keys
     // that went down (SDL keycodes, letters as upper-case ASCII, the keypad's digits and Enter as
     // the main keys'), and whether the user closed
-    // the window. Moves are reported only while the pointer is down, as with a finger.
+    // the window. Moves are reported only while the pointer is down, as with a finger. A press
+    // held when the window loses the focus, is hidden or minimised, the pointer leaves it or the
+    // app goes to the background ends with a Cancel (its late release, if any, is dropped).
     void Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown, bool& quit);
 
     // Sleeps until `due` (to a fraction of a millisecond: the last stretch is slept in short
@@ -69,6 +71,8 @@ private:
     void Letterbox(int w, int h, float& x, float& y, float& scale) const;
     // Takes one event into the pending input; true if it wants a frame at once.
     bool Take(const SDL_Event& e);
+    // Ends the press held now, if any, with a Cancel.
+    void LosePointer();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -78,6 +82,7 @@ private:
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     long long finger_ = 0;  // the finger acting as the pointer
+    Vec2 last_{};           // where the pointer was last reported, canvas pixels
     bool needsPresent_ = true;
     bool textureStale_ = true;  // the texture does not hold the last frame: upload all of it
     int scaleMode_ = -1;        // the texture's SDL_ScaleMode, -1 before it is set
