@@ -10,6 +10,24 @@
 
 namespace pf {
 
+namespace {
+// The event type of PostPointerLost, one of SDL's user types; 0 when none is left.
+Uint32 PointerLostEvent() {
+    static const Uint32 type = [] {
+        const Uint32 t = SDL_RegisterEvents(1);
+        return t == Uint32(-1) ? 0u : t;
+    }();
+    return type;
+}
+}  // namespace
+
+void Window::PostPointerLost() {
+    if (PointerLostEvent() == 0) return;
+    SDL_Event e{};
+    e.type = PointerLostEvent();
+    SDL_PushEvent(&e);
+}
+
 bool Window::Open(const std::string& title, int canvasW, int canvasH, std::string* error) {
     Close();
     auto fail = [&](const std::string& what) {
@@ -213,7 +231,9 @@ bool Window::Take(const SDL_Event& e) {
             }
             break;
         }
-        default: break;
+        default:
+            if (e.type != 0 && e.type == PointerLostEvent()) LosePointer();
+            break;
     }
     // A press or a release is taken at once; moves wait for the next frame.
     for (size_t i = pointerBefore; i < pointer.size(); ++i)

@@ -46,6 +46,11 @@ public:
     // Poll. Returns early as soon as such an event is waiting.
     void WaitUntil(std::chrono::steady_clock::time_point due);
 
+    // Tells the open window, through SDL's queue, that its pointer was lost in a way SDL does
+    // not report (the page saw the browser cancel a touch): the press held then ends with a
+    // Cancel, and SDL's own lift of that finger, which follows, is dropped.
+    static void PostPointerLost();
+
     // Whether the window needs a frame even if the picture did not change: it was resized,
     // uncovered or its renderer lost its textures. Present clears it.
     bool NeedsPresent() const { return needsPresent_; }

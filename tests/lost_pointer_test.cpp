@@ -259,9 +259,11 @@ TEST(WindowEvents, EachWayOfLosingTheWindowEndsTheHeldPress) {
         {"pointer left", SDL_WINDOWEVENT, SDL_WINDOWEVENT_LEAVE, false},
         {"going to the background", SDL_APP_WILLENTERBACKGROUND, 0, true},
         {"in the background", SDL_APP_DIDENTERBACKGROUND, 0, true},
+        {"the page saw the touch cancelled", 0, 0, true},
     };
     using K = std::vector<pf::PointerEvent::Kind>;
     auto lose = [&](const Case& c) {
+        if (c.type == 0) return pf::Window::PostPointerLost();
         SDL_Event e{};
         e.type = c.type;
         if (c.type == SDL_WINDOWEVENT) {
