@@ -224,8 +224,8 @@ const Automation::Command Automation::kCommandTable[] = {
     {"move", &Automation::Pointer, "{\"x\":X,\"y\":Y}: the pointer moves, one frame"},
     {"release", &Automation::Pointer, "{\"x\":X,\"y\":Y}: the pointer goes up, one frame"},
     {"window", &Automation::WindowEvent,
-     "{\"event\":E}: the window loses the pointer for one frame (E: focus-lost, hidden, minimized, "
-     "pointer-left, background, touch-cancel); a press held ends with nothing under it"},
+     "{\"event\":E}: the window loses the pointer, one frame (E: focus-lost, hidden, minimized, "
+     "pointer-left, background, touch-cancel)"},
     {"key", &Automation::Key, "{\"key\":K}: a key goes down for one frame"},
     {"input", &Automation::Input, "{\"pointer\":[...],\"keys\":[...]}: one frame with exactly these events"},
     {"jump", &Automation::JumpTo, "{\"state\":N,\"deck\":D}: test mode, state N entered with its board rebuilt"},
