@@ -75,14 +75,15 @@ bool ScCardDrag::OverTarget(const ScCard& card, pf::Vec2 screen) const {
 void ScCardDrag::EndDrag(ScCard& card, const pf::PointerData& e) {
     card.isDrag = false;
     ui_.SetDropHighlight(card.GetNode(), -1);
-    if (OverTarget(card, e.position)) {
+    // A drag the window cut off (focus lost, hidden, touch cancelled) lands on nothing.
+    if (!e.cancelled && OverTarget(card, e.position)) {
         PlaceOnTarget(card);
         return;
     }
     SendBack(card);
     // A wrong drop answers as a wrong touch does: what is awaited (this card's arrow among it)
-    // pulses with the soft sound.
-    ui_.Nudge(e.position, pf::NodeRef(), card.GetNode());
+    // pulses with the soft sound. A drag the player did not end is no wrong drop.
+    if (!e.cancelled) ui_.Nudge(e.position, pf::NodeRef(), card.GetNode());
 }
 
 void ScCardDrag::PlaceOnTarget(ScCard& card) {

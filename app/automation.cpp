@@ -223,6 +223,9 @@ const Automation::Command Automation::kCommandTable[] = {
     {"press", &Automation::Pointer, "{\"x\":X,\"y\":Y}: the pointer goes down, one frame"},
     {"move", &Automation::Pointer, "{\"x\":X,\"y\":Y}: the pointer moves, one frame"},
     {"release", &Automation::Pointer, "{\"x\":X,\"y\":Y}: the pointer goes up, one frame"},
+    {"window", &Automation::WindowEvent,
+     "{\"event\":E}: the window loses the pointer, one frame (E: focus-lost, hidden, minimized, "
+     "pointer-left, background, touch-cancel)"},
     {"key", &Automation::Key, "{\"key\":K}: a key goes down for one frame"},
     {"input", &Automation::Input, "{\"pointer\":[...],\"keys\":[...]}: one frame with exactly these events"},
     {"jump", &Automation::JumpTo, "{\"state\":N,\"deck\":D}: test mode, state N entered with its board rebuilt"},
@@ -368,6 +371,22 @@ void Automation::Pointer(const json& cmd, json& a) {
     return Plan(a, {f});
 }
 
+void Automation::WindowEvent(const json& cmd, json& a) {
+    // What the window does when it loses the pointer, each the same for the game: the press held
+    // now, if any, ends where the pointer is, with nothing under it.
+    static const char* const kEvents[] = {"focus-lost", "hidden", "minimized", "pointer-left", "background",
+                                          "touch-cancel"};
+    std::string names;
+    for (const char* n : kEvents) names += (names.empty() ? "" : ", ") + std::string(n);
+    const json* e = cmd.contains("event") ? &cmd.at("event") : nullptr;
+    if (!e || !e->is_string() || std::none_of(std::begin(kEvents), std::end(kEvents), [&](const char* n) { return *e == n; }))
+        return Fail(a, "\"event\" must be one of " + names);
+    a["event"] = *e;
+    pf::InputFrame f;
+    f.pointer = {{pf::PointerEvent::Cancel, engine_->events.PointerPosition()}};
+    return Plan(a, {f});
+}
+
 void Automation::Key(const json& cmd, json& a) {
     int code = 0;
     if (!cmd.contains("key") || !cmd.at("key").is_string() || !KeyCode(cmd.at("key").get<std::string>(), code))
@@ -386,17 +405,18 @@ void Automation::Input(const json& cmd, json& a) {
         if (!list.is_array() || list.size() > 1000)
             return Fail(a, "\"pointer\" must be a list of at most 1000 events such as {\"press\": [x, y]}");
         for (const json& e : list) {
-            const char* kinds[] = {"press", "move", "release"};
-            const pf::PointerEvent::Kind kindOf[] = {pf::PointerEvent::Down, pf::PointerEvent::Move, pf::PointerEvent::Up};
+            const char* kinds[] = {"press", "move", "release", "cancel"};
+            const pf::PointerEvent::Kind kindOf[] = {pf::PointerEvent::Down, pf::PointerEvent::Move, pf::PointerEvent::Up,
+                                                     pf::PointerEvent::Cancel};
             int kind = -1;
             if (e.is_object() && e.size() == 1)
-                for (int k = 0; k < 3; ++k)
+                for (int k = 0; k < 4; ++k)
                     if (e.contains(kinds[k])) kind = k;
             pf::Vec2 p;
             const json* xy = kind >= 0 ? &e.at(kinds[kind]) : nullptr;
             if (!xy || !xy->is_array() || xy->size() != 2 || !Coordinate((*xy)[0], p.x) || !Coordinate((*xy)[1], p.y))
-                return Fail(a, "each pointer event must be {\"press\"|\"move\"|\"release\": [x, y]} in canvas "
-                               "pixels (each from -10000 to 10000)");
+                return Fail(a, "each pointer event must be {\"press\"|\"move\"|\"release\"|\"cancel\": [x, y]} in "
+                               "canvas pixels (each from -10000 to 10000)");
             f.pointer.push_back({kindOf[kind], p});
         }
     }

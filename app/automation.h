@@ -87,6 +87,7 @@ private:
     void Tap(const nlohmann::json& cmd, nlohmann::json& a);
     void Drag(const nlohmann::json& cmd, nlohmann::json& a);
     void Pointer(const nlohmann::json& cmd, nlohmann::json& a);  // press, move, release
+    void WindowEvent(const nlohmann::json& cmd, nlohmann::json& a);  // the window loses the pointer
     void Key(const nlohmann::json& cmd, nlohmann::json& a);
     void Input(const nlohmann::json& cmd, nlohmann::json& a);
     void JumpTo(const nlohmann::json& cmd, nlohmann::json& a);

@@ -34,6 +34,7 @@ pf::PointerEvent::Kind KindFromName(const std::string& n, bool& ok) {
     ok = true;
     if (n == "press") return pf::PointerEvent::Down;
     if (n == "release") return pf::PointerEvent::Up;
+    if (n == "cancel") return pf::PointerEvent::Cancel;
     ok = n == "move";
     return pf::PointerEvent::Move;
 }
@@ -180,7 +181,7 @@ bool DuelRecord::PointerDownAfter(long n, pf::Vec2* at) const {
         if (e.IsCommand()) continue;
         for (const pf::PointerEvent& p : InputOf(e.data).pointer) {
             if (p.kind == pf::PointerEvent::Down) down = true;
-            if (p.kind == pf::PointerEvent::Up) down = false;
+            if (p.kind == pf::PointerEvent::Up || p.kind == pf::PointerEvent::Cancel) down = false;
             if (at) *at = p.pos;
         }
     }

@@ -23,6 +23,7 @@ const char* PointerKindName(pf::PointerEvent::Kind k) {
         case pf::PointerEvent::Down: return "press";
         case pf::PointerEvent::Move: return "move";
         case pf::PointerEvent::Up: return "release";
+        case pf::PointerEvent::Cancel: return "cancel";
     }
     return "move";
 }
@@ -56,7 +57,8 @@ void Recorder::Frame(const pf::InputFrame& in) {
         return;
     }
     WriteIdle();
-    if (in.pointer.size() == 1 && keys.empty()) {
+    // A cancel has no command of its own: the window events that make one all end the press.
+    if (in.pointer.size() == 1 && keys.empty() && in.pointer[0].kind != pf::PointerEvent::Cancel) {
         const pf::PointerEvent& e = in.pointer[0];
         return Write({{"cmd", PointerKindName(e.kind)}, {"x", ExactCoordinate(e.pos.x)}, {"y", ExactCoordinate(e.pos.y)}});
     }

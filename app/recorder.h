@@ -17,7 +17,7 @@ namespace app {
 // A coordinate as a JSON number that reads back as the very same float: its shortest form when
 // that does, else every digit of the double it widens to.
 nlohmann::json ExactCoordinate(float v);
-// The command name of a pointer event: press, move or release.
+// The name of a pointer event: press, move, release (as commands) or cancel.
 const char* PointerKindName(pf::PointerEvent::Kind k);
 
 class Recorder {

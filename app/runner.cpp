@@ -687,6 +687,9 @@ int Run(const Options& o) { return RunApp(o, std::cin, std::cout, std::cerr); }
 extern "C" EMSCRIPTEN_KEEPALIVE void tutorial_command(const char* line) {
     if (pageLines && line) pageLines->Push(line);
 }
+
+// The page saw the browser cancel a touch (SDL would take it for a lift where the finger was).
+extern "C" EMSCRIPTEN_KEEPALIVE void tutorial_pointer_lost() { pf::Window::PostPointerLost(); }
 #endif
 
 int RunWithArgs(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {

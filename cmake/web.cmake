@@ -80,7 +80,7 @@ target_link_options(tutorial PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
-  -sEXPORTED_FUNCTIONS=_main,_tutorial_command
+  -sEXPORTED_FUNCTIONS=_main,_tutorial_command,_tutorial_pointer_lost
   -sEXPORTED_RUNTIME_METHODS=FS,ccall
   # Each as one argument: CMake merges repeated options otherwise.
   "SHELL:--preload-file ${TUTORIAL_WEB_DATA}/art@/data/art"

@@ -44,6 +44,7 @@ void EventSystem::Process(const std::vector<PointerEvent>& events, double realTi
             case PointerEvent::Down: Press(e.pos); break;
             case PointerEvent::Move: MoveTo(e.pos); break;
             case PointerEvent::Up: ReleaseAt(e.pos); break;
+            case PointerEvent::Cancel: CancelPress(); break;
         }
     }
     if (down_ && holdPossible_ && !holdShown_ && !dragging_ && now_ - pressTime_ >= kHoldSeconds - 1e-9) {
@@ -137,22 +138,7 @@ void EventSystem::ReleaseAt(Vec2 p) {
     pos_ = p;
     const bool held = holdShown_;
     EndHold();
-    if (dragging_) {
-        dragging_ = false;
-        if (dragNode_ && dragComponent_)
-            for (auto& c : dragNode_->Components())
-                if (c.get() == dragComponent_) {
-                    if (!c->IsActiveAndEnabled()) break;
-                    if (auto* h = dynamic_cast<DragHandler*>(c.get())) {
-                        PointerData data{p, pressPos_, {0, 0}};
-                        Guard(log_, "drag end", [&] { h->OnEndDrag(data); });
-                    }
-                    break;
-                }
-        dragNode_ = {};
-        dragComponent_ = nullptr;
-        return;
-    }
+    if (dragging_) return EndDrag(false);
     auto hits = RaycastAll(p);
     Ref<Button> released = ButtonOf(hits.empty() ? nullptr : &hits[0]);
     Ref<Button> pressed = pressButton_;
@@ -172,6 +158,34 @@ void EventSystem::ReleaseAt(Vec2 p) {
     } else if (draggable && !pressed) {
         ReportUnanswered();  // a card that wants a drag was only touched
     }
+}
+
+void EventSystem::EndDrag(bool cancelled) {
+    dragging_ = false;
+    Component* c = dragComponent_;
+    NodeRef node = dragNode_;
+    dragNode_ = {};
+    dragComponent_ = nullptr;
+    if (!c || !node) return;
+    for (auto& own : node->Components())
+        if (own.get() == c) {
+            if (auto* h = dynamic_cast<DragHandler*>(c); h && c->IsActiveAndEnabled()) {
+                PointerData data{pos_, pressPos_, {0, 0}, cancelled};
+                Guard(log_, cancelled ? "drag cancel" : "drag end", [&] { h->OnEndDrag(data); });
+            }
+            break;
+        }
+}
+
+void EventSystem::CancelPress() {
+    if (!down_) return;
+    down_ = false;
+    reportDeferred_ = false;
+    EndHold();
+    pressButton_ = {};
+    if (dragging_) return EndDrag(true);
+    dragNode_ = {};
+    dragComponent_ = nullptr;
 }
 
 }  // namespace pf

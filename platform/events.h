@@ -28,8 +28,8 @@
 namespace pf {
 
 struct PointerEvent {
-    enum Kind { Down, Move, Up } kind;
-    Vec2 pos;  // canvas pixels, origin top left, y down
+    enum Kind { Down, Move, Up, Cancel } kind;
+    Vec2 pos;  // canvas pixels, origin top left, y down; a Cancel ends where the pointer last was
 };
 
 struct RaycastHit {
@@ -88,6 +88,9 @@ private:
     void Press(Vec2 p);
     void MoveTo(Vec2 p);
     void ReleaseAt(Vec2 p);
+    void CancelPress();
+    // The drag's handler, if it is still there and enabled, hears of its end at the pointer.
+    void EndDrag(bool cancelled);
     Ref<Button> ButtonOf(const RaycastHit* hit) const;
     void ReportUnanswered();
     std::vector<RaycastHit> Pick(Vec2 screen, bool targetsOnly) const;

@@ -113,6 +113,7 @@ struct PointerData {
     Vec2 position;       // canvas pixels, y down
     Vec2 pressPosition;
     Vec2 delta;
+    bool cancelled = false;  // a drag end the window cut off: nothing is under the release
 };
 class DragHandler {
 public:

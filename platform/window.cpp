@@ -10,6 +10,24 @@
 
 namespace pf {
 
+namespace {
+// The event type of PostPointerLost, one of SDL's user types; 0 when none is left.
+Uint32 PointerLostEvent() {
+    static const Uint32 type = [] {
+        const Uint32 t = SDL_RegisterEvents(1);
+        return t == Uint32(-1) ? 0u : t;
+    }();
+    return type;
+}
+}  // namespace
+
+void Window::PostPointerLost() {
+    if (PointerLostEvent() == 0) return;
+    SDL_Event e{};
+    e.type = PointerLostEvent();
+    SDL_PushEvent(&e);
+}
+
 bool Window::Open(const std::string& title, int canvasW, int canvasH, std::string* error) {
     Close();
     auto fail = [&](const std::string& what) {
@@ -141,6 +159,14 @@ bool Window::Take(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; return true;
+                // The release of a press held now may never come: the press ends here.
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_HIDDEN:
+                case SDL_WINDOWEVENT_MINIMIZED: LosePointer(); break;
+                // The mouse left it (a finger cannot).
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (mouseDown_) LosePointer();
+                    break;
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_RESIZED:
@@ -152,6 +178,9 @@ bool Window::Take(const SDL_Event& e) {
                     return true;
                 default: return false;
             }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: LosePointer(); break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             needsPresent_ = textureStale_ = true;
@@ -173,12 +202,13 @@ bool Window::Take(const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
             if ((e.type == SDL_MOUSEBUTTONDOWN) == mouseDown_) break;  // no double down or stray up
             mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-            pointer.push_back({mouseDown_ ? PointerEvent::Down : PointerEvent::Up,
-                               WindowToCanvas(float(e.button.x), float(e.button.y))});
+            last_ = WindowToCanvas(float(e.button.x), float(e.button.y));
+            pointer.push_back({mouseDown_ ? PointerEvent::Down : PointerEvent::Up, last_});
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            pointer.push_back({PointerEvent::Move, WindowToCanvas(float(e.motion.x), float(e.motion.y))});
+            last_ = WindowToCanvas(float(e.motion.x), float(e.motion.y));
+            pointer.push_back({PointerEvent::Move, last_});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -192,19 +222,30 @@ bool Window::Take(const SDL_Event& e) {
                 if (fingerDown_) break;  // a second finger is ignored
                 fingerDown_ = true;
                 finger_ = id;
+                last_ = pos;
                 pointer.push_back({PointerEvent::Down, pos});
             } else if (fingerDown_ && id == finger_) {
                 if (e.type == SDL_FINGERUP) fingerDown_ = false;
+                last_ = pos;
                 pointer.push_back({e.type == SDL_FINGERUP ? PointerEvent::Up : PointerEvent::Move, pos});
             }
             break;
         }
-        default: break;
+        default:
+            if (e.type != 0 && e.type == PointerLostEvent()) LosePointer();
+            break;
     }
     // A press or a release is taken at once; moves wait for the next frame.
     for (size_t i = pointerBefore; i < pointer.size(); ++i)
         if (pointer[i].kind != PointerEvent::Move) return true;
     return false;
+}
+
+void Window::LosePointer() {
+    if (!mouseDown_ && !fingerDown_) return;
+    // Its own release, if it comes later, is a stray one and is dropped.
+    mouseDown_ = fingerDown_ = false;
+    pointer_.push_back({PointerEvent::Cancel, last_});
 }
 
 void Window::Present(const Texture& frame, const std::vector<PixelRect>* changed) {

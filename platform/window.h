@@ -35,7 +35,9 @@ public:
     // both act as the pointer; the mouse events SDL synthesises from touches are ignored), keys
     // that went down (SDL keycodes, letters as upper-case ASCII, the keypad's digits and Enter as
     // the main keys'), and whether the user closed
-    // the window. Moves are reported only while the pointer is down, as with a finger.
+    // the window. Moves are reported only while the pointer is down, as with a finger. A press
+    // held when the window loses the focus, is hidden or minimised, the pointer leaves it or the
+    // app goes to the background ends with a Cancel (its late release, if any, is dropped).
     void Poll(std::vector<PointerEvent>& pointer, std::vector<int>& keysDown, bool& quit);
 
     // Sleeps until `due` (to a fraction of a millisecond: the last stretch is slept in short
@@ -43,6 +45,11 @@ public:
     // a key, closing, the window shown again or resized); other events are kept for the next
     // Poll. Returns early as soon as such an event is waiting.
     void WaitUntil(std::chrono::steady_clock::time_point due);
+
+    // Tells the open window, through SDL's queue, that its pointer was lost in a way SDL does
+    // not report (the page saw the browser cancel a touch): the press held then ends with a
+    // Cancel, and SDL's own lift of that finger, which follows, is dropped.
+    static void PostPointerLost();
 
     // Whether the window needs a frame even if the picture did not change: it was resized,
     // uncovered or its renderer lost its textures. Present clears it.
@@ -69,6 +76,8 @@ private:
     void Letterbox(int w, int h, float& x, float& y, float& scale) const;
     // Takes one event into the pending input; true if it wants a frame at once.
     bool Take(const SDL_Event& e);
+    // Ends the press held now, if any, with a Cancel.
+    void LosePointer();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -78,6 +87,7 @@ private:
     bool mouseDown_ = false;
     bool fingerDown_ = false;
     long long finger_ = 0;  // the finger acting as the pointer
+    Vec2 last_{};           // where the pointer was last reported, canvas pixels
     bool needsPresent_ = true;
     bool textureStale_ = true;  // the texture does not hold the last frame: upload all of it
     int scaleMode_ = -1;        // the texture's SDL_ScaleMode, -1 before it is set

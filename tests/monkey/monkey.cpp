@@ -335,7 +335,7 @@ public:
 
     // One random command; false when the app was asked to quit.
     bool Next() {
-        const int kind = Pick({20, 14, 10, 8, 12, 5, 5, 3, 3, 2, 5, 6, 15, 3, 2, 2});
+        const int kind = Pick({20, 14, 10, 8, 12, 5, 5, 3, 3, 2, 5, 6, 15, 3, 2, 2, 3});
         switch (kind) {
             case 0: Tap(RandomPoint()); break;
             case 1: TapNode(); break;
@@ -355,6 +355,7 @@ public:
             case 12: Step(); break;
             case 13: Wait(); break;
             case 14: BrokenLine(); break;
+            case 16: LoseTheWindow(); break;
             default: Jump(); break;
         }
         return !d_.QuitRequested();
@@ -408,6 +409,16 @@ private:
         Point to = CentreOf(slots[size_t(Uniform(0, long(slots.size()) - 1))]);
         if (card.contains("arrow") && Pick({1, 1}) == 0) to = {card["arrow"][0].get<float>(), card["arrow"][1].get<float>()};
         Drag(CentreOf(card), to);
+    }
+    // The window loses the pointer, often while a hand card is held and moved.
+    void LoseTheWindow() {
+        const json f = d_.Facts();
+        if (!f["hand"].empty() && Pick({1, 2}) == 1) {
+            Pointer("press", CentreOf(f["hand"][size_t(Uniform(0, long(f["hand"].size()) - 1))]));
+            Pointer("move", RandomPoint());
+        }
+        static const char* const kEvents[] = {"focus-lost", "hidden", "minimized", "pointer-left", "background", "touch-cancel"};
+        d_.Send({{"cmd", "window"}, {"event", kEvents[Uniform(0, 5)]}}, 1);
     }
     // A drag that starts on a slot, a board card or a computer card.
     void DragSomethingElse() {
