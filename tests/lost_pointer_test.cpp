@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/duel_record.h"
