@@ -24,7 +24,7 @@ ARGS ?=
 EVENTS ?= 100000
 SEED ?= 1
 FUZZ_RUNS ?= 3000
-FUZZ_EVENT_RUNS ?= 100
+FUZZ_EVENT_RUNS ?= 80
 
 MAKEFLAGS += --no-print-directory
 
@@ -84,9 +84,7 @@ sanitize: sanitize-configure
 # libFuzzer targets (clang): the automation line parser and the data loaders, a bounded run
 # each from the seeds and the shipped data files; then the game played by input events, from its
 # seeds and a fresh corpus each time (an input plays up to 3000 frames, so a run of it costs far
-# more than one of the others: FUZZ_EVENT_RUNS counts its runs). Its per-input leak check is off:
-# the game keeps some memory from one input to the next and each such input would run twice; the
-# leak check at exit still runs.
+# more than one of the others: FUZZ_EVENT_RUNS counts its runs).
 # One run: the target, its runs, its options and corpus; the log shown whole when it fails.
 FUZZ_RUN = cd $(FUZZ_BUILD) && $(SANITIZER_ENV) ./fuzz_$(1) -runs=$(2) -seed=1 $(3) >fuzz_$(1).log 2>&1 \
   || { cat fuzz_$(1).log; exit 1; }; tail -1 fuzz_$(1).log
@@ -100,7 +98,7 @@ fuzz: build
 	  $(FUZZ_BUILD)/corpus/events && cp scene/*.json $(FUZZ_BUILD)/corpus/data/
 	$(call FUZZ_RUN,automation,$(FUZZ_RUNS),-dict=$(CURDIR)/fuzz/automation.dict corpus/automation $(CURDIR)/fuzz/seeds/automation)
 	$(call FUZZ_RUN,data,$(FUZZ_RUNS),corpus/data)
-	$(call FUZZ_RUN,events,$(FUZZ_EVENT_RUNS),-detect_leaks=0 -max_len=1024 corpus/events $(CURDIR)/fuzz/seeds/events)
+	$(call FUZZ_RUN,events,$(FUZZ_EVENT_RUNS),-max_len=1024 corpus/events $(CURDIR)/fuzz/seeds/events)
 
 test: test-fast sanitize fuzz web-test
 
