@@ -72,8 +72,8 @@ public:
     // The game's facts as the query gives them, and the clock's time_scale.
     const nlohmann::json& Facts() const;
     // Where a player would touch now: the hand cards and their arrows' tips, both sides' slots,
-    // the cards on the boards, in the computer's hand and in the grave, then the shown nodes of
-    // NodeNames.
+    // the cards on the boards, in the computer's hand and in the grave, then those of NodeNames
+    // and of the pause menu's other rows that are shown.
     std::vector<std::array<float, 2>> Places() const;
     // The nodes the random runs tap by name (not all exist in every state).
     static const std::vector<std::string>& NodeNames();
