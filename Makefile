@@ -24,6 +24,7 @@ ARGS ?=
 EVENTS ?= 100000
 SEED ?= 1
 FUZZ_RUNS ?= 3000
+FUZZ_EVENT_RUNS ?= 80
 
 MAKEFLAGS += --no-print-directory
 
@@ -81,19 +82,23 @@ sanitize: sanitize-configure
 	cd $(SANITIZE_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j$(JOBS)
 
 # libFuzzer targets (clang): the automation line parser and the data loaders, a bounded run
-# each from the seeds and the shipped data files.
+# each from the seeds and the shipped data files; then the game played by input events, from its
+# seeds and a fresh corpus each time (an input plays up to 3000 frames, so a run of it costs far
+# more than one of the others: FUZZ_EVENT_RUNS counts its runs).
+# One run: the target, its runs, its options and corpus; the log shown whole when it fails.
+FUZZ_RUN = cd $(FUZZ_BUILD) && $(SANITIZER_ENV) ./fuzz_$(1) -runs=$(2) -seed=1 $(3) >fuzz_$(1).log 2>&1 \
+  || { cat fuzz_$(1).log; exit 1; }; tail -1 fuzz_$(1).log
 fuzz: build
 	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTUTORIAL_FUZZ=ON \
 	  -DTUTORIAL_TESTS=OFF -DTUTORIAL_BENCH=OFF -DTUTORIAL_BUILD_ART=OFF >/dev/null
 	@mkdir -p $(FUZZ_BUILD)/data && rm -rf $(FUZZ_BUILD)/data/art $(FUZZ_BUILD)/data/sound && \
 	  cp -r $(BUILD)/data/art $(BUILD)/data/sound $(FUZZ_BUILD)/data/
-	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_automation fuzz_data
-	@mkdir -p $(FUZZ_BUILD)/corpus/automation $(FUZZ_BUILD)/corpus/data && cp scene/*.json $(FUZZ_BUILD)/corpus/data/
-	cd $(FUZZ_BUILD) && $(SANITIZER_ENV) ./fuzz_automation -runs=$(FUZZ_RUNS) -seed=1 \
-	  -dict=$(CURDIR)/fuzz/automation.dict corpus/automation $(CURDIR)/fuzz/seeds/automation >fuzz_automation.log 2>&1 \
-	  || { cat fuzz_automation.log; exit 1; }; tail -1 fuzz_automation.log
-	cd $(FUZZ_BUILD) && $(SANITIZER_ENV) ./fuzz_data -runs=$(FUZZ_RUNS) -seed=1 corpus/data >fuzz_data.log 2>&1 \
-	  || { cat fuzz_data.log; exit 1; }; tail -1 fuzz_data.log
+	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_automation fuzz_data fuzz_events
+	@rm -rf $(FUZZ_BUILD)/corpus/events && mkdir -p $(FUZZ_BUILD)/corpus/automation $(FUZZ_BUILD)/corpus/data \
+	  $(FUZZ_BUILD)/corpus/events && cp scene/*.json $(FUZZ_BUILD)/corpus/data/
+	$(call FUZZ_RUN,automation,$(FUZZ_RUNS),-dict=$(CURDIR)/fuzz/automation.dict corpus/automation $(CURDIR)/fuzz/seeds/automation)
+	$(call FUZZ_RUN,data,$(FUZZ_RUNS),corpus/data)
+	$(call FUZZ_RUN,events,$(FUZZ_EVENT_RUNS),-max_len=1024 corpus/events $(CURDIR)/fuzz/seeds/events)
 
 test: test-fast sanitize fuzz web-test
 

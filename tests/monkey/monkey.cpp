@@ -545,6 +545,50 @@ Outcome Run(const Config& config, const std::function<void(const std::string&)>&
     return out;
 }
 
+struct Session::Impl {
+    Impl(const std::string& dataDir, const Start& start) : d(dataDir, start) {}
+    Driver d;
+};
+
+Session::Session(const std::string& dataDir, const Start& start) : impl_(std::make_unique<Impl>(dataDir, start)) {}
+Session::~Session() = default;
+
+json Session::Send(const json& cmd, long frames, std::optional<bool> expectOk) { return impl_->d.Send(cmd, frames, expectOk); }
+const json& Session::Facts() const { return impl_->d.Facts(); }
+bool Session::QuitRequested() const { return impl_->d.QuitRequested(); }
+const std::vector<std::string>& Session::Replay() const { return impl_->d.replay; }
+
+const std::vector<std::string>& Session::NodeNames() {
+    static const std::vector<std::string> names(std::begin(kNamedNodes), std::end(kNamedNodes));
+    return names;
+}
+
+std::vector<std::array<float, 2>> Session::Places() const {
+    const json& f = Facts();
+    std::vector<std::array<float, 2>> out;
+    for (const json& c : f["hand"]) {
+        out.push_back({c["center"][0].get<float>(), c["center"][1].get<float>()});
+        if (c.contains("arrow")) out.push_back({c["arrow"][0].get<float>(), c["arrow"][1].get<float>()});
+    }
+    for (const char* side : {"player", "computer"})
+        for (const json& s : f["slots"][side]) out.push_back({s["center"][0].get<float>(), s["center"][1].get<float>()});
+    for (const char* list : {"board", "computer_board", "computer_hand", "grave"})
+        for (const json& c : f[list]) out.push_back({c["center"][0].get<float>(), c["center"][1].get<float>()});
+    // The named nodes, and the pause menu's rows besides its way back and to the title.
+    static const char* const kMenuRows[] = {"Menu/btnSound", "Menu/btnRewind", "Menu/btnLessons",
+                                            "Menu/LessonList/btnLesson0", "Menu/LessonList/btnLessonsBack",
+                                            "Menu/btnQuit"};
+    std::vector<std::string> names = NodeNames();
+    names.insert(names.end(), std::begin(kMenuRows), std::end(kMenuRows));
+    for (const std::string& name : names) {
+        const pf::Node* n = impl_->d.automation->Resolve(name);
+        if (!n || !n->ActiveInHierarchy()) continue;
+        const json r = app::Automation::ScreenRect(impl_->d.engine, *n);
+        out.push_back({r[0].get<float>() + r[2].get<float>() * 0.5f, r[1].get<float>() + r[3].get<float>() * 0.5f});
+    }
+    return out;
+}
+
 std::string ReplayText(const Outcome& o) {
     std::string s = "# A failing random run. Replay: build/tutorial --headless" + o.start.Flags() + " --script THIS_FILE\n";
     s += "# " + o.failure + "\n";

@@ -18,9 +18,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace monkey {
 
@@ -55,6 +58,32 @@ int BuiltEnd(const std::string& dataDir, int deck, std::string* error);
 
 // Runs random sessions until `events` random commands have run or one fails.
 Outcome Run(const Config& config, const std::function<void(const std::string&)>& progress = nullptr);
+
+// One tutorial headless behind the automation layer, checked after every command as the random
+// runs check it, for other sources of input (the event fuzzer). A failed check throws
+// std::runtime_error saying what failed after which command.
+class Session {
+public:
+    explicit Session(const std::string& dataDir, const Start& start = {});
+    ~Session();
+    // Sends one command that takes `frames` frames (-1 for a wait: as many as it answers); an
+    // answer other than `expectOk` (when given) is a failure.
+    nlohmann::json Send(const nlohmann::json& cmd, long frames, std::optional<bool> expectOk = true);
+    // The game's facts as the query gives them, and the clock's time_scale.
+    const nlohmann::json& Facts() const;
+    // Where a player would touch now: the hand cards and their arrows' tips, both sides' slots,
+    // the cards on the boards, in the computer's hand and in the grave, then those of NodeNames
+    // and of the pause menu's other rows that are shown.
+    std::vector<std::array<float, 2>> Places() const;
+    // The nodes the random runs tap by name (not all exist in every state).
+    static const std::vector<std::string>& NodeNames();
+    bool QuitRequested() const;
+    const std::vector<std::string>& Replay() const;  // the commands sent, one automation line each
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // The replay file for a failed outcome: a comment with the command line and the failure, then
 // the commands.
