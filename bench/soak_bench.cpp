@@ -118,7 +118,9 @@ private:
 // commands, with no frame half run.
 class DuelFeed : public std::streambuf {
 public:
-    DuelFeed(const std::vector<std::string> (&decks)[2], int duels) : lines_(decks, duels) {}
+    DuelFeed(const std::vector<std::string> (&decks)[2], int duels) : lines_(decks, duels) {
+        heapAtDuel.reserve(size_t(duels));  // the figures' own memory is taken before they start
+    }
     std::vector<double> heapAtDuel;
 
 protected:
@@ -237,6 +239,7 @@ void SoakDuelsOneGame(benchmark::State& state) {
         app::Automation automation(engine, *game, [&out](const std::string& l) { out << l << '\n'; }, nullptr);
         DuelLines lines(decks, duels);
         std::vector<double> heap;
+        heap.reserve(size_t(duels));  // the figures' own memory is taken before they start
         const auto t0 = std::chrono::steady_clock::now();
         for (std::string line; lines.Next(line);) {
             if (line == DuelLines::kSample) {
