@@ -46,8 +46,12 @@ public:
     void Awake();
     Point GetCardPosition(int player, int drawCardCount, int n) const;
     Point GetBatchCardPosition(int target, int index) const;
+    // Where the cards of each fresh hand were dealt, in dealing order: the record of the duel
+    // being played, emptied when the duel ends (reset or jump), so that a run of many duels does
+    // not add to it for ever.
     void AddTempCardPosition(Point p) { tempAnimationCardPos.push_back(p); }
     const std::vector<Point>& TempCardPositions() const { return tempAnimationCardPos; }
+    void ClearTempCardPositions() { tempAnimationCardPos.clear(); }
     pf::Node* GetBatchCard(int player, int index) const;
     pf::Node* GetBatchCardLayout(int player, int index) const;
     pf::Node* GetCardLayout(int player) const;

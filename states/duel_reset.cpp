@@ -40,6 +40,7 @@ void DuelReset::ClearDuel() {
         touch->SetEnabled(true);
     }
     ui_.ResetLP();
+    ui_.ClearTempCardPositions();
     game_.isCompletedBatchCard = false;
     DisarmPrompts();
 }

@@ -249,3 +249,38 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
         EXPECT_FALSE(touched);
     }
 }
+
+// The positions a fresh hand was dealt at are recorded for the duel being played: each duel
+// that deals and then ends (the restart after the victory, the menu's way to the title, a
+// jump) leaves the record as it found it, so a program that plays duel after duel
+// does not hold a little more each time.
+TEST_F(DuelTest, TheDealtPositionsRecordEndsWithItsDuel) {
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"the restart", [this] {
+             game->Reset().GameRestart();
+             Step(40);  // the reset comes a second after the restart
+         }},
+        {"the title", [this] { game->Reset().ResetState_Action(); }},
+        {"a jump", [this] { game->Test().Jump(12, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (int duel = 1; duel <= 5; ++duel) {
+            SCOPED_TRACE("duel " + std::to_string(duel));
+            game->Test().SetTestMode(false);
+            Fresh(0, 5);
+            int reports = 0;
+            pf::Subscription s = engine.scheduler.StartSignalled(
+                [this](pf::Observer o) { return anim->DrawCard(o, 0, {5, 6, 7, 8}, 4, 0.25f); }, [&](bool) { ++reports; });
+            for (int frame = 0; reports == 0 && frame < 200; ++frame) Step();
+            ASSERT_EQ(reports, 1);
+            EXPECT_EQ(ui->TempCardPositions().size(), 4u);
+            c.leave();
+            EXPECT_TRUE(ui->TempCardPositions().empty());
+        }
+    }
+}
