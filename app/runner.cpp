@@ -223,26 +223,34 @@ public:
         } else {
             firstStart_ = start;
         }
-        work_.push_back(float(Ms(end - start)));
+        const double work = Ms(end - start);
+        maxWork_ = std::max(maxWork_, work);
+        ++workCounts_[std::min<size_t>(kWorkBuckets - 1, size_t(std::lround(std::max(0.0, work) * 100)))];
         lastStart_ = start;
         ++frames_;
     }
     nlohmann::json Summary() const {
         if (frames_ == 0) return nullptr;
-        std::vector<float> w = work_;
-        std::sort(w.begin(), w.end());
         auto round = [](double v) { return std::round(v * 100) / 100; };
+        // The 99th percentile from the counts: the bucket that holds the frame of that rank.
+        const long rank = std::min(frames_ - 1, frames_ * 99 / 100);
+        size_t bucket = 0;
+        for (long seen = 0; (seen += workCounts_[bucket]) <= rank;) ++bucket;
         return {{"frames", frames_},
                 {"mean_period_ms", frames_ > 1 ? round(Ms(lastStart_ - firstStart_) / double(frames_ - 1)) : 0.0},
                 {"max_period_ms", round(maxPeriod_)},
                 {"gaps_over_50ms", gaps_},
-                {"max_frame_ms", round(w.back())},
-                {"p99_frame_ms", round(w[std::min(w.size() - 1, w.size() * 99 / 100)])}};
+                {"max_frame_ms", round(maxWork_)},
+                {"p99_frame_ms", round(std::min(maxWork_, double(bucket) / 100))}};
     }
 
 private:
     static double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-    std::vector<float> work_;
+    // Each frame's work counted in 0.01 ms buckets (the last holds everything from 100 ms), so an
+    // hour of play costs no more memory than a minute.
+    static constexpr size_t kWorkBuckets = 10001;
+    std::vector<uint32_t> workCounts_ = std::vector<uint32_t>(kWorkBuckets);
+    double maxWork_ = 0;
     Clock::time_point firstStart_, lastStart_;
     double maxPeriod_ = 0;
     long frames_ = 0, gaps_ = 0;
