@@ -30,6 +30,32 @@ void StateScope::Own(pf::NodeRef node) {
     }));
 }
 
+void StateScope::Own(pf::Subscription s) { query_.Add(std::move(s)); }
+
+void StateScope::Arm(pf::Button& button, std::vector<std::function<void()>> listeners) {
+    ArmListened(button, button.Listen(std::move(listeners)));
+}
+
+void StateScope::ArmListened(pf::Button& button, pf::Subscription listened) {
+    for (Armed& a : armed_)
+        if (a.button == &button) a.listened.Dispose();
+    std::erase_if(armed_, [](const Armed& a) { return a.listened.IsDisposed(); });
+    pf::Subscription end([listened, node = button.GetNodeRef()]() mutable {
+        listened.Dispose();
+        if (!node) return;
+        if (auto* b = node->Get<pf::Button>()) b->SetEnabled(true);
+        if (auto* img = node->Get<pf::Image>()) img->raycastTarget = false;
+    });
+    armed_.push_back({&button, listened, end});
+    query_.Add(end);
+}
+
+void StateScope::EndPrompts() {
+    std::vector<Armed> armed = std::move(armed_);
+    armed_.clear();
+    for (Armed& a : armed) a.end.Dispose();
+}
+
 std::function<bool()> StateScope::WhileCurrent() const {
     return [this, at = entries_] { return entries_ == at; };
 }
@@ -37,6 +63,7 @@ std::function<bool()> StateScope::WhileCurrent() const {
 void StateScope::EndState() {
     coroutine_.Stop();
     ++entries_;
+    armed_.clear();
     if (!query_.Empty()) query_.DisposeAll();
 }
 
@@ -44,6 +71,7 @@ void StateScope::EndDuel() {
     coroutine_.Stop();
     ++generation_;
     ++entries_;
+    armed_.clear();
     if (!query_.Empty()) query_.DisposeAll();
 }
 

@@ -1,13 +1,16 @@
 // What runs on behalf of the current state: its timed steps and signalled routines, the routine
-// in its waiting slot (`Coroutine`) and its subscriptions all end when the state is left. Plain
-// routines run on across state changes, owned by the duel; a jump or a reset ends them too.
+// in its waiting slot (`Coroutine`), the prompts it arms, the objects it shows and its
+// subscriptions all end when the state is left. Plain routines run on across state changes, owned
+// by the duel; a jump or a reset ends them too. Nothing the state started is ended by hand.
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/node.h"
 #include "platform/scheduler.h"
+#include "platform/ui.h"
 
 namespace pf {
 class Engine;
@@ -32,6 +35,18 @@ public:
 
     // An object the state shows (a marker, a prompt): destroyed when the state is left.
     void Own(pf::NodeRef node);
+    // A handle the state holds (a listener, a timed step): disposed when the state is left.
+    void Own(pf::Subscription s);
+    // A prompt on `button`: its listeners, in order, in place of those an earlier prompt of this
+    // state put there. When the state is left they go, the button is switched on again (a listener
+    // may have switched it off to answer one touch) and its node stops catching touches. The
+    // button's own listeners (added for good) stay.
+    void Arm(pf::Button& button, std::vector<std::function<void()>> listeners);
+    // The same with listeners already added (an arming made below the states hands back its handle).
+    void ArmListened(pf::Button& button, pf::Subscription listened);
+    // The state's prompts end now, as they would with the state (a step after which only one
+    // thing may be touched); the rest of the state's work goes on.
+    void EndPrompts();
     // Whether the state current now is still current when asked: for the end of something that
     // runs on (a plain routine) but whose continuation belongs to the state that started it.
     std::function<bool()> WhileCurrent() const;
@@ -50,6 +65,14 @@ private:
     pf::RoutineHandle coroutine_;
     pf::SubscriptionList query_;
     std::vector<pf::RoutineHandle> plain_;  // still running, for a jump to end
+    // The state's prompts by button, so that arming a button again replaces its listeners. A
+    // button destroyed meanwhile leaves a handle that does nothing.
+    struct Armed {
+        const pf::Button* button;
+        pf::Subscription listened;  // the listeners alone, for a later prompt on the button
+        pf::Subscription end;       // the prompt's end: listeners, button on, hit target off
+    };
+    std::vector<Armed> armed_;
     int generation_ = 0;
     int entries_ = 0;  // moves on each time a state is left
 };

@@ -94,8 +94,10 @@ void Enter5(Duel& d) {
     d.DeckMarker();
     d.board.SortCardUI(ScConst::PLAYER, 5);
     d.board.SetPossibleDrawCard(true);
-    if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(true);
-    d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card});
+    if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) {
+        b->SetEnabled(true);
+        d.ArmListened(*b, d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card}));
+    }
 }
 
 // The popup goes away; the armed deck waits for its touch.

@@ -298,17 +298,18 @@ void ArmRelease(Duel& d, int card, int slot, float dx, float dy) {
     img->raycastTarget = true;
     pf::Button* b = target->Get<pf::Button>();
     if (!b) b = target->Add<pf::Button>();
-    b->RemoveAllListeners();
-    b->AddListener([&d, on] { d.board.SetPossiblePlayerBatchCard(on, false); });
-    // Touched once, the card takes no further touch on its way to the graveyard and its marker
-    // goes with the touch.
-    b->AddListener([img = target->GetComponentRef<pf::Image>(), marker] {
-        if (img) img->raycastTarget = false;
-        if (marker) marker->Destroy();
-    });
-    b->AddListener([&d, &mine, t] {
-        d.Signalled([&d, &mine, t](pf::Observer o) { return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
-                    [&d] { d.Respond(); }, "release for the advance summon");
+    d.Arm(*b, {
+        [&d, on] { d.board.SetPossiblePlayerBatchCard(on, false); },
+        // Touched once, the card takes no further touch on its way to the graveyard and its
+        // marker goes with the touch.
+        [img = target->GetComponentRef<pf::Image>(), marker] {
+            if (img) img->raycastTarget = false;
+            if (marker) marker->Destroy();
+        },
+        [&d, &mine, t] {
+            d.Signalled([&d, &mine, t](pf::Observer o) { return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
+                        [&d] { d.Respond(); }, "release for the advance summon");
+        },
     });
 }
 

@@ -312,11 +312,9 @@ const StateScript kState30{30,
 
 // ---- State 31 ----------------------------------------------------------------------------------
 
-// Deck 0: summon two monsters. The slots lose what earlier states put on them; cards 9 and 5
-// (third and fourth in the hand) will count up to their values.
+// Deck 0: summon two monsters; cards 9 and 5 (third and fourth in the hand) will count up to
+// their values.
 void Enter31Deck0(Duel& d) {
-    for (int s = 0; s <= 8; ++s)
-        if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Button>()) b->RemoveAllListeners();
     ScriptInASecond(d, 27);
     CardList& hand = d.lists.GetCardList();
     ScCard& third = d.Of(d.At(hand, 2, "the hand"));

@@ -267,17 +267,18 @@ void LastLine35(Duel& d, int) {
     auto* button = scaleUp->Get<pf::Button>();
     if (!img || !button) throw pf::ScriptFault(d.Where() + ": the scale-up popup has no image or button");
     img->raycastTarget = true;
-    button->RemoveAllListeners();
-    button->AddListener([img, prompt] {
-        img->raycastTarget = false;
-        if (prompt) prompt->Destroy();
+    d.Arm(*button, {
+        [img, prompt] {
+            img->raycastTarget = false;
+            if (prompt) prompt->Destroy();
+        },
+        [&d] { d.Close(ScConst::POPUP_ROOT); },
+        [&d] {
+            pf::NodeRef card = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
+            d.Plain(d.anim.ShowAtk(card, 2100, 3900, true, false, false), "state 35: value up");
+        },
+        [&d] { d.NextState(); },
     });
-    button->AddListener([&d] { d.Close(ScConst::POPUP_ROOT); });
-    button->AddListener([&d] {
-        pf::NodeRef card = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
-        d.Plain(d.anim.ShowAtk(card, 2100, 3900, true, false, false), "state 35: value up");
-    });
-    button->AddListener([&d] { d.NextState(); });
     d.Show(ScConst::POPUP_SCALE_UP, ScConst::NO_ARG);
 }
 

@@ -30,7 +30,6 @@ void Enter39Deck0(Duel& d) {
 
 // Deck 1: a second in, the hand is released and cards 18 and 23 may go onto slots 1 and 3.
 void Enter39Deck1(Duel& d) {
-    d.ClearSlotListeners();
     d.After(1000, [&d] {
         d.ShowArrow();
         d.board.SetPossibleBatchCount(3);

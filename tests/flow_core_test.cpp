@@ -143,7 +143,7 @@ TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
     game->Dealer().CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
     ui->SetHaveLP(1, -600);
     game->SetCompletedBatchCard(true);
-    ui->GetBatchCard(0, 3)->Get<pf::Button>()->AddListener([] {});
+    game->Scope().Arm(*ui->GetBatchCard(0, 3)->Get<pf::Button>(), {[] {}});
     ui->GetBtnTouch()->SetEnabled(false);
     engine.clock.timeScale = 5;
     game->Reset().GameRestart();
@@ -231,12 +231,12 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
         bool touched = false;
         for (int s : {3, 7}) {
             ui->SetPossiblePlayerBatchCard(s, true);
-            ui->GetBatchCard(0, s)->Get<pf::Button>()->AddListener([&touched] { touched = true; });
+            game->Scope().Arm(*ui->GetBatchCard(0, s)->Get<pf::Button>(), {[&touched] { touched = true; }});
         }
         ui->GetBatchCard(0, 3)->Get<pf::Button>()->SetEnabled(false);
         pf::Node* scaleUp = popup->GetPopupType(ScConst::POPUP_SCALE_UP);
         scaleUp->Get<pf::Image>()->raycastTarget = true;  // the graveyard lesson's six cards
-        scaleUp->Get<pf::Button>()->AddListener([&touched] { touched = true; });
+        game->Scope().Arm(*scaleUp->Get<pf::Button>(), {[&touched] { touched = true; }});
         c.leave();
         EXPECT_FALSE(scaleUp->Get<pf::Image>()->raycastTarget);
         EXPECT_EQ(scaleUp->Get<pf::Button>()->ListenerCount(), 0);
