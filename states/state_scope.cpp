@@ -56,8 +56,15 @@ void StateScope::EndPrompts() {
     for (Armed& a : armed) a.end.Dispose();
 }
 
-std::function<bool()> StateScope::WhileCurrent() const {
-    return [this, at = entries_] { return entries_ == at; };
+void StateScope::Onward(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
+                        const char* what) {
+    std::erase_if(onward_, [](const pf::Subscription& s) { return s.IsDisposed(); });
+    onward_.push_back(engine_.scheduler.StartSignalled(
+        make,
+        [this, at = entries_, then = std::move(then)](bool) {
+            if (entries_ == at && then) then();
+        },
+        what));
 }
 
 void StateScope::EndState() {
@@ -78,6 +85,8 @@ void StateScope::EndDuel() {
 void StateScope::StopPlain() {
     for (pf::RoutineHandle& r : plain_) r.Stop();
     plain_.clear();
+    for (pf::Subscription& s : onward_) s.Dispose();
+    onward_.clear();
 }
 
 }  // namespace duel

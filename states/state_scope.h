@@ -47,15 +47,17 @@ public:
     // The state's prompts end now, as they would with the state (a step after which only one
     // thing may be touched); the rest of the state's work goes on.
     void EndPrompts();
-    // Whether the state current now is still current when asked: for the end of something that
-    // runs on (a plain routine) but whose continuation belongs to the state that started it.
-    std::function<bool()> WhileCurrent() const;
+    // A routine that runs on across state changes, like a plain one (a jump ends it), but whose
+    // continuation `then` belongs to the state that started it: it runs only while that state is
+    // still current.
+    void Onward(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
+                const char* what = "routine");
 
     // The state is left: its slot, steps, routines and subscriptions end.
     void EndState();
     // The duel is reset: the state's end, and every routine that waits to enter a state gives up.
     void EndDuel();
-    // A jump: the plain routines end as well.
+    // A jump: the plain and onward routines end as well.
     void StopPlain();
     // Moves on at each reset; a routine that began before one never enters its state.
     int Generation() const { return generation_; }
@@ -65,6 +67,7 @@ private:
     pf::RoutineHandle coroutine_;
     pf::SubscriptionList query_;
     std::vector<pf::RoutineHandle> plain_;  // still running, for a jump to end
+    std::vector<pf::Subscription> onward_;  // the same for the onward routines
     // The state's prompts by button, so that arming a button again replaces its listeners. A
     // button destroyed meanwhile leaves a handle that does nothing.
     struct Armed {

@@ -66,12 +66,8 @@ void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
     d.lists.AddGraveList(ScConst::PLAYER, card);
     SetFaceDown(card.get());  // until it turns over on its way
     // The glide runs on whatever comes; what follows it is the state's.
-    d.engine.scheduler.StartSignalled(
-        [&d, card, grave, delay](pf::Observer o) { return Glide(d.anim, card, grave, delay, o); },
-        [current = d.scope.WhileCurrent(), then](bool) {
-            if (current() && then) then();
-        },
-        "deck to graveyard");
+    d.scope.Onward([&d, card, grave, delay](pf::Observer o) { return Glide(d.anim, card, grave, delay, o); },
+                   std::move(then), "deck to graveyard");
 }
 
 // ---- State 32 ----------------------------------------------------------------------------------

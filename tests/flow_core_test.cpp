@@ -206,6 +206,41 @@ TEST_F(DuelTest, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {
     EXPECT_EQ(game->GetStateNum(), 1);
 }
 
+// A prompt belongs to the state that arms it: arming the same button again in the state replaces
+// its listeners, leaving the state takes them away, switches the button on and its hit target off,
+// and leaves what the button has for good (the deck's one-touch answer, which an arming once
+// stripped). An arming made below the states (the deck draw) is the state's too.
+TEST_F(DuelTest, APromptIsReplacedInItsStateAndEndsWithIt) {
+    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
+    game->SetDeckType(0);
+    game->SetStateNum(5);
+    game->SetState(5);  // arms the deck for the fifth card
+    pf::Node* deck = ui->GetBatchCard(0, 9);
+    pf::Button* b = deck->Get<pf::Button>();
+    ASSERT_GT(b->ListenerCount(), 0);
+    int first = 0, second = 0;
+    game->Scope().Arm(*b, {[&first] { ++first; }});
+    game->Scope().Arm(*b, {[&second] { ++second; }, [b] { b->SetEnabled(false); }});
+    EXPECT_EQ(b->ListenerCount(), 2);
+    Tap(ScreenOf(deck));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(b->Enabled());
+    ui->SetPossibleDrawCard(true);
+    game->NextState();
+    EXPECT_EQ(game->GetStateNum(), 6);
+    EXPECT_EQ(b->ListenerCount(), 0);
+    EXPECT_TRUE(b->Enabled());
+    EXPECT_FALSE(deck->Get<pf::Image>()->raycastTarget);
+    EXPECT_TRUE(b->oneTouch);
+    // The deck armed again still answers one touch.
+    game->Scope().Arm(*b, {[&second] { ++second; }});
+    ui->SetPossibleDrawCard(true);
+    Tap(ScreenOf(deck));
+    Tap(ScreenOf(deck));
+    EXPECT_EQ(second, 2);
+}
+
 // A prompt armed on a slot (or on the scale-up popup) belongs to its state: the debug key T, a test-mode entry and a return
 // to the title leave no slot touchable, listening or switched off for what comes next (deck 0's
 // state 32 switches slot 3's button off; a duel left for the title there kept it off, and the next
