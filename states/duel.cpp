@@ -31,7 +31,8 @@ void Duel::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::
 
 pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return scope.Start(std::move(r), what); }
 void Duel::NextState() { game.NextState(); }
-void Duel::WaitSetState(int n, float seconds) { game.WaitSetState(n, seconds); }
+void Duel::EnterNextState() { game.SetState(State() + 1); }
+pf::RoutineHandle Duel::WaitNextState(float seconds) { return game.WaitSetState(State() + 1, seconds); }
 
 void Duel::Show(int type, int arg) { popups.ShowPopup(type, arg); }
 void Duel::Close(int type) { popups.ClosePopup(type); }

@@ -57,7 +57,11 @@ struct Duel {
     // A plain routine: not registered, it runs to its end across state changes.
     pf::RoutineHandle Plain(pf::Routine r, const char* what = "routine");
     void NextState();
-    void WaitSetState(int n, float seconds);  // plain
+    // The state after this one (its number plus one) entered at once, as a direct entry does (the
+    // board look still computed from this one), or after a plain wait that enters it even if the
+    // state moves on first.
+    void EnterNextState();
+    pf::RoutineHandle WaitNextState(float seconds);
 
     // ---- Popups and script ----
     void Show(int type, int arg = ScConst::NO_ARG);

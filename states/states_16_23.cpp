@@ -83,7 +83,7 @@ void Respond16(Duel& d) {
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
                     d.CountUp(d.At(d.lists.GetCardBatchList(), 1, "the player's board"));
-                    d.WaitSetState(17, 2.0f);
+                    d.WaitNextState(2.0f);
                 },
                 "state 16: summon");
 }
@@ -275,7 +275,7 @@ void Enter21Deck0(Duel& d) {
 // Deck 0: the main-phase banner (which also takes the script away), and state 22 2 s later.
 void LastLine21Deck0(Duel& d, int) {
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.After(0, [&d] { d.WaitSetState(22, 2.0f); }, "state 21: main phase");
+    d.After(0, [&d] { d.WaitNextState(2.0f); }, "state 21: main phase");
 }
 
 // Deck 1: block 18 asks to release card 23 for an advance summon.

@@ -100,7 +100,7 @@ void LastLine32(Duel& d, int) {
         },
         [&d] {
             d.Signalled([&d](pf::Observer o) { return d.anim.DrawCard(o, ScConst::PLAYER, {4}, 1, 0.5f); },
-                        [&d] { d.WaitSetState(33, 2.0f); }, "state 32: draw");
+                        [&d] { d.WaitNextState(2.0f); }, "state 32: draw");
         },
     });
 }
@@ -189,7 +189,7 @@ void LastLine34Deck0(Duel& d, int) {
             if (marker) marker->Destroy();
         },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 0); },
-        [&d] { DeckToGrave(d, 3, 0.5f, [&d] { d.WaitSetState(35, 3.0f); }); },
+        [&d] { DeckToGrave(d, 3, 0.5f, [&d] { d.WaitNextState(3.0f); }); },
     });
 }
 
@@ -293,7 +293,7 @@ void Enter35Deck1(Duel& d) {
                 [&d, p](pf::Observer o) {
                     return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{p}, 0.5f);
                 },
-                [&d] { d.WaitSetState(36, 1.0f); }, "state 35: destroy");
+                [&d] { d.WaitNextState(1.0f); }, "state 35: destroy");
         },
     });
 }
@@ -383,7 +383,7 @@ void LastLine37(Duel& d, int) {
 
 // The last counted touch enters state 38 a second and a half later.
 void Touches37(Duel& d) {
-    d.Signalled([&d](pf::Observer o) { return d.game.WaitSetState(o, 38, 1.5f); }, nullptr, "state 38 after the touches");
+    d.Signalled([&d](pf::Observer o) { return d.game.WaitSetState(o, d.State() + 1, 1.5f); }, nullptr, "state 38 after the touches");
 }
 
 const StateScript kState37{37,

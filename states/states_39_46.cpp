@@ -127,7 +127,7 @@ void LastLine42(Duel& d, int) {
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::COMPUTER, 8, 0.0f, false); },
                 [&d] {
                     d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 2, "the computer's board"));
-                    d.WaitSetState(43, 3.0f);
+                    d.WaitNextState(3.0f);
                 },
                 "state 42: summon");
 }

@@ -244,7 +244,7 @@ void LastLine61Deck1(Duel& d, int) {
         [&d] {
             d.Signalled([&d](pf::Observer o) {
                 return d.anim.DrawCard(o, ScConst::PLAYER, 17, PlayerSlot(d, 9), PlayerSlot(d, 4), true, 0.5f);
-            }, [&d] { d.WaitSetState(62, 3.0f); }, "state 61: mill");
+            }, [&d] { d.WaitNextState(3.0f); }, "state 61: mill");
         },
     });
 }
