@@ -30,8 +30,6 @@ void StateScope::Own(pf::NodeRef node) {
     }));
 }
 
-void StateScope::Own(pf::Subscription s) { query_.Add(std::move(s)); }
-
 void StateScope::Arm(pf::Button& button, std::vector<std::function<void()>> listeners) {
     ArmListened(button, button.Listen(std::move(listeners)));
 }
@@ -58,13 +56,16 @@ void StateScope::EndPrompts() {
 
 void StateScope::Onward(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
                         const char* what) {
-    std::erase_if(onward_, [](const pf::Subscription& s) { return s.IsDisposed(); });
-    onward_.push_back(engine_.scheduler.StartSignalled(
+    std::erase_if(onward_, [](const Running& r) { return *r.ended; });
+    auto ended = std::make_shared<bool>(false);
+    pf::Subscription routine = engine_.scheduler.StartSignalled(
         make,
-        [this, at = entries_, then = std::move(then)](bool) {
+        [this, at = entries_, ended, then = std::move(then)](bool) {
+            *ended = true;
             if (entries_ == at && then) then();
         },
-        what));
+        what);
+    onward_.push_back({std::move(routine), std::move(ended)});
 }
 
 void StateScope::EndState() {
@@ -85,8 +86,9 @@ void StateScope::EndDuel() {
 void StateScope::StopPlain() {
     for (pf::RoutineHandle& r : plain_) r.Stop();
     plain_.clear();
-    for (pf::Subscription& s : onward_) s.Dispose();
+    std::vector<Running> onward = std::move(onward_);
     onward_.clear();
+    for (Running& r : onward) r.routine.Dispose();
 }
 
 }  // namespace duel

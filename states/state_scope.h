@@ -5,7 +5,7 @@
 #pragma once
 
 #include <functional>
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "platform/node.h"
@@ -35,8 +35,6 @@ public:
 
     // An object the state shows (a marker, a prompt): destroyed when the state is left.
     void Own(pf::NodeRef node);
-    // A handle the state holds (a listener, a timed step): disposed when the state is left.
-    void Own(pf::Subscription s);
     // A prompt on `button`: its listeners, in order, in place of those an earlier prompt of this
     // state put there. When the state is left they go, the button is switched on again (a listener
     // may have switched it off to answer one touch) and its node stops catching touches. The
@@ -67,7 +65,11 @@ private:
     pf::RoutineHandle coroutine_;
     pf::SubscriptionList query_;
     std::vector<pf::RoutineHandle> plain_;  // still running, for a jump to end
-    std::vector<pf::Subscription> onward_;  // the same for the onward routines
+    struct Running {
+        pf::Subscription routine;
+        std::shared_ptr<bool> ended;  // it reported: nothing left for a jump to end
+    };
+    std::vector<Running> onward_;  // the same for the onward routines
     // The state's prompts by button, so that arming a button again replaces its listeners. A
     // button destroyed meanwhile leaves a handle that does nothing.
     struct Armed {

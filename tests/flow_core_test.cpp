@@ -9,6 +9,13 @@ namespace {
 // The sprite name the game background shows.
 std::string Background(ScUIManager* ui) { return ui->GetGameBackground()->SpriteName(); }
 
+// Half a second, then one step counted and the end reported.
+pf::Routine HalfSecond(pf::Observer done, int* steps) {
+    co_await pf::Wait(0.5f);
+    ++*steps;
+    done.Report(true);
+}
+
 }  // namespace
 
 TEST_F(DuelTest, FirstFrameEntersTheTitleState) {
@@ -204,6 +211,30 @@ TEST_F(DuelTest, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {
     game->Reset().ResetState();
     TapNode("imgTitleBackground");
     EXPECT_EQ(game->GetStateNum(), 1);
+}
+
+// An onward routine (the deck-to-graveyard glide) runs on across a state change, but what follows
+// it is its state's: it runs only if that state is still current. A jump ends the routine itself.
+TEST_F(DuelTest, AnOnwardRoutineRunsOnAndItsContinuationStaysWithItsState) {
+    struct Case {
+        const char* how;
+        std::function<void()> meanwhile;
+        int steps, continued;
+    };
+    const Case cases[] = {
+        {"the state stays", [] {}, 1, 1},
+        {"the state is left", [this] { game->Scope().EndState(); }, 1, 0},
+        {"a jump", [this] { game->Scope().StopPlain(); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        int steps = 0, continued = 0;
+        game->Scope().Onward([&steps](pf::Observer o) { return HalfSecond(o, &steps); }, [&continued] { ++continued; });
+        c.meanwhile();
+        Step(30);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(continued, c.continued);
+    }
 }
 
 // A prompt belongs to the state that arms it: arming the same button again in the state replaces
