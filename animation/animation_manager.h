@@ -42,9 +42,10 @@ public:
 
     // ---- The deck slot armed for a draw (deck_draw.cpp) ----
     // A touch on the player's deck slot draws `spCard` (one at a time, or upright for the
-    // vertical draw) and then reports the draw done; its earlier listeners are replaced.
-    void SetBtnDrawCard(int player, const std::vector<int>& spCard);
-    void SetBtnDrawCardVertical(int player, const std::vector<int>& spCard);
+    // vertical draw) and then reports the draw done. The handle takes the listeners away again
+    // (the arming state's scope holds it); the computer's deck is never armed (an empty handle).
+    pf::Subscription SetBtnDrawCard(int player, const std::vector<int>& spCard);
+    pf::Subscription SetBtnDrawCardVertical(int player, const std::vector<int>& spCard);
 
     // ---- Placement and movement (placement_animations.cpp) ----
     pf::Routine BatchCardToBoard(pf::Observer observer, pf::NodeRef card, int player, int batchPosNum, float delay,

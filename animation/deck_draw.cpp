@@ -1,5 +1,5 @@
 // The deck draw buttons: arming the player's deck slot with the draw of given cards; the state
-// hears when the draw has ended.
+// hears when the draw has ended. The arming's listeners go when its handle is disposed.
 #include "animation/animation_manager.h"
 #include "assets/sound_manager.h"
 #include "board/ui_manager.h"
@@ -8,30 +8,32 @@
 
 namespace duel {
 
-void ScAnimationManager::SetBtnDrawCard(int player, const std::vector<int>& spCard) {
-    if (player != 0) return;
+pf::Subscription ScAnimationManager::SetBtnDrawCard(int player, const std::vector<int>& spCard) {
+    if (player != 0) return {};
     pf::Button* b = ui_.GetBatchCard(0, 9)->Get<pf::Button>();
-    b->RemoveAllListeners();
-    b->AddListener([this] { lists_.DeleteList(lists_.GetTempObjList()); });
-    b->AddListener([this] { ui_.SetPossibleDrawCard(false); });
-    b->AddListener([this] { sound_.OneShotSFX_DrawCard(0); });
-    b->AddListener([this, spCard] {
-        DuelEvents& events = events_;
-        events.Signalled([this, spCard](pf::Observer o) { return DrawCard(o, 0, spCard, 1, 0.0f); },
-                         [&events] { events.DeckDrawDone(); }, "deck draw");
+    return b->Listen({
+        [this] { lists_.DeleteList(lists_.GetTempObjList()); },
+        [this] { ui_.SetPossibleDrawCard(false); },
+        [this] { sound_.OneShotSFX_DrawCard(0); },
+        [this, spCard] {
+            DuelEvents& events = events_;
+            events.Signalled([this, spCard](pf::Observer o) { return DrawCard(o, 0, spCard, 1, 0.0f); },
+                             [&events] { events.DeckDrawDone(); }, "deck draw");
+        },
     });
 }
 
-void ScAnimationManager::SetBtnDrawCardVertical(int player, const std::vector<int>& spCard) {
-    if (player != 0) return;
+pf::Subscription ScAnimationManager::SetBtnDrawCardVertical(int player, const std::vector<int>& spCard) {
+    if (player != 0) return {};
     pf::Button* b = ui_.GetBatchCard(0, 9)->Get<pf::Button>();
-    b->RemoveAllListeners();
-    b->AddListener([this] { ui_.SetPossibleDrawCard(false); });
-    b->AddListener([this] { sound_.OneShotSFX_DrawCard(0); });
-    b->AddListener([this, spCard] {
-        DuelEvents& events = events_;
-        events.Signalled([this, spCard](pf::Observer o) { return CardDraw_Vertical(o, 0, spCard, 0.5f); },
-                         [&events] { events.DeckDrawDone(); }, "vertical deck draw");
+    return b->Listen({
+        [this] { ui_.SetPossibleDrawCard(false); },
+        [this] { sound_.OneShotSFX_DrawCard(0); },
+        [this, spCard] {
+            DuelEvents& events = events_;
+            events.Signalled([this, spCard](pf::Observer o) { return CardDraw_Vertical(o, 0, spCard, 0.5f); },
+                             [&events] { events.DeckDrawDone(); }, "vertical deck draw");
+        },
     });
 }
 

@@ -68,11 +68,8 @@ void ScUIManager::Awake() {
     }
     for (auto& layout : batchCardLayout)
         if (auto* grid = layout->Get<pf::GridLayout>()) grid->LayOut();
-    // The deck answers one touch: its first listener switches its own hit target off.
-    pf::NodeRef deck = playerBatchCard[9];
-    deck->Get<pf::Button>()->AddListener([deck] {
-        if (deck) deck->Get<pf::Image>()->raycastTarget = false;
-    });
+    // The deck answers one touch: a touch switches its own hit target off before any listener runs.
+    playerBatchCard[9]->Get<pf::Button>()->oneTouch = true;
 
     // Hand positions come from the tables: the player's row, and the computer's mirrored.
     const DuelTables& t = tables_;

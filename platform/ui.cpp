@@ -105,10 +105,20 @@ void Text::Draw(DrawContext& ctx, const Mat34& world) const {
     place(pic.fill, pic.originX, pic.originY, color);
 }
 
+Subscription Button::Listen(std::vector<Listener> listeners) {
+    const int group = ++groups_;
+    for (auto& l : listeners) listeners_->push_back({group, std::move(l)});
+    return Subscription([weak = std::weak_ptr<std::vector<Entry>>(listeners_), group] {
+        if (auto list = weak.lock()) std::erase_if(*list, [group](const Entry& e) { return e.group == group; });
+    });
+}
+
 void Button::Click() {
-    auto snapshot = listeners_;
-    for (auto& l : snapshot)
-        if (l) l();
+    if (oneTouch)
+        if (auto* img = GetNode() ? GetNode()->Get<Image>() : nullptr) img->raycastTarget = false;
+    auto snapshot = *listeners_;
+    for (auto& e : snapshot)
+        if (e.fn) e.fn();
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen, float depth) const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/subscription.h"
 #include "platform/texture.h"
 
 namespace pf {
@@ -72,11 +73,19 @@ public:
     using Listener = std::function<void()>;
 
     Button() = default;
-    Button(const Button& o) : Component(o) {}
+    Button(const Button& o) : Component(o), oneTouch(o.oneTouch) {}
 
-    void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    int ListenerCount() const { return int(listeners_.size()); }
+    // A click first switches the node's hit target off: the button answers one touch until its
+    // hit target is switched on again.
+    bool oneTouch = false;
+
+    // A listener for the button's whole life.
+    void AddListener(Listener l) { listeners_->push_back({0, std::move(l)}); }
+    // Listeners, in order, that go again when the handle is disposed; a handle that outlives the
+    // button does nothing.
+    Subscription Listen(std::vector<Listener> listeners);
+    void RemoveAllListeners() { listeners_->clear(); }
+    int ListenerCount() const { return int(listeners_->size()); }
     // Runs the listeners as they are now; listeners changed meanwhile take effect next click.
     void Click();
 
@@ -84,7 +93,12 @@ public:
     const char* TypeName() const override { return kTypeName; }
 
 private:
-    std::vector<Listener> listeners_;
+    struct Entry {
+        int group;  // 0: added for good; else the Listen call that added it
+        Listener fn;
+    };
+    std::shared_ptr<std::vector<Entry>> listeners_ = std::make_shared<std::vector<Entry>>();
+    int groups_ = 0;
 };
 
 // A drawing layer. Canvases draw in ascending sorting order, ties in hierarchy order; every graphic

@@ -31,7 +31,8 @@ void Duel::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::
 
 pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return scope.Start(std::move(r), what); }
 void Duel::NextState() { game.NextState(); }
-void Duel::WaitSetState(int n, float seconds) { game.WaitSetState(n, seconds); }
+void Duel::EnterNextState() { game.SetState(State() + 1); }
+pf::RoutineHandle Duel::WaitNextState(float seconds) { return game.WaitSetState(State() + 1, seconds); }
 
 void Duel::Show(int type, int arg) { popups.ShowPopup(type, arg); }
 void Duel::Close(int type) { popups.ClosePopup(type); }
@@ -159,23 +160,26 @@ void Duel::SpecialSummonEffect(int player, int slot) {
     eff->SetLocalScale({150, 150, 150});
 }
 
+void Duel::Arm(pf::Button& button, std::vector<std::function<void()>> listeners) { scope.Arm(button, std::move(listeners)); }
+
+void Duel::ArmListened(pf::Button& button, pf::Subscription listened) { scope.ArmListened(button, std::move(listened)); }
+
 void Duel::ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners) {
     if (player == ScConst::PLAYER) board.SetPossiblePlayerBatchCard(slot, true);
     else board.SetPossibleComputerBatchCard(slot, true);
     pf::Button* b = board.GetBatchCard(player, slot)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
-    b->RemoveAllListeners();
-    for (const auto& l : listeners) b->AddListener(l);
+    scope.Arm(*b, listeners);
 }
 
 void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listeners) {
     board.SetTouchableCard(i, true);
     pf::NodeRef card = At(lists.GetCardList(), i, "the hand");
-    // A card that already has a button keeps it, emptied of earlier listeners.
+    // A card that already has a button keeps it; the listeners of an earlier prompt on it went
+    // with that prompt's state.
     pf::Button* b = card->Get<pf::Button>();
-    if (b) b->RemoveAllListeners();
-    else b = card->Add<pf::Button>();
-    for (const auto& l : listeners) b->AddListener(l);
+    if (!b) b = card->Add<pf::Button>();
+    scope.Arm(*b, listeners);
 }
 
 void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { board.SetCardEnabled(true, hand, slots); }
@@ -210,9 +214,8 @@ void Duel::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std
     DeckMarker();
     pf::Button* b = board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("the deck slot has no button");
-    b->RemoveAllListeners();
-    for (const auto& l : before) b->AddListener(l);
-    b->AddListener([this, cards, nextBlock] {
+    std::vector<std::function<void()>> listeners = before;
+    listeners.push_back([this, cards, nextBlock] {
         Signalled([this, cards](pf::Observer o) { return anim.DrawCard(o, ScConst::PLAYER, cards, 3, 0.25f); },
                   [this, nextBlock] {
                       popups.SetScript(nextBlock);
@@ -220,6 +223,7 @@ void Duel::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std
                   },
                   "three-card draw");
     });
+    scope.Arm(*b, std::move(listeners));
 }
 
 pf::NodeRef Duel::Attacker(const AttackRow& row, int player) const {
@@ -319,11 +323,6 @@ void ReleaseTouchedCard(Duel& d, const pf::NodeRef& card) {
 // ---- Steps several stretches share ----
 
 namespace duel {
-
-void Duel::ClearSlotListeners() {
-    for (int s = 0; s <= 8; ++s)
-        if (auto* b = board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Button>()) b->RemoveAllListeners();
-}
 
 void Duel::ScriptShownAt(int block, double ms) {
     Script(block);

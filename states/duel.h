@@ -12,6 +12,10 @@
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
 
+namespace pf {
+class Button;
+}
+
 namespace duel {
 
 class ScCard;
@@ -53,7 +57,11 @@ struct Duel {
     // A plain routine: not registered, it runs to its end across state changes.
     pf::RoutineHandle Plain(pf::Routine r, const char* what = "routine");
     void NextState();
-    void WaitSetState(int n, float seconds);  // plain
+    // The state after this one (its number plus one) entered at once, as a direct entry does (the
+    // board look still computed from this one), or after a plain wait that enters it even if the
+    // state moves on first.
+    void EnterNextState();
+    pf::RoutineHandle WaitNextState(float seconds);
 
     // ---- Popups and script ----
     void Show(int type, int arg = ScConst::NO_ARG);
@@ -103,9 +111,16 @@ struct Duel {
     // is awaited there: a highlight, not a touch marker; a temporary object.
     pf::NodeRef SlotHighlight(int player, int slot);
     void SpecialSummonEffect(int player, int slot);
-    // A board slot made touchable, its click listeners replaced by `listeners`, in order.
+    // A prompt on a button (a card's, a popup's): `listeners`, in order, in place of an earlier
+    // prompt of the state there; it ends with the state, which switches the button on again and
+    // its node's hit target off (StateScope::Arm). ArmListened takes listeners an arming below
+    // the states has already added.
+    void Arm(pf::Button& button, std::vector<std::function<void()>> listeners);
+    void ArmListened(pf::Button& button, pf::Subscription listened);
+    // A board slot made touchable with `listeners`, in order, in place of an earlier prompt of the
+    // state there; a prompt of the state's scope (it ends with the state).
     void ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners);
-    // Hand card i made touchable and given a button whose listeners are `listeners`, in order.
+    // Hand card i made touchable and given a button with the prompt `listeners`, in order.
     void HandCardTouch(int i, const std::vector<std::function<void()>>& listeners);
     // The listed hand cards may be dragged, each onto its listed slot.
     void DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots);
@@ -114,8 +129,8 @@ struct Duel {
     // is laid out for `sortCount` cards and `afterLast` runs.
     void ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast = nullptr);
     // The deck armed: the hand laid out for five, drawing allowed, the deck marker, and the deck
-    // slot's listeners replaced by `before` followed by the draw of `cards` (three at 0.25 s),
-    // whose continuation binds `nextBlock` and shows the script popup.
+    // slot's prompt: `before` followed by the draw of `cards` (three at 0.25 s), whose
+    // continuation binds `nextBlock` and shows the script popup.
     void DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock);
 
     // ---- Attacks ----
@@ -135,8 +150,6 @@ struct Duel {
     void HandLesson(int card, int block);
 
     // ---- Steps several stretches share ----
-    // Every click listener of the player's slots 0 to 8 removed.
-    void ClearSlotListeners();
     // Block `block` bound now and the script popup shown `ms` later.
     void ScriptShownAt(int block, double ms);
     // A turn opens for `side`: its turn banner after 1 s, the draw-phase banner after 3.5 s and

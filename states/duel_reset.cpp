@@ -42,27 +42,18 @@ void DuelReset::ClearDuel() {
     ui_.ResetLP();
     ui_.ClearTempCardPositions();
     game_.isCompletedBatchCard = false;
-    DisarmPrompts();
+    TouchTargetsOff();
 }
 
-void DuelReset::DisarmPrompts() {
-    // A slot button a state switched off (card 5's effect does) is switched on again, or the
-    // next duel's attack from that slot could never be touched.
+void DuelReset::TouchTargetsOff() {
+    // A slot button switched off (card 5's effect does) is switched on again, or the next duel's
+    // attack from that slot could never be touched.
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < ScConst::BATCH_CARD_COUNT; ++i) {
             pf::Node* slot = ui_.GetBatchCard(side, i);
-            if (auto* b = slot->Get<pf::Button>()) {
-                b->RemoveAllListeners();
-                b->SetEnabled(true);
-            }
+            if (auto* b = slot->Get<pf::Button>()) b->SetEnabled(true);
             if (auto* img = slot->Get<pf::Image>()) img->raycastTarget = false;
         }
-    // The scale-up popup answers a touch only while a state asks for it (the six cards of the
-    // graveyard lesson).
-    if (pf::Node* scaleUp = popups_.GetPopupType(ScConst::POPUP_SCALE_UP)) {
-        if (auto* b = scaleUp->Get<pf::Button>()) b->RemoveAllListeners();
-        if (auto* img = scaleUp->Get<pf::Image>()) img->raycastTarget = false;
-    }
 }
 
 void DuelReset::FinishTimedActivators() {

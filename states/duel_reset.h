@@ -1,6 +1,6 @@
 // The duel's end: the reset to the title (from the pause menu, or after the restart popup), and
-// what a reset or a jump ends at once (the menu and popups, the state's scope, the cards, the
-// effects and damage texts still shown, the life points, the prompts a state armed).
+// what a reset or a jump ends at once (the menu and popups, the state's scope with the prompts it
+// armed, the cards, the effects and damage texts still shown, the life points, the touch targets).
 #pragma once
 
 #include "platform/node.h"
@@ -31,10 +31,11 @@ public:
     void GameRestart();
     // What a reset ends, without entering a state.
     void ClearDuel();
-    // Every board slot of both sides, and the scale-up popup, untouchable and without listeners:
-    // the debug key, test mode and a return to the title leave prompts a state armed, and those
-    // must not act on what comes next.
-    void DisarmPrompts();
+    // Every board slot of both sides switched on and catching no touch, as a new board has them:
+    // a reset, a test-mode rebuild and the debug key T start the next state from there (a drop
+    // target or the deck a state opened would still catch touches). The prompts need nothing:
+    // they end with their state's scope.
+    void TouchTargetsOff();
 
 private:
     // A reset ends at once what the timed activators would end later: effects, damage texts.

@@ -64,7 +64,7 @@ void ScGameManager::SetState(int n) {
     // Test mode rebuilds every state's board from nothing.
     if (test->IsTestMode()) {
         lists_.RemoveCards();
-        reset->DisarmPrompts();  // a prompt of an earlier state would act on a board that is gone
+        reset->TouchTargetsOff();  // the rebuilt board catches touches only where its state asks
         if (deckType <= 0) deckType = 0;
         // The life points the played duel has when it comes to this state.
         if (const std::array<int, 2>* lp = tables_.LifeAtEntry(n, deckType))

@@ -29,7 +29,7 @@ void Enter0(Duel& d) {
 // the later states. The button stays off until the reset switches it on again.
 void TitleTouched0(Duel& d) {
     d.board.GetBtnTouch()->SetEnabled(false);
-    d.game.SetState(1);
+    d.EnterNextState();
     d.sound.OneShotSFX(ScConst::GAME_START);
 }
 
@@ -43,7 +43,7 @@ const StateScript kState0{.number = 0,
 
 void Enter1(Duel& d) {
     d.Plain(d.board.ActiveBG_Start(), "ActiveBG_Start");
-    d.scope.Coroutine() = d.game.WaitSetState(2, 1.0f);
+    d.scope.Coroutine() = d.WaitNextState(1.0f);
 }
 
 const StateScript kState1{.number = 1, .deck = {{{.enter = Enter1}, {.enter = Enter1}}}, .onTitleScreen = true};
@@ -55,7 +55,7 @@ void Enter2(Duel& d) {
     d.scope.Coroutine() = d.Plain(d.popups.DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f), "state 2: welcome popup");
 }
 
-void LastLine2(Duel& d, int) { d.game.SetState(3); }
+void LastLine2(Duel& d, int) { d.EnterNextState(); }
 
 const StateScript kState2{2, {{{.enter = Enter2, .lastLine = LastLine2}, {.enter = Enter2, .lastLine = LastLine2}}}};
 
@@ -79,7 +79,7 @@ void Enter4(Duel& d) {
                 [&d] { d.Show(ScConst::POPUP_SCRIPT); }, "state 4: the computer's deal");
 }
 
-void LastLine4(Duel& d, int) { d.game.SetState(5); }
+void LastLine4(Duel& d, int) { d.EnterNextState(); }
 
 const StateScript kState4{4, {{{.enter = Enter4<0>, .lastLine = LastLine4}, {.enter = Enter4<1>, .lastLine = LastLine4}}}};
 
@@ -94,8 +94,10 @@ void Enter5(Duel& d) {
     d.DeckMarker();
     d.board.SortCardUI(ScConst::PLAYER, 5);
     d.board.SetPossibleDrawCard(true);
-    if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(true);
-    d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card});
+    if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) {
+        b->SetEnabled(true);
+        d.ArmListened(*b, d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card}));
+    }
 }
 
 // The popup goes away; the armed deck waits for its touch.
@@ -113,7 +115,7 @@ void Enter6(Duel& d) {
     d.LessonCard(Card, d.board.GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
 }
 
-void LastLine6(Duel& d, int) { d.game.SetState(7); }
+void LastLine6(Duel& d, int) { d.EnterNextState(); }
 
 const StateScript kState6{6, {{{.enter = Enter6<6, 1>, .lastLine = LastLine6}, {.enter = Enter6<18, 0>, .lastLine = LastLine6}}}};
 
@@ -125,7 +127,7 @@ void Enter7(Duel& d) {
     d.LessonCard(Card, d.board.GetCardPosition(ScConst::PLAYER, 5, Place), 4);
 }
 
-void LastLine7(Duel& d, int) { d.game.SetState(8); }
+void LastLine7(Duel& d, int) { d.EnterNextState(); }
 
 const StateScript kState7{7, {{{.enter = Enter7<5, 0>, .lastLine = LastLine7}, {.enter = Enter7<19, 3>, .lastLine = LastLine7}}}};
 

@@ -188,7 +188,7 @@ void LastLine13Deck1(Duel& d, int) {
             d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0, false), "state 13: advance summon");
             d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board"));
             d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
-            d.WaitSetState(14, 2.0f);
+            d.WaitNextState(2.0f);
         },
         "state 13: advance summon");
 }
@@ -204,8 +204,8 @@ void Enter14Deck0(Duel& d) { d.HandLesson(13, 12); }
 // Deck 1: the opponent's new monster (card 2 on slot 7) attacks the player's slot 1 for 500; the
 // attack lesson follows. The attack runs on its own, whatever state comes.
 void Enter14Deck1(Duel& d) {
-    // Entered by a direct SetState(14): the state number still reads 13 here, but the rows are
-    // those of the state being entered.
+    // Entered directly after a wait (WaitNextState): the state number still reads 13 here, but
+    // the rows are those of the state being entered.
     const auto& rows = d.DeckTables(1).attacks;
     if (rows.empty()) throw pf::ScriptFault("state 14: no attack row for deck 1");
     const AttackRow row = rows[0];

@@ -83,7 +83,7 @@ void Respond16(Duel& d) {
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
                     d.CountUp(d.At(d.lists.GetCardBatchList(), 1, "the player's board"));
-                    d.WaitSetState(17, 2.0f);
+                    d.WaitNextState(2.0f);
                 },
                 "state 16: summon");
 }
@@ -275,7 +275,7 @@ void Enter21Deck0(Duel& d) {
 // Deck 0: the main-phase banner (which also takes the script away), and state 22 2 s later.
 void LastLine21Deck0(Duel& d, int) {
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.After(0, [&d] { d.WaitSetState(22, 2.0f); }, "state 21: main phase");
+    d.After(0, [&d] { d.WaitNextState(2.0f); }, "state 21: main phase");
 }
 
 // Deck 1: block 18 asks to release card 23 for an advance summon.
@@ -298,17 +298,18 @@ void ArmRelease(Duel& d, int card, int slot, float dx, float dy) {
     img->raycastTarget = true;
     pf::Button* b = target->Get<pf::Button>();
     if (!b) b = target->Add<pf::Button>();
-    b->RemoveAllListeners();
-    b->AddListener([&d, on] { d.board.SetPossiblePlayerBatchCard(on, false); });
-    // Touched once, the card takes no further touch on its way to the graveyard and its marker
-    // goes with the touch.
-    b->AddListener([img = target->GetComponentRef<pf::Image>(), marker] {
-        if (img) img->raycastTarget = false;
-        if (marker) marker->Destroy();
-    });
-    b->AddListener([&d, &mine, t] {
-        d.Signalled([&d, &mine, t](pf::Observer o) { return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
-                    [&d] { d.Respond(); }, "release for the advance summon");
+    d.Arm(*b, {
+        [&d, on] { d.board.SetPossiblePlayerBatchCard(on, false); },
+        // Touched once, the card takes no further touch on its way to the graveyard and its
+        // marker goes with the touch.
+        [img = target->GetComponentRef<pf::Image>(), marker] {
+            if (img) img->raycastTarget = false;
+            if (marker) marker->Destroy();
+        },
+        [&d, &mine, t] {
+            d.Signalled([&d, &mine, t](pf::Observer o) { return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
+                        [&d] { d.Respond(); }, "release for the advance summon");
+        },
     });
 }
 

@@ -138,26 +138,26 @@ const StateScript kState24{24,
 void Enter25Deck0(Duel& d) { ScriptInASecond(d, 22); }
 
 // The computer releases its board card at `released` and, 1.5 s later, advance summons the hand
-// card `summoned` gives onto slot 7; its value counts up on the board card at `counted`, and state
-// `next` follows 2 s after the summon.
-void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&), int counted, int next) {
+// card `summoned` gives onto slot 7; its value counts up on the board card at `counted`, and the
+// next state follows 2 s after the summon.
+void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&), int counted) {
     d.Signalled(
         [&d, released](pf::Observer o) {
             return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{released}, 0.5f);
         },
         nullptr, "release");
-    d.After(1500, [&d, summoned, counted, next] {
+    d.After(1500, [&d, summoned, counted] {
         d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, summoned(d), ScConst::COMPUTER, 7, 0, false), "advance summon");
         d.CountUp(d.At(d.lists.GetComputerCardBatchList(), counted, "the computer's board"));
         d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
-        d.WaitSetState(next, 2.0f);
+        d.WaitNextState(2.0f);
     }, "advance summon");
 }
 
 // The computer releases its board card and advance summons its first hand card; state 26 follows.
 void LastLine25(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    ComputerAdvanceSummon(d, 0, [](Duel& c) { return c.At(c.lists.GetComputerCardList(), 0, "the computer's hand"); }, 0, 26);
+    ComputerAdvanceSummon(d, 0, [](Duel& c) { return c.At(c.lists.GetComputerCardList(), 0, "the computer's hand"); }, 0);
 }
 
 // Deck 1: the battle phase; card 16 on slot 3 attacks the computer's slot 6. The banner and the
@@ -299,7 +299,7 @@ void Enter30Deck0(Duel& d) {
 
 // Deck 1: the computer releases its second board card and advance summons card 1 onto slot 7.
 void Enter30Deck1(Duel& d) {
-    ComputerAdvanceSummon(d, 1, [](Duel& c) { return c.Card(c.lists.GetComputerCardList(), 1, "the computer's hand"); }, 2, 31);
+    ComputerAdvanceSummon(d, 1, [](Duel& c) { return c.Card(c.lists.GetComputerCardList(), 1, "the computer's hand"); }, 2);
 }
 
 // A rejected card goes back to the single-card place.
@@ -312,11 +312,9 @@ const StateScript kState30{30,
 
 // ---- State 31 ----------------------------------------------------------------------------------
 
-// Deck 0: summon two monsters. The slots lose what earlier states put on them; cards 9 and 5
-// (third and fourth in the hand) will count up to their values.
+// Deck 0: summon two monsters; cards 9 and 5 (third and fourth in the hand) will count up to
+// their values.
 void Enter31Deck0(Duel& d) {
-    for (int s = 0; s <= 8; ++s)
-        if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Button>()) b->RemoveAllListeners();
     ScriptInASecond(d, 27);
     CardList& hand = d.lists.GetCardList();
     ScCard& third = d.Of(d.At(hand, 2, "the hand"));

@@ -66,12 +66,8 @@ void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
     d.lists.AddGraveList(ScConst::PLAYER, card);
     SetFaceDown(card.get());  // until it turns over on its way
     // The glide runs on whatever comes; what follows it is the state's.
-    d.engine.scheduler.StartSignalled(
-        [&d, card, grave, delay](pf::Observer o) { return Glide(d.anim, card, grave, delay, o); },
-        [current = d.scope.WhileCurrent(), then](bool) {
-            if (current() && then) then();
-        },
-        "deck to graveyard");
+    d.scope.Onward([&d, card, grave, delay](pf::Observer o) { return Glide(d.anim, card, grave, delay, o); },
+                   std::move(then), "deck to graveyard");
 }
 
 // ---- State 32 ----------------------------------------------------------------------------------
@@ -104,7 +100,7 @@ void LastLine32(Duel& d, int) {
         },
         [&d] {
             d.Signalled([&d](pf::Observer o) { return d.anim.DrawCard(o, ScConst::PLAYER, {4}, 1, 0.5f); },
-                        [&d] { d.WaitSetState(33, 2.0f); }, "state 32: draw");
+                        [&d] { d.WaitNextState(2.0f); }, "state 32: draw");
         },
     });
 }
@@ -193,7 +189,7 @@ void LastLine34Deck0(Duel& d, int) {
             if (marker) marker->Destroy();
         },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 0); },
-        [&d] { DeckToGrave(d, 3, 0.5f, [&d] { d.WaitSetState(35, 3.0f); }); },
+        [&d] { DeckToGrave(d, 3, 0.5f, [&d] { d.WaitNextState(3.0f); }); },
     });
 }
 
@@ -267,17 +263,18 @@ void LastLine35(Duel& d, int) {
     auto* button = scaleUp->Get<pf::Button>();
     if (!img || !button) throw pf::ScriptFault(d.Where() + ": the scale-up popup has no image or button");
     img->raycastTarget = true;
-    button->RemoveAllListeners();
-    button->AddListener([img, prompt] {
-        img->raycastTarget = false;
-        if (prompt) prompt->Destroy();
+    d.Arm(*button, {
+        [img, prompt] {
+            img->raycastTarget = false;
+            if (prompt) prompt->Destroy();
+        },
+        [&d] { d.Close(ScConst::POPUP_ROOT); },
+        [&d] {
+            pf::NodeRef card = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
+            d.Plain(d.anim.ShowAtk(card, 2100, 3900, true, false, false), "state 35: value up");
+        },
+        [&d] { d.NextState(); },
     });
-    button->AddListener([&d] { d.Close(ScConst::POPUP_ROOT); });
-    button->AddListener([&d] {
-        pf::NodeRef card = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
-        d.Plain(d.anim.ShowAtk(card, 2100, 3900, true, false, false), "state 35: value up");
-    });
-    button->AddListener([&d] { d.NextState(); });
     d.Show(ScConst::POPUP_SCALE_UP, ScConst::NO_ARG);
 }
 
@@ -296,7 +293,7 @@ void Enter35Deck1(Duel& d) {
                 [&d, p](pf::Observer o) {
                     return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{p}, 0.5f);
                 },
-                [&d] { d.WaitSetState(36, 1.0f); }, "state 35: destroy");
+                [&d] { d.WaitNextState(1.0f); }, "state 35: destroy");
         },
     });
 }
@@ -386,7 +383,7 @@ void LastLine37(Duel& d, int) {
 
 // The last counted touch enters state 38 a second and a half later.
 void Touches37(Duel& d) {
-    d.Signalled([&d](pf::Observer o) { return d.game.WaitSetState(o, 38, 1.5f); }, nullptr, "state 38 after the touches");
+    d.Signalled([&d](pf::Observer o) { return d.game.WaitSetState(o, d.State() + 1, 1.5f); }, nullptr, "state 38 after the touches");
 }
 
 const StateScript kState37{37,

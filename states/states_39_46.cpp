@@ -30,7 +30,6 @@ void Enter39Deck0(Duel& d) {
 
 // Deck 1: a second in, the hand is released and cards 18 and 23 may go onto slots 1 and 3.
 void Enter39Deck1(Duel& d) {
-    d.ClearSlotListeners();
     d.After(1000, [&d] {
         d.ShowArrow();
         d.board.SetPossibleBatchCount(3);
@@ -128,7 +127,7 @@ void LastLine42(Duel& d, int) {
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::COMPUTER, 8, 0.0f, false); },
                 [&d] {
                     d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 2, "the computer's board"));
-                    d.WaitSetState(43, 3.0f);
+                    d.WaitNextState(3.0f);
                 },
                 "state 42: summon");
 }

@@ -60,9 +60,7 @@ void Respond48(Duel& d) {
 // onto slots 8, 7 and 6.
 void Enter48Deck1(Duel& d) {
     for (const pf::NodeRef& c : d.lists.GetCardList()) {
-        pf::Button* b = c ? c->Get<pf::Button>() : nullptr;
-        if (!b) continue;
-        b->RemoveAllListeners();
+        if (!c || !c->Get<pf::Button>()) continue;
         if (auto* img = c->Get<pf::Image>()) img->raycastTarget = false;
     }
     d.ComputerSummonRun(2, 3, 8, 2);

@@ -16,6 +16,7 @@
 #include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
+#include "states/state_scope.h"
 #include "states/state_script.h"
 
 namespace duel {
@@ -37,7 +38,6 @@ const StateScript kState54{54, {{{}, {.enter = Enter54Deck1}}}};
 // ---- State 55 ----------------------------------------------------------------------------------
 
 void Enter55Deck1(Duel& d) {
-    d.ClearSlotListeners();
     d.ScriptShownAt(37, 1000);
 }
 
@@ -119,7 +119,6 @@ const StateScript kState57{57,
 
 // Deck 1: card 22 may be dragged onto slot 2; its arrow points there.
 void Enter58Deck1(Duel& d) {
-    d.ClearSlotListeners();
     const int p = d.PositionOf(d.lists.GetCardList(), 22, "the hand");
     pf::NodeRef card = d.lists.GetCardList()[size_t(p)];
     d.SetArrow(card, {-215.99f, 449.63f});
@@ -134,11 +133,9 @@ void Enter58Deck1(Duel& d) {
 // Deck 1, once card 22 is on slot 2: only it may be touched; the touch pays card 24 from the hand
 // as its cost and moves on a second later.
 void Placed58Deck1(Duel& d) {
-    for (int s = 0; s <= 8; ++s) {
-        pf::Node* slot = d.board.GetBatchCard(ScConst::PLAYER, s);
-        if (auto* b = slot->Get<pf::Button>()) b->RemoveAllListeners();
-        if (auto* i = slot->Get<pf::Image>()) i->raycastTarget = false;
-    }
+    d.scope.EndPrompts();
+    for (int s = 0; s <= 8; ++s)
+        if (auto* i = d.board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Image>()) i->raycastTarget = false;
     for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
         d.Close(t);
     d.popups.GetPopup()->SetActive(true);
@@ -149,16 +146,17 @@ void Placed58Deck1(Duel& d) {
     hit->raycastTarget = true;
     pf::Button* b = spell->Get<pf::Button>();
     if (!b) b = spell->Add<pf::Button>();
-    b->RemoveAllListeners();
-    b->AddListener([spell, marker] {
-        if (auto* i = spell->Get<pf::Image>()) i->raycastTarget = false;
-        if (marker) marker->Destroy();  // touched: nothing is awaited until the next state
+    d.Arm(*b, {
+        [spell, marker] {
+            if (auto* i = spell->Get<pf::Image>()) i->raycastTarget = false;
+            if (marker) marker->Destroy();  // touched: nothing is awaited until the next state
+        },
+        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
+        [&d] {
+            d.Plain(d.anim.Sacrifice(pf::Observer(), ScConst::PLAYER, &d.lists.GetCardList(), 24, 0.2f), "state 58: cost");
+        },
+        [&d] { d.After(1000, [&d] { d.NextState(); }, "state 58: next state"); },
     });
-    b->AddListener([&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); });
-    b->AddListener([&d] {
-        d.Plain(d.anim.Sacrifice(pf::Observer(), ScConst::PLAYER, &d.lists.GetCardList(), 24, 0.2f), "state 58: cost");
-    });
-    b->AddListener([&d] { d.After(1000, [&d] { d.NextState(); }, "state 58: next state"); });
 }
 
 const StateScript kState58{58,
@@ -246,7 +244,7 @@ void LastLine61Deck1(Duel& d, int) {
         [&d] {
             d.Signalled([&d](pf::Observer o) {
                 return d.anim.DrawCard(o, ScConst::PLAYER, 17, PlayerSlot(d, 9), PlayerSlot(d, 4), true, 0.5f);
-            }, [&d] { d.WaitSetState(62, 3.0f); }, "state 61: mill");
+            }, [&d] { d.WaitNextState(3.0f); }, "state 61: mill");
         },
     });
 }

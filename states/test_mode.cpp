@@ -47,7 +47,7 @@ void TestMode::TakeKeys() {
     // open it closes the menu first, so that time runs again in the state it enters.
     if (!typing && in.GetKeyDown('T') && game_.stateNum < game_.LastStateOfDeck()) {
         if (popups_.IsMenuOpen()) popups_.ClosePopup(ScConst::POPUP_MENU);
-        reset_.DisarmPrompts();  // the prompts of the state skipped must not act in the next one
+        reset_.TouchTargetsOff();  // the state skipped opened touch targets the next one does not want
         game_.NextState();
     }
     // The speed keys wait while the menu holds time still: it is 0 exactly while the menu shows.

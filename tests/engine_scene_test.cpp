@@ -292,6 +292,34 @@ TEST(Events, ListenersReplacedDuringAClickTakeEffectOnTheNextClick) {
     EXPECT_EQ(log, (std::vector<std::string>{"old 1", "old 2", "new"}));
 }
 
+// Listeners added with a handle go with it and only they: the button's own stay, in their order,
+// and a handle disposed after its button is gone does nothing. A one-touch button switches its hit
+// target off before its listeners run.
+TEST(Events, ListenersAddedWithAHandleGoWithItAndOnlyThey) {
+    Engine engine;
+    auto n = Box("b", {0, 0}, {100, 100}, true, engine.Root());
+    auto* btn = n->Add<Button>();
+    std::vector<std::string> log;
+    btn->oneTouch = true;
+    btn->AddListener([&] { log.push_back(n->Get<Image>()->raycastTarget ? "own, hit" : "own"); });
+    Subscription a = btn->Listen({[&] { log.push_back("a1"); }, [&] { log.push_back("a2"); }});
+    Subscription b = btn->Listen({[&] { log.push_back("b"); }});
+    ASSERT_TRUE(n->Get<Image>()->raycastTarget);
+    btn->Click();
+    EXPECT_EQ(log, (std::vector<std::string>{"own", "a1", "a2", "b"}));
+    EXPECT_FALSE(n->Get<Image>()->raycastTarget);
+    a.Dispose();
+    a.Dispose();
+    log.clear();
+    btn->Click();
+    EXPECT_EQ(log, (std::vector<std::string>{"own", "b"}));
+    EXPECT_EQ(btn->ListenerCount(), 2);
+    n->Destroy();
+    engine.Frame(kDt, {});
+    b.Dispose();  // the button is gone: nothing to take away, nothing touched
+    EXPECT_TRUE(b.IsDisposed());
+}
+
 namespace {
 struct Dragger : ComponentOf<Dragger>, DragHandler {
     static constexpr const char* kTypeName = "Dragger";

@@ -9,6 +9,13 @@ namespace {
 // The sprite name the game background shows.
 std::string Background(ScUIManager* ui) { return ui->GetGameBackground()->SpriteName(); }
 
+// Half a second, then one step counted and the end reported.
+pf::Routine HalfSecond(pf::Observer done, int* steps) {
+    co_await pf::Wait(0.5f);
+    ++*steps;
+    done.Report(true);
+}
+
 }  // namespace
 
 TEST_F(DuelTest, FirstFrameEntersTheTitleState) {
@@ -143,7 +150,7 @@ TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
     game->Dealer().CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
     ui->SetHaveLP(1, -600);
     game->SetCompletedBatchCard(true);
-    ui->GetBatchCard(0, 3)->Get<pf::Button>()->AddListener([] {});
+    game->Scope().Arm(*ui->GetBatchCard(0, 3)->Get<pf::Button>(), {[] {}});
     ui->GetBtnTouch()->SetEnabled(false);
     engine.clock.timeScale = 5;
     game->Reset().GameRestart();
@@ -206,6 +213,65 @@ TEST_F(DuelTest, TheTitleTouchStartsTheTutorialOnceUntilTheReset) {
     EXPECT_EQ(game->GetStateNum(), 1);
 }
 
+// An onward routine (the deck-to-graveyard glide) runs on across a state change, but what follows
+// it is its state's: it runs only if that state is still current. A jump ends the routine itself.
+TEST_F(DuelTest, AnOnwardRoutineRunsOnAndItsContinuationStaysWithItsState) {
+    struct Case {
+        const char* how;
+        std::function<void()> meanwhile;
+        int steps, continued;
+    };
+    const Case cases[] = {
+        {"the state stays", [] {}, 1, 1},
+        {"the state is left", [this] { game->Scope().EndState(); }, 1, 0},
+        {"a jump", [this] { game->Scope().StopPlain(); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        int steps = 0, continued = 0;
+        game->Scope().Onward([&steps](pf::Observer o) { return HalfSecond(o, &steps); }, [&continued] { ++continued; });
+        c.meanwhile();
+        Step(30);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(continued, c.continued);
+    }
+}
+
+// A prompt belongs to the state that arms it: arming the same button again in the state replaces
+// its listeners, leaving the state takes them away, switches the button on and its hit target off,
+// and leaves what the button has for good (the deck's one-touch answer, which an arming once
+// stripped). An arming made below the states (the deck draw) is the state's too.
+TEST_F(DuelTest, APromptIsReplacedInItsStateAndEndsWithIt) {
+    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
+    game->SetDeckType(0);
+    game->SetStateNum(5);
+    game->SetState(5);  // arms the deck for the fifth card
+    pf::Node* deck = ui->GetBatchCard(0, 9);
+    pf::Button* b = deck->Get<pf::Button>();
+    ASSERT_GT(b->ListenerCount(), 0);
+    int first = 0, second = 0;
+    game->Scope().Arm(*b, {[&first] { ++first; }});
+    game->Scope().Arm(*b, {[&second] { ++second; }, [b] { b->SetEnabled(false); }});
+    EXPECT_EQ(b->ListenerCount(), 2);
+    Tap(ScreenOf(deck));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(b->Enabled());
+    ui->SetPossibleDrawCard(true);
+    game->NextState();
+    EXPECT_EQ(game->GetStateNum(), 6);
+    EXPECT_EQ(b->ListenerCount(), 0);
+    EXPECT_TRUE(b->Enabled());
+    EXPECT_FALSE(deck->Get<pf::Image>()->raycastTarget);
+    EXPECT_TRUE(b->oneTouch);
+    // The deck armed again still answers one touch.
+    game->Scope().Arm(*b, {[&second] { ++second; }});
+    ui->SetPossibleDrawCard(true);
+    Tap(ScreenOf(deck));
+    Tap(ScreenOf(deck));
+    EXPECT_EQ(second, 2);
+}
+
 // A prompt armed on a slot (or on the scale-up popup) belongs to its state: the debug key T, a test-mode entry and a return
 // to the title leave no slot touchable, listening or switched off for what comes next (deck 0's
 // state 32 switches slot 3's button off; a duel left for the title there kept it off, and the next
@@ -231,12 +297,12 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
         bool touched = false;
         for (int s : {3, 7}) {
             ui->SetPossiblePlayerBatchCard(s, true);
-            ui->GetBatchCard(0, s)->Get<pf::Button>()->AddListener([&touched] { touched = true; });
+            game->Scope().Arm(*ui->GetBatchCard(0, s)->Get<pf::Button>(), {[&touched] { touched = true; }});
         }
         ui->GetBatchCard(0, 3)->Get<pf::Button>()->SetEnabled(false);
         pf::Node* scaleUp = popup->GetPopupType(ScConst::POPUP_SCALE_UP);
         scaleUp->Get<pf::Image>()->raycastTarget = true;  // the graveyard lesson's six cards
-        scaleUp->Get<pf::Button>()->AddListener([&touched] { touched = true; });
+        game->Scope().Arm(*scaleUp->Get<pf::Button>(), {[&touched] { touched = true; }});
         c.leave();
         EXPECT_FALSE(scaleUp->Get<pf::Image>()->raycastTarget);
         EXPECT_EQ(scaleUp->Get<pf::Button>()->ListenerCount(), 0);

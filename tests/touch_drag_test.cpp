@@ -350,7 +350,7 @@ TEST_F(DragDrop, TheLastPlacementOfState58PromptsTheSpell) {
     ui->SetPossibleBatchCount(1);
     for (int s : {1, 6}) {
         ui->SetPossiblePlayerBatchCard(s, true);
-        Slot(0, s)->Get<pf::Button>()->AddListener([] {});
+        game->Scope().Arm(*Slot(0, s)->Get<pf::Button>(), {[] {}});
     }
     pf::NodeRef spell = Arm(0, 7);
     DragToSlot(spell, 7);
