@@ -369,6 +369,7 @@ bool Tutorial::MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions&
     if (o.state) g.game.Test().StartInTestMode(*o.state, o.deck.value_or(-1));
     // The pictures on screen first, then all the others, decoded before they are first drawn.
     p.sprites->DecodeAhead(pf::ShownSprites(engine.Root()));
+    engine.AddStarter("game manager", [&g] { g.game.Start(); });
     engine.AddUpdater("game manager", [&g] { g.game.Update(); });
     engine.AddLateUpdater("speed", [&g] { g.speed.LateUpdate(); });
     engine.events.SetHoldHandler(&g.preview);

@@ -39,11 +39,15 @@ void ScGameManager::Awake() {
                                        assets_, data_, sound_, tables_});
 }
 
+void ScGameManager::Start() {
+    SetState(0);
+    test->BeginStart();  // test mode enters its state on the next frame
+    startedThisFrame = true;
+}
+
 void ScGameManager::Update() {
-    if (!started) {
-        started = true;
-        SetState(0);
-        test->BeginStart();  // test mode enters its state on the next frame
+    if (startedThisFrame) {
+        startedThisFrame = false;
         return;
     }
     ui_.TidyDropHighlight();
