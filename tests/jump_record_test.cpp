@@ -84,6 +84,43 @@ TEST(Jump, EntersTheStateWithTheBoardItsTestModeStartDeals) {
     }
 }
 
+// T in a duel played normally entered the next state on the board the play had left, which is
+// not the board that state expects: deck 0 played to state 9, then T twice, faulted at the next
+// touch of the text, and the duel could not be won. Now T jumps as the typed jump does (test mode
+// on, the board rebuilt), every press in a frame counts, and the duel plays on to its victory.
+TEST(Jump, TheKeyTInADuelPlayedNormallyDealsTheNextStatesBoardAndTheDuelIsStillWon) {
+    for (int deck : {0, 1}) {
+        SCOPED_TRACE("deck " + std::to_string(deck));
+        Session s;
+        ASSERT_TRUE(s.started) << s.startError;
+        PlayFirstTurn(s, deck);
+        ASSERT_EQ(s.game->GetStateNum(), 9);
+        ASSERT_FALSE(s.game->Test().IsTestMode());
+        // Each press counts, three in one frame too; each lands on the board a test-mode start
+        // at that state deals.
+        auto sameAsAStartAt = [&s, deck](int state) {
+            EXPECT_EQ(s.game->GetStateNum(), state);
+            EXPECT_TRUE(s.game->Test().IsTestMode());
+            Session fresh(state, deck);
+            ASSERT_TRUE(fresh.started) << fresh.startError;
+            fresh.Step(2);  // the title's frame, then the state
+            EXPECT_EQ(Differences(BoardFacts(s), BoardFacts(fresh)), "") << "state " << state;
+        };
+        EXPECT_EQ(s.Run({{"cmd", "input"}, {"keys", {"T", "T"}}})["ok"], true);
+        sameAsAStartAt(11);
+        if (deck == 0) s.TouchThrough(8);  // the text that faulted after two presses
+        EXPECT_EQ(s.Run({{"cmd", "input"}, {"keys", {"T", "T", "T"}}})["ok"], true);
+        const int now = s.game->GetStateNum();
+        for (int n = now; n < 24; ++n) EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "T"}})["ok"], true);
+        sameAsAStartAt(24);
+        // From that board the duel plays on to its victory and the restart, as from `--state 24`.
+        s.game->Test().SetTestMode(false);
+        PlayStates24To38(s, deck);
+        PlayStates39ToVictory(s, deck);
+        ExpectCleanLog(s);
+    }
+}
+
 TEST(Jump, RefusesNoStateAndNoDeck) {
     Session s;
     ASSERT_TRUE(s.started) << s.startError;
