@@ -25,6 +25,7 @@ using nlohmann::json;
 
 constexpr int kPopupScript = 0, kPopupSelectDeck = 1, kPopupMenu = 5, kPopupRestart = 7;
 constexpr double kFrame = 1.0 / 30.0;
+constexpr int kVictory[2] = {49, 63};  // each deck's victory, where its duel ends
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -435,7 +436,8 @@ private:
             d_.Send(bad, 0, false);
             return;
         }
-        const json a = d_.Send({{"cmd", "jump"}, {"state", Uniform(0, 63)}, {"deck", Uniform(0, 1)}}, 0);
+        const long deck = Uniform(0, 1);
+        const json a = d_.Send({{"cmd", "jump"}, {"state", Uniform(0, kVictory[deck])}, {"deck", deck}}, 0);
         if (a["state"] != d_.Facts()["state"]) d_.Fail("the jump answered a state it did not enter: " + a.dump());
         testMode_ = true;
     }

@@ -1,7 +1,7 @@
 // Random input through the automation protocol, as a careless player and a tester would give it:
 // taps anywhere and on named nodes, drags between random points and from hand cards to slots,
 // presses left half-finished, the pause menu and its buttons, keys (a jump typed with J among
-// them), jumps into any state of either deck, and a few broken command lines, from the title or
+// them), jumps into any state of either deck's duel, and a few broken command lines, from the title or
 // from a test-mode jump into a state of either deck.
 //
 // After every command: the app answered once, the frames advanced exactly as the command asks,
