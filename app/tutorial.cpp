@@ -464,6 +464,10 @@ bool Tutorial::ReadJump(const json& cmd, int currentDeck, int& state, int& deck,
         *error = "\"deck\" must be 0 or 1";
         return false;
     }
+    if (const std::string why = JumpRefusal(int(s), int(d)); !why.empty()) {
+        *error = "no jump to state " + std::to_string(s) + " with deck " + std::to_string(d) + ": " + why + " (give \"deck\":1 for those)";
+        return false;
+    }
     state = int(s);
     deck = int(d);
     return true;

@@ -55,7 +55,7 @@ void ScGameManager::Update() {
     if (test->IsTestMode() && stateNum != prevStateNum) SetState(stateNum);
 }
 
-int ScGameManager::LastStateOfDeck() const { return deckType > 0 ? kVictoryStateDeck1 : kVictoryStateDeck0; }
+int ScGameManager::LastStateOfDeck() const { return VictoryStateOf(deckType); }
 
 void ScGameManager::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
                               const char* what) {

@@ -76,8 +76,8 @@ public:
     // Writes a state number as the test-mode jump and the T key do (entered on the next frame).
     void RequestState(int n) { stateNum = n; }
     // The deck's victory, the last state the T key enters (deck 0 for deckType <= 0).
-    static constexpr int kVictoryStateDeck0 = 49;
-    static constexpr int kVictoryStateDeck1 = 63;
+    static constexpr int kVictoryStateDeck0 = duel::kVictoryStateDeck0;
+    static constexpr int kVictoryStateDeck1 = duel::kVictoryStateDeck1;
     int LastStateOfDeck() const;
     // A value a state leaves for a later step (which step of a chain ran), and whether every
     // placement the step allows is done.

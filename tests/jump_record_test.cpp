@@ -135,9 +135,23 @@ TEST(Jump, RefusesNoStateAndNoDeck) {
         const std::string e = a.value("error", "");
         EXPECT_TRUE(e.find("from 0 to 63") != std::string::npos || e.find("0 or 1") != std::string::npos) << cmd << " -> " << e;
     }
+    // Past deck 0's victory (with deck 0 given, or left out while deck 0 or no deck is played)
+    // the board would stay empty: refused, saying why.
+    for (const char* cmd : {R"({"cmd":"jump","state":50,"deck":0})", R"({"cmd":"jump","state":63})"}) {
+        const json a = s.Run(json::parse(cmd));
+        EXPECT_EQ(a["ok"], false) << cmd;
+        EXPECT_NE(a.value("error", "").find("deck 0's duel ends at state 49"), std::string::npos) << cmd << " -> " << a.dump();
+    }
     EXPECT_EQ(s.engine.clock.frame, 3u);
     EXPECT_EQ(s.engine.trace.Kept().size(), events);  // nothing entered, nothing traced
     EXPECT_FALSE(s.game->Test().IsTestMode());
+    for (const char* cmd : {R"({"cmd":"jump","state":49,"deck":0})", R"({"cmd":"jump","state":50,"deck":1})",
+                            R"({"cmd":"jump","state":63})"}) {  // the last: deck 1 is played by now
+        const json a = s.Run(json::parse(cmd));
+        EXPECT_EQ(a["ok"], true) << cmd << " -> " << a.dump();
+    }
+    EXPECT_EQ(s.game->GetStateNum(), 63);
+    ExpectCleanLog(s);
 }
 
 TEST(JumpEntry, TypedKeysMakeAJumpOrNone) {
@@ -160,6 +174,11 @@ TEST(JumpEntry, TypedKeysMakeAJumpOrNone) {
         {"no number yet", {'J', E}, 0, std::nullopt, 0, true},
         {"cancelled", {'J', '5', X, E}, 0, std::nullopt, 0, false},
         {"keys without J", {'1', '2', E, 'T'}, 0, std::nullopt, 0, false},
+        {"deck 0's victory", {'J', '4', '9', E}, 0, 49, 0, false},
+        {"past deck 0's victory: it stays open", {'J', '5', '0', E}, 0, std::nullopt, 0, true},
+        {"past it with deck 1", {'J', '5', '0', E}, 1, 50, 1, false},
+        {"put right by switching to deck 1", {'J', '6', '3', E, 'D', E}, 0, 63, 1, false},
+        {"deck 1 switched to deck 0 past its victory", {'J', 'D', '5', '5', E}, 1, std::nullopt, 0, true},
     };
     for (const Case& c : cases) {
         JumpEntry entry;
@@ -176,6 +195,11 @@ TEST(JumpEntry, TypedKeysMakeAJumpOrNone) {
     JumpEntry refused;
     refused.Take({'J', '9', '9', E}, 0);
     EXPECT_NE(refused.Text().find("0부터 63까지"), std::string::npos);
+    // Past deck 0's victory the overlay says why; switching the deck clears it.
+    refused.Take({pf::keys::Escape, 'J', '5', '2', E}, 0);
+    EXPECT_NE(refused.Text().find("덱 0의 듀얼은 상태 49에서 끝나요"), std::string::npos) << refused.Text();
+    refused.Take({'D'}, 0);
+    EXPECT_EQ(refused.Text().find("49에서"), std::string::npos) << refused.Text();
 }
 
 TEST(JumpEntry, TypedInTheGameItIsShownHoldsTheDebugKeysAndJumps) {
@@ -199,6 +223,13 @@ TEST(JumpEntry, TypedInTheGameItIsShownHoldsTheDebugKeysAndJumps) {
     EXPECT_TRUE(s.Run({{"cmd", "query"}})["jump_entry"].is_null());
     key("T");  // the debug keys work again
     EXPECT_EQ(s.game->GetStateNum(), 13);
+    // Past deck 0's victory the jump is refused on screen, saying why, and stays open.
+    for (const char* k : {"J", "5", "5", "Enter"}) key(k);
+    EXPECT_EQ(s.game->GetStateNum(), 13);
+    EXPECT_TRUE(plate->ActiveInHierarchy());
+    const std::string why = plate->Find("txJump")->Get<pf::Text>()->text;
+    EXPECT_NE(why.find("덱 0의 듀얼은 상태 49에서 끝나요"), std::string::npos) << why;
+    key("Escape");
     ExpectCleanLog(s);
 }
 
