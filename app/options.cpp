@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/jump_entry.h"
 #include "core/sc_const.h"
 
 namespace app {
@@ -28,7 +29,7 @@ std::string Usage() {
            "  --data-dir DIR     keep the duel's record in DIR, so that it can be continued (the window keeps\n"
            "                     it in $XDG_DATA_HOME/card-duel-tutorial without this; a headless run only with it)\n"
            "  --resume           continue the duel left unfinished at once, as the title's 이어서 하기 does\n"
-           "  --state N          test mode: start at state N (0-63), rebuilding its board\n"
+           "  --state N          test mode: start at state N (0-63; 0-49 with deck 0), rebuilding its board\n"
            "  --deck D           test mode: with deck D (0 or 1); needs --state\n"
            "  --help             show this text\n"
            "A headless run needs --frames, --script or --automation.\n";
@@ -162,6 +163,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args, Options& o) {
     }
     if (o.help) return {};
     if (o.deck && !o.state) return fail("--deck needs --state N as well (test mode starts at a state)");
+    if (o.state)
+        if (const std::string why = duel::JumpRefusal(*o.state, o.deck.value_or(0)); !why.empty())
+            return fail("--state " + std::to_string(*o.state) + " with deck " + std::to_string(o.deck.value_or(0)) + ": " +
+                        why + " (start there with --deck 1)");
     if (o.resume && o.state) return fail("--resume continues a played duel; it cannot start in test mode (--state)");
     if (!o.script.empty() && o.automation) return fail("--script and --automation cannot be used together");
     // Two options that write, or one that writes and one that reads, never share a file: the

@@ -377,6 +377,7 @@ bool Tutorial::MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions&
     if (o.state) g.game.Test().StartInTestMode(*o.state, o.deck.value_or(-1));
     // The pictures on screen first, then all the others, decoded before they are first drawn.
     p.sprites->DecodeAhead(pf::ShownSprites(engine.Root()));
+    engine.AddStarter("game manager", [&g] { g.game.Start(); });
     engine.AddUpdater("game manager", [&g] { g.game.Update(); });
     engine.AddLateUpdater("speed", [&g] { g.speed.LateUpdate(); });
     engine.events.SetHoldHandler(&g.preview);
@@ -469,6 +470,10 @@ bool Tutorial::ReadJump(const json& cmd, int currentDeck, int& state, int& deck,
     }
     if (cmd.contains("deck") && !pf::JsonWhole(cmd.at("deck"), 0, 1, d)) {
         *error = "\"deck\" must be 0 or 1";
+        return false;
+    }
+    if (const std::string why = JumpRefusal(int(s), int(d)); !why.empty()) {
+        *error = "no jump to state " + std::to_string(s) + " with deck " + std::to_string(d) + ": " + why + " (give \"deck\":1 for those)";
         return false;
     }
     state = int(s);

@@ -8,6 +8,11 @@
 
 namespace duel {
 
+// Why a jump (typed, asked through the automation or given at start) may not go to `state` with
+// `deck` (0 or 1), or empty when it may: past deck 0's victory there is nothing of its duel to
+// play, the board would stay empty. The state is one of 0 to 63.
+std::string JumpRefusal(int state, int deck);
+
 class JumpEntry {
 public:
     struct Target {
@@ -30,7 +35,8 @@ private:
     bool open_ = false;
     std::string digits_;
     int deck_ = 0;
-    bool refused_ = false;  // the number typed is no state: the overlay says so
+    // Why the number typed was refused, for the overlay: no state, or past the deck's duel.
+    enum class Refused { No, NoState, PastDeck0 } refused_ = Refused::No;
     std::optional<Target> request_;
 };
 

@@ -10,6 +10,11 @@ inline constexpr int kLastState = kStateCount - 1;
 // "from 0 to 63", for messages about a state number.
 inline constexpr const char* kStateRange = "from 0 to 63";
 static_assert(kLastState == 63, "kStateRange names the last state");
+// Each deck's victory, the last state of its duel (deck -1, before the choice, plays deck 0):
+// deck 0's duel ends at 49, and states 50 to 63 hold only deck 1's.
+inline constexpr int kVictoryStateDeck0 = 49;
+inline constexpr int kVictoryStateDeck1 = kLastState;
+inline constexpr int VictoryStateOf(int deck) { return deck > 0 ? kVictoryStateDeck1 : kVictoryStateDeck0; }
 
 struct ScConst {
     // Players.

@@ -26,6 +26,8 @@ Engine::~Engine() {
     mixer.Close();
 }
 
+void Engine::AddStarter(std::string name, std::function<void()> fn) { starters_.emplace_back(std::move(name), std::move(fn)); }
+
 void Engine::AddUpdater(std::string name, std::function<void()> fn) { updaters_.emplace_back(std::move(name), std::move(fn)); }
 
 void Engine::AddLateUpdater(std::string name, std::function<void()> fn) {
@@ -43,6 +45,11 @@ void Engine::Frame(double realDt, const InputFrame& in) {
     clock.Advance(realDt);
     tweens.SetFrame(clock.frame);
     input.Begin(in.keysDown);
+    if (!starters_.empty()) {
+        Steps starting;
+        starting.swap(starters_);  // a starter may add a starter, for the frame after
+        RunSteps(starting);
+    }
     events.Process(in.pointer, clock.realTime);
     RunSteps(updaters_);
     scheduler.Run();

@@ -85,6 +85,9 @@ public:
 
     // Runs one frame of `realDt` real seconds (scaled by the time scale for game time).
     void Frame(double realDt, const InputFrame& in);
+    // A step that runs once, at the start of the next frame, before that frame's input is
+    // dispatched: what the frame's first touches land on is set up by then.
+    void AddStarter(std::string name, std::function<void()> fn);
     // A per-frame step (frame step 3); runs in the order added.
     void AddUpdater(std::string name, std::function<void()> fn);
     // A step at the end of every frame (frame step 6); runs in the order added.
@@ -111,7 +114,7 @@ private:
     std::shared_ptr<Node> root_;
     using Steps = std::vector<std::pair<std::string, std::function<void()>>>;
     void RunSteps(const Steps& steps);
-    Steps updaters_, lateUpdaters_;
+    Steps starters_, updaters_, lateUpdaters_;
     std::vector<Animator*> animators_;
     bool quit_ = false;
 };

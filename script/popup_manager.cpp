@@ -204,7 +204,7 @@ void ScPopupManager::SetScriptText(const std::string& s) { tx[0]->text = s; }
 std::vector<int> ScPopupManager::ShownTypes() const {
     std::vector<int> out;
     for (int t = 0; t < ScConst::POPUP_COUNT; ++t)
-        if (popupType[size_t(t)] && popupType[size_t(t)]->ActiveSelf()) out.push_back(t);
+        if (popupType[size_t(t)] && popupType[size_t(t)]->ActiveInHierarchy()) out.push_back(t);
     return out;
 }
 

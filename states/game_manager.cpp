@@ -39,11 +39,15 @@ void ScGameManager::Awake() {
                                        assets_, data_, sound_, tables_});
 }
 
+void ScGameManager::Start() {
+    SetState(0);
+    test->BeginStart();  // test mode enters its state on the next frame
+    startedThisFrame = true;
+}
+
 void ScGameManager::Update() {
-    if (!started) {
-        started = true;
-        SetState(0);
-        test->BeginStart();  // test mode enters its state on the next frame
+    if (startedThisFrame) {
+        startedThisFrame = false;
         return;
     }
     ui_.TidyDropHighlight();
@@ -51,7 +55,7 @@ void ScGameManager::Update() {
     if (test->IsTestMode() && stateNum != prevStateNum) SetState(stateNum);
 }
 
-int ScGameManager::LastStateOfDeck() const { return deckType > 0 ? kVictoryStateDeck1 : kVictoryStateDeck0; }
+int ScGameManager::LastStateOfDeck() const { return VictoryStateOf(deckType); }
 
 void ScGameManager::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
                               const char* what) {

@@ -43,7 +43,10 @@ public:
     ScGameManager& operator=(const ScGameManager&) = delete;
     // Wake-up, once the scene is live: the parts, 30 fps.
     void Awake();
-    // The first frame enters state 0; then the per-frame step (test mode and its keys).
+    // The first frame's start, before that frame's input is dispatched: state 0 is entered, so
+    // that a touch in the very first frame lands on a title that is already there.
+    void Start();
+    // The per-frame step from the second frame on (test mode and its keys).
     void Update();
 
     // The frame around every state entry (the previous state's scope ended, test-mode clearing,
@@ -73,8 +76,8 @@ public:
     // Writes a state number as the test-mode jump and the T key do (entered on the next frame).
     void RequestState(int n) { stateNum = n; }
     // The deck's victory, the last state the T key enters (deck 0 for deckType <= 0).
-    static constexpr int kVictoryStateDeck0 = 49;
-    static constexpr int kVictoryStateDeck1 = 63;
+    static constexpr int kVictoryStateDeck0 = duel::kVictoryStateDeck0;
+    static constexpr int kVictoryStateDeck1 = duel::kVictoryStateDeck1;
     int LastStateOfDeck() const;
     // A value a state leaves for a later step (which step of a chain ran), and whether every
     // placement the step allows is done.
@@ -140,7 +143,7 @@ private:
     int tempValue = 0;
     bool isCompletedBatchCard = false;
     int entering = -1;  // the state whose entry runs, or -1
-    bool started = false;
+    bool startedThisFrame = false;  // Start ran in this frame: Update waits for the next
 };
 
 }  // namespace duel

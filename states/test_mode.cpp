@@ -1,5 +1,6 @@
 #include "states/test_mode.h"
 
+#include <algorithm>
 #include <string>
 
 #include "board/ui_manager.h"
@@ -43,13 +44,14 @@ void TestMode::TakeKeys() {
         ShowJumpEntry();
         if (const auto to = jumpEntry_.TakeRequest()) Jump(to->state, to->deck);
     }
-    // T goes on to the next state up to the deck's victory and stays there. With the pause menu
-    // open it closes the menu first, so that time runs again in the state it enters.
-    if (!typing && in.GetKeyDown('T') && game_.stateNum < game_.LastStateOfDeck()) {
-        if (popups_.IsMenuOpen()) popups_.ClosePopup(ScConst::POPUP_MENU);
-        reset_.TouchTargetsOff();  // the state skipped opened touch targets the next one does not want
-        game_.NextState();
-    }
+    // T goes on to the next state, once per press, up to the deck's victory and stays there. It
+    // jumps as the typed jump does: nothing of the state left goes on, test mode goes on and the
+    // board is dealt as the next state expects (a duel played normally holds what the play left,
+    // and the next state's script would fault on it). The jump closes the pause menu too, so time
+    // runs again in the state it enters.
+    const long presses = typing ? 0 : std::count(in.KeysDown().begin(), in.KeysDown().end(), 'T');
+    for (long i = 0; i < presses && game_.stateNum < game_.LastStateOfDeck(); ++i)
+        Jump(game_.stateNum + 1, game_.deckType > 0 ? 1 : 0);
     // The speed keys wait while the menu holds time still: it is 0 exactly while the menu shows.
     if (!typing && !popups_.IsMenuOpen()) {
         if (in.GetKeyDown('Z')) engine_.speed.Set(pf::TimeScale::Debug, 5, "key Z");

@@ -209,6 +209,10 @@ TEST(CommandLine, BadFlagsAndValuesAreUsageErrors) {
         {{"--speed", "0"}, "0.1 to 100"},
         {{"--seed", "-4"}, "--seed"},
         {{"--state", "64"}, "0 to 63"},
+        // Past deck 0's victory its board stays empty, with nothing to play.
+        {{"--state", "50"}, "deck 0's duel ends at state 49"},
+        {{"--state", "63", "--deck", "0"}, "deck 0's duel ends at state 49"},
+        {{"--deck", "0", "--state", "55"}, "start there with --deck 1"},
         {{"--deck", "1"}, "needs --state"},
         {{"--headless"}, "--headless needs --frames"},
         {{"--script", "a", "--automation"}, "cannot be used together"},
@@ -245,6 +249,9 @@ TEST(CommandLine, BadFlagsAndValuesAreUsageErrors) {
         EXPECT_NE(err.str().find("usage: tutorial"), std::string::npos);
     }
     app::Options o;
+    for (const std::vector<std::string>& fine : {std::vector<std::string>{"--state", "49"}, {"--state", "50", "--deck", "1"},
+                                                 {"--state", "63", "--deck", "1"}})
+        EXPECT_TRUE(app::ParseOptions(fine, o).ok) << fine[1];
     EXPECT_TRUE(app::ParseOptions({"--headless", "--frames", "5", "--seed", "9", "--speed", "2.5", "--mute"}, o).ok);
     EXPECT_EQ(*o.frames, 5);
     EXPECT_EQ(o.seed, 9u);

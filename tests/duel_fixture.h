@@ -65,8 +65,10 @@ struct DuelTest : ::testing::Test {
         assets = &tutorial.Assets();
         data = &tutorial.Data();
         sound = &tutorial.Sound();
-        Step();  // the first frame enters state 0
+        if (stepFirstFrame) Step();  // the first frame enters state 0
     }
+    // Off for a test that gives the first frame input of its own.
+    bool stepFirstFrame = true;
 
     // A quiet board for a test: the deck chosen (its look applied), the game screen shown, and
     // nothing left from the entries that ran: no cards, no pending steps, no popup.

@@ -285,6 +285,27 @@ TEST_F(Mill, TheMilledCardAlwaysEndsInTheGraveyard) {
     }
 }
 
+// After the restart the title shows no popup, and the query says so: the restart popup, hidden
+// with the popup root, was still listed as shown.
+TEST(Endgame, AfterTheRestartTheQueryListsNoPopupAtTheTitle) {
+    Session s(49, 0);
+    ASSERT_TRUE(s.started) << s.startError;
+    PlayOnFromTheDealtBoard(s);
+    s.TouchThrough(42);
+    ASSERT_EQ(s.Run({{"cmd", "query"}})["popups"], json::array({ScConst::POPUP_RESTART}));
+    s.Tap("btnRestart");
+    s.WaitFor({{"state", 0}}, 60);
+    s.Step(30);
+    const json q = s.Run({{"cmd", "query"}});
+    EXPECT_EQ(q["popup_root"], false);
+    EXPECT_EQ(q["popups"], json::array()) << q["popups"].dump();
+    bool met = true;
+    std::string error;
+    s.host.tutorial.Condition("popup", ScConst::POPUP_RESTART, met, &error);
+    EXPECT_FALSE(met);  // the wait condition already read what is shown
+    ExpectCleanLog(s);
+}
+
 // The debug key T after deck 0's victory goes on into states 50 to 63, which only show the game
 // screen: the restart popup goes, the board stays as it is, nothing faults.
 // After the victory the debug key T has nowhere to go: the duel stays on its last state with the

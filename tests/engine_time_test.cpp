@@ -275,6 +275,30 @@ TEST_F(TimeTest, FrameOrderIsEventsUpdatersStepsThenTweens) {
     EXPECT_GT(tweenNode->LocalPosition().x, before);
 }
 
+// A starter runs once, at the start of the next frame and before its touches: a click in that
+// very frame finds what the starter set up.
+TEST_F(TimeTest, AStarterRunsOnceBeforeTheFirstFramesInput) {
+    auto btnNode = Node::Create("btn");
+    btnNode->SetSizeDelta({100, 100});
+    btnNode->Add<Image>()->raycastTarget = true;
+    auto* btn = btnNode->Add<Button>();
+    engine.Root()->AddChild(btnNode);
+    std::vector<std::string>* l = &log;
+    btn->AddListener([l] { l->push_back("click"); });
+    engine.AddUpdater("probe", [l] { l->push_back("update"); });
+    engine.AddStarter("start", [this, l] {
+        l->push_back("start");
+        engine.AddStarter("later", [l] { l->push_back("start added by a starter"); });
+    });
+    InputFrame in;
+    in.pointer = {{PointerEvent::Down, {360, 640}}, {PointerEvent::Up, {360, 640}}};
+    engine.Frame(kDt, in);
+    EXPECT_EQ(log, (std::vector<std::string>{"start", "click", "update"}));
+    log.clear();
+    Step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"start added by a starter", "update", "update"}));
+}
+
 TEST_F(TimeTest, DelayedCallOnAComponentCanBeCancelledAndDiesWithItsNode) {
     auto n = Node::Create("n");
     auto* c = n->Add<Canvas>();

@@ -272,6 +272,70 @@ TEST_F(DuelTest, APromptIsReplacedInItsStateAndEndsWithIt) {
     EXPECT_EQ(second, 2);
 }
 
+// A touch in the very first frame lands on the title that frame enters, whatever it is: the
+// title was entered only after the frame's touches, so a tap in frame 1 entered state 1 and then
+// state 0 again on top of it, and the title stayed black with its button switched off for good.
+struct FirstFrame : DuelTest {
+    FirstFrame() { stepFirstFrame = false; }
+};
+
+TEST_F(FirstFrame, InputInTheFirstFrameLeavesAWorkingTitle) {
+    const pf::Vec2 title{360, 640}, corner{10, 10};
+    struct Case {
+        const char* what;
+        std::vector<pf::PointerEvent> frame1;
+    };
+    const Case cases[] = {
+        {"a tap", {{pf::PointerEvent::Down, title}, {pf::PointerEvent::Up, title}}},
+        {"two presses", {{pf::PointerEvent::Down, title}, {pf::PointerEvent::Down, title}}},
+        {"a press held", {{pf::PointerEvent::Down, title}}},
+        {"a tap in the corner", {{pf::PointerEvent::Down, corner}, {pf::PointerEvent::Up, corner}}},
+        {"a release alone", {{pf::PointerEvent::Up, title}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pf::Engine e;
+        e.log.SetEcho(false);
+        e.trace.KeepInMemory(true);
+        duel::Tutorial t;
+        duel::TutorialOptions o;
+        o.dataDir = duel_test::DataDir();
+        std::string error;
+        ASSERT_TRUE(t.Start(e, o, &error)) << error;
+        pf::InputFrame in;
+        in.pointer = c.frame1;
+        e.Frame(1.0 / 30.0, in);
+        // State 0 is entered first, in frame 1, before anything the touch started.
+        std::vector<int> entered;
+        for (auto& ev : e.trace.Kept())
+            if (ev["event"] == "state") entered.push_back(ev["state"].get<int>());
+        ASSERT_FALSE(entered.empty());
+        EXPECT_EQ(entered[0], 0);
+        EXPECT_EQ(std::count(entered.begin(), entered.end(), 0), 1) << "the title entered twice";
+        // The title either moved on already or answers a later touch; either way the game screen
+        // comes, lit, with the menu button and the welcome text.
+        pf::InputFrame up;
+        up.pointer = {{pf::PointerEvent::Up, title}};
+        e.Frame(1.0 / 30.0, up);
+        for (int i = 0; i < 40; ++i) e.Frame(1.0 / 30.0, {});
+        if (t.Game().GetStateNum() == 0) {
+            EXPECT_TRUE(t.Controller()->Find("Title")->ActiveInHierarchy());
+            EXPECT_TRUE(t.Board().GetBtnTouch()->Enabled());
+            EXPECT_EQ(t.Board().GetImgBG(0)->color.a, 0.0f) << "the title's fade covers it";
+            pf::InputFrame down;
+            down.pointer = {{pf::PointerEvent::Down, title}};
+            e.Frame(1.0 / 30.0, down);
+            e.Frame(1.0 / 30.0, up);
+        }
+        for (int i = 0; i < 90; ++i) e.Frame(1.0 / 30.0, {});
+        EXPECT_EQ(t.Game().GetStateNum(), 2);
+        EXPECT_TRUE(t.Controller()->Find("Game")->ActiveInHierarchy());
+        EXPECT_TRUE(t.Controller()->Find("btnMenu")->ActiveInHierarchy());
+        EXPECT_TRUE(t.Popups().IsPopupActive());
+        EXPECT_EQ(t.Board().GetImgBG(1)->color.a, 0.0f) << "the game screen's fade still covers it";
+    }
+}
+
 // A prompt armed on a slot (or on the scale-up popup) belongs to its state: the debug key T, a test-mode entry and a return
 // to the title leave no slot touchable, listening or switched off for what comes next (deck 0's
 // state 32 switches slot 3's button off; a duel left for the title there kept it off, and the next

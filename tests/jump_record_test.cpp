@@ -87,6 +87,43 @@ TEST(Jump, EntersTheStateWithTheBoardItsTestModeStartDeals) {
     }
 }
 
+// T in a duel played normally entered the next state on the board the play had left, which is
+// not the board that state expects: deck 0 played to state 9, then T twice, faulted at the next
+// touch of the text, and the duel could not be won. Now T jumps as the typed jump does (test mode
+// on, the board rebuilt), every press in a frame counts, and the duel plays on to its victory.
+TEST(Jump, TheKeyTInADuelPlayedNormallyDealsTheNextStatesBoardAndTheDuelIsStillWon) {
+    for (int deck : {0, 1}) {
+        SCOPED_TRACE("deck " + std::to_string(deck));
+        Session s;
+        ASSERT_TRUE(s.started) << s.startError;
+        PlayFirstTurn(s, deck);
+        ASSERT_EQ(s.game->GetStateNum(), 9);
+        ASSERT_FALSE(s.game->Test().IsTestMode());
+        // Each press counts, three in one frame too; each lands on the board a test-mode start
+        // at that state deals.
+        auto sameAsAStartAt = [&s, deck](int state) {
+            EXPECT_EQ(s.game->GetStateNum(), state);
+            EXPECT_TRUE(s.game->Test().IsTestMode());
+            Session fresh(state, deck);
+            ASSERT_TRUE(fresh.started) << fresh.startError;
+            fresh.Step(2);  // the title's frame, then the state
+            EXPECT_EQ(Differences(BoardFacts(s), BoardFacts(fresh)), "") << "state " << state;
+        };
+        EXPECT_EQ(s.Run({{"cmd", "input"}, {"keys", {"T", "T"}}})["ok"], true);
+        sameAsAStartAt(11);
+        if (deck == 0) s.TouchThrough(8);  // the text that faulted after two presses
+        EXPECT_EQ(s.Run({{"cmd", "input"}, {"keys", {"T", "T", "T"}}})["ok"], true);
+        const int now = s.game->GetStateNum();
+        for (int n = now; n < 24; ++n) EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "T"}})["ok"], true);
+        sameAsAStartAt(24);
+        // From that board the duel plays on to its victory and the restart, as from `--state 24`.
+        s.game->Test().SetTestMode(false);
+        PlayStates24To38(s, deck);
+        PlayStates39ToVictory(s, deck);
+        ExpectCleanLog(s);
+    }
+}
+
 TEST(Jump, RefusesNoStateAndNoDeck) {
     Session s;
     ASSERT_TRUE(s.started) << s.startError;
@@ -101,9 +138,23 @@ TEST(Jump, RefusesNoStateAndNoDeck) {
         const std::string e = a.value("error", "");
         EXPECT_TRUE(e.find("from 0 to 63") != std::string::npos || e.find("0 or 1") != std::string::npos) << cmd << " -> " << e;
     }
+    // Past deck 0's victory (with deck 0 given, or left out while deck 0 or no deck is played)
+    // the board would stay empty: refused, saying why.
+    for (const char* cmd : {R"({"cmd":"jump","state":50,"deck":0})", R"({"cmd":"jump","state":63})"}) {
+        const json a = s.Run(json::parse(cmd));
+        EXPECT_EQ(a["ok"], false) << cmd;
+        EXPECT_NE(a.value("error", "").find("deck 0's duel ends at state 49"), std::string::npos) << cmd << " -> " << a.dump();
+    }
     EXPECT_EQ(s.engine.clock.frame, 3u);
     EXPECT_EQ(s.engine.trace.Kept().size(), events);  // nothing entered, nothing traced
     EXPECT_FALSE(s.game->Test().IsTestMode());
+    for (const char* cmd : {R"({"cmd":"jump","state":49,"deck":0})", R"({"cmd":"jump","state":50,"deck":1})",
+                            R"({"cmd":"jump","state":63})"}) {  // the last: deck 1 is played by now
+        const json a = s.Run(json::parse(cmd));
+        EXPECT_EQ(a["ok"], true) << cmd << " -> " << a.dump();
+    }
+    EXPECT_EQ(s.game->GetStateNum(), 63);
+    ExpectCleanLog(s);
 }
 
 TEST(JumpEntry, TypedKeysMakeAJumpOrNone) {
@@ -126,6 +177,11 @@ TEST(JumpEntry, TypedKeysMakeAJumpOrNone) {
         {"no number yet", {'J', E}, 0, std::nullopt, 0, true},
         {"cancelled", {'J', '5', X, E}, 0, std::nullopt, 0, false},
         {"keys without J", {'1', '2', E, 'T'}, 0, std::nullopt, 0, false},
+        {"deck 0's victory", {'J', '4', '9', E}, 0, 49, 0, false},
+        {"past deck 0's victory: it stays open", {'J', '5', '0', E}, 0, std::nullopt, 0, true},
+        {"past it with deck 1", {'J', '5', '0', E}, 1, 50, 1, false},
+        {"put right by switching to deck 1", {'J', '6', '3', E, 'D', E}, 0, 63, 1, false},
+        {"deck 1 switched to deck 0 past its victory", {'J', 'D', '5', '5', E}, 1, std::nullopt, 0, true},
     };
     for (const Case& c : cases) {
         JumpEntry entry;
@@ -142,6 +198,11 @@ TEST(JumpEntry, TypedKeysMakeAJumpOrNone) {
     JumpEntry refused;
     refused.Take({'J', '9', '9', E}, 0);
     EXPECT_NE(refused.Text().find("0부터 63까지"), std::string::npos);
+    // Past deck 0's victory the overlay says why; switching the deck clears it.
+    refused.Take({pf::keys::Escape, 'J', '5', '2', E}, 0);
+    EXPECT_NE(refused.Text().find("덱 0의 듀얼은 상태 49에서 끝나요"), std::string::npos) << refused.Text();
+    refused.Take({'D'}, 0);
+    EXPECT_EQ(refused.Text().find("49에서"), std::string::npos) << refused.Text();
 }
 
 TEST(JumpEntry, TypedInTheGameItIsShownHoldsTheDebugKeysAndJumps) {
@@ -165,6 +226,13 @@ TEST(JumpEntry, TypedInTheGameItIsShownHoldsTheDebugKeysAndJumps) {
     EXPECT_TRUE(s.Run({{"cmd", "query"}})["jump_entry"].is_null());
     key("T");  // the debug keys work again
     EXPECT_EQ(s.game->GetStateNum(), 13);
+    // Past deck 0's victory the jump is refused on screen, saying why, and stays open.
+    for (const char* k : {"J", "5", "5", "Enter"}) key(k);
+    EXPECT_EQ(s.game->GetStateNum(), 13);
+    EXPECT_TRUE(plate->ActiveInHierarchy());
+    const std::string why = plate->Find("txJump")->Get<pf::Text>()->text;
+    EXPECT_NE(why.find("덱 0의 듀얼은 상태 49에서 끝나요"), std::string::npos) << why;
+    key("Escape");
     ExpectCleanLog(s);
 }
 

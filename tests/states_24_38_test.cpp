@@ -166,11 +166,12 @@ TEST(LateEndSteps, TheRevivedCardLeavesTheGraveyard) {
 }
 
 // Deck 0, state 34: card 3 flies from the deck to the graveyard. A state change during the flight
-// leaves it filed in the graveyard, where it lands, and its continuation (state 35 three seconds
-// after the landing) never comes; a return to the title takes it away with the rest.
+// (the next state entered, as an end step does) leaves it filed in the graveyard, where it lands,
+// and its continuation (state 35 three seconds after the landing) never comes; a return to the
+// title takes it away with the rest.
 TEST(LateEndSteps, TheCardFlyingToTheGraveyardIsFiledWhateverComes) {
     for (const bool reset : {false, true}) {
-        SCOPED_TRACE(reset ? "back to the title" : "key T");
+        SCOPED_TRACE(reset ? "back to the title" : "the next state");
         Started st(34, 0);
         Session& s = st.s;
         ScGameManager& gm = *s.game;
@@ -185,7 +186,7 @@ TEST(LateEndSteps, TheCardFlyingToTheGraveyardIsFiledWhateverComes) {
         if (reset) {
             gm.Reset().ResetState();
         } else {
-            EXPECT_EQ(s.Run({{"cmd", "key"}, {"key", "T"}})["ok"], true);
+            gm.NextState();
             EXPECT_EQ(gm.GetStateNum(), 35);
         }
         s.Step(150);

@@ -25,6 +25,7 @@ using nlohmann::json;
 
 constexpr int kPopupScript = 0, kPopupSelectDeck = 1, kPopupMenu = 5, kPopupRestart = 7;
 constexpr double kFrame = 1.0 / 30.0;
+constexpr int kVictory[2] = {49, 63};  // each deck's victory, where its duel ends
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -331,7 +332,7 @@ const char* const kNamedNodes[] = {"Script",      "btnSelect_Y", "btnSelect_N", 
 
 class RandomInput {
 public:
-    RandomInput(Driver& d, std::mt19937_64& rng, bool testMode) : d_(d), rng_(rng), testMode_(testMode) {}
+    RandomInput(Driver& d, std::mt19937_64& rng) : d_(d), rng_(rng) {}
 
     // One random command; false when the app was asked to quit.
     bool Next() {
@@ -431,24 +432,26 @@ private:
         Drag(from[size_t(Uniform(0, long(from.size()) - 1))], RandomPoint());
     }
     void Key() {
-        // J, digits and Enter type a jump; D, Backspace and Escape edit or cancel it.
+        // J, digits and Enter type a jump; D, Backspace and Escape edit or cancel it. T goes on to
+        // the next state in a duel played normally too, as a player with a keyboard may.
         static const char* const kKeys[] = {"T", "Z", "X", "A", "Q", "7", "J", "1", "D", "Enter", "Escape", "Backspace"};
-        std::string key = kKeys[size_t(Uniform(0, 11))];
-        if (key == "T" && !testMode_) key = "X";  // T in a normal run deals no board: its faults are a debug jump's
-        d_.Send({{"cmd", "key"}, {"key", key}}, 1);
-        testMode_ = d_.Facts()["test_mode"].get<bool>();  // a typed jump switches test mode on
+        d_.Send({{"cmd", "key"}, {"key", kKeys[size_t(Uniform(0, 11))]}}, 1);
     }
-    // A jump into any state of either deck, now and then one that is refused.
+    // A jump into any state of either deck's duel, now and then one that is refused (no state, no
+    // deck, or past deck 0's victory).
     void Jump() {
         if (Pick({9, 1}) == 1) {
-            const json bad = Pick({1, 1}) == 0 ? json{{"cmd", "jump"}, {"state", Uniform(64, 99)}}
-                                               : json{{"cmd", "jump"}, {"state", Uniform(0, 63)}, {"deck", 2}};
+            static const json kBad[] = {json{{"cmd", "jump"}, {"deck", 2}}, json{{"cmd", "jump"}, {"deck", 0}},
+                                        json{{"cmd", "jump"}}};
+            const int which = Pick({1, 1, 1});
+            json bad = kBad[which];
+            bad["state"] = which == 0 ? Uniform(0, 63) : which == 1 ? Uniform(kVictory[0] + 1, 63) : Uniform(64, 99);
             d_.Send(bad, 0, false);
             return;
         }
-        const json a = d_.Send({{"cmd", "jump"}, {"state", Uniform(0, 63)}, {"deck", Uniform(0, 1)}}, 0);
+        const long deck = Uniform(0, 1);
+        const json a = d_.Send({{"cmd", "jump"}, {"state", Uniform(0, kVictory[deck])}, {"deck", deck}}, 0);
         if (a["state"] != d_.Facts()["state"]) d_.Fail("the jump answered a state it did not enter: " + a.dump());
-        testMode_ = true;
     }
     void Wait() {
         const long max = Uniform(1, 60);
@@ -467,7 +470,6 @@ private:
 
     Driver& d_;
     std::mt19937_64& rng_;
-    bool testMode_;
 };
 
 }  // namespace
@@ -499,7 +501,10 @@ Outcome Run(const Config& config, const std::function<void(const std::string&)>&
     int builtEnd[2];
     for (int deck = 0; deck < 2; ++deck) {
         builtEnd[deck] = config.builtEnd ? (*config.builtEnd)[size_t(deck)] : BuiltEnd(config.dataDir, deck, &out.failure);
-        if (builtEnd[deck] < 0) {
+        if (builtEnd[deck] >= 0 && builtEnd[deck] != kVictory[deck])
+            out.failure = "the simple player from the title ends deck " + std::to_string(deck) + "'s duel in state " +
+                          std::to_string(builtEnd[deck]) + ", not at its victory, state " + std::to_string(kVictory[deck]);
+        if (builtEnd[deck] != kVictory[deck]) {
             out.ok = false;
             return out;
         }
@@ -517,17 +522,19 @@ Outcome Run(const Config& config, const std::function<void(const std::string&)>&
         try {
             d = std::make_unique<Driver>(config.dataDir, start);
             d->Send({{"cmd", "step"}, {"frames", 2}}, 2);  // the title's frame and the jump
-            RandomInput input(*d, rng, start.state.has_value());
+            RandomInput input(*d, rng);
             bool quit = false;
             for (long i = 0; i < length && !quit; ++i, ++out.events) quit = !input.Next();
             if (!quit) {
                 const int deck = start.deck.value_or(std::uniform_int_distribution<int>(0, 1)(rng));
                 const End end = PlayOn(*d, deck);
                 out.ends.push_back(end.state);
-                if (!end.restart && !d->QuitRequested() && end.state < builtEnd[end.deck])
+                // Only the victory of the deck being played ends its duel; a state past it (deck 0
+                // has nothing from 50 on) is a duel that went wrong.
+                if (!d->QuitRequested() && end.state != kVictory[end.deck])
                     d->Fail("the simple player stopped in state " + std::to_string(end.state) + " of deck " +
-                            std::to_string(end.deck) + ", before the built duel's end, state " +
-                            std::to_string(builtEnd[end.deck]));
+                            std::to_string(end.deck) + (end.restart ? " at the restart popup" : "") +
+                            ", not at the deck's victory, state " + std::to_string(kVictory[end.deck]));
             }
         } catch (const Failure& f) {
             out.ok = false;

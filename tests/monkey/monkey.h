@@ -1,15 +1,15 @@
 // Random input through the automation protocol, as a careless player and a tester would give it:
 // taps anywhere and on named nodes, drags between random points and from hand cards to slots,
-// presses left half-finished, the pause menu and its buttons, keys (a jump typed with J among
-// them), jumps into any state of either deck, and a few broken command lines, from the title or
+// presses left half-finished, the pause menu and its buttons, keys (T, and a jump typed with J
+// among them), jumps into any state of either deck's duel, and a few broken command lines, from the title or
 // from a test-mode jump into a state of either deck.
 //
 // After every command: the app answered once, the frames advanced exactly as the command asks,
 // nothing was logged (no fault), no card is listed destroyed or twice, and time stands still
 // exactly while the pause menu is shown. After every run a simple player (cancel a half-typed
 // jump, touch the text, pick the deck, follow the arrows, touch what is touchable) must still
-// play on to where the built duel ends: the restart popup, or the state a simple player reaches
-// from the title untouched.
+// play on to the victory of the deck being played (state 49 for deck 0, 63 for deck 1), which the
+// simple player reaches from the title untouched; T is pressed in normal play too.
 //
 // Everything is seeded and goes through automation commands only, so a failing run is written
 // out as a script that `tutorial --headless --script` replays exactly.
