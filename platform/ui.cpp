@@ -105,6 +105,12 @@ void Text::Draw(DrawContext& ctx, const Mat34& world) const {
     place(pic.fill, pic.originX, pic.originY, color);
 }
 
+void Button::Pressed() {
+    auto snapshot = pressListeners_;
+    for (auto& l : snapshot)
+        if (l) l();
+}
+
 void Button::Click() {
     auto snapshot = listeners_;
     for (auto& l : snapshot)

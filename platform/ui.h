@@ -75,6 +75,10 @@ public:
     Button(const Button& o) : Component(o) {}
 
     void AddListener(Listener l) { listeners_.push_back(std::move(l)); }
+    // Listeners of a press that lands on the button, before it is known to be a click (work the
+    // click may need can begin).
+    void AddPressListener(Listener l) { pressListeners_.push_back(std::move(l)); }
+    void Pressed();
     void RemoveAllListeners() { listeners_.clear(); }
     int ListenerCount() const { return int(listeners_.size()); }
     // Runs the listeners as they are now; listeners changed meanwhile take effect next click.
@@ -85,6 +89,7 @@ public:
 
 private:
     std::vector<Listener> listeners_;
+    std::vector<Listener> pressListeners_;
 };
 
 // A drawing layer. Canvases draw in ascending sorting order, ties in hierarchy order; every graphic

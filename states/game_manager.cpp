@@ -207,6 +207,10 @@ void ScGameManager::SetDeckType(int n) {
     SetState(4);
 }
 
+// The press comes a tenth of a second or more before the click: the deck's pictures are decoded
+// by then, not in the frame that first shows them.
+void ScGameManager::DeckPressed(int deck) { pictures->Ahead(deck); }
+
 void ScGameManager::TitleChosen() { reset->ResetState_Action(); }
 void ScGameManager::RestartChosen() {
     titleComing = true;

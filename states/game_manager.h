@@ -104,6 +104,7 @@ private:
     void TouchesDone() override;
     void PlacementsDone() override;  // also marks the placements complete
     void TitleTouched() override;
+    void DeckPressed(int deck) override;
     void DeckChosen(int deck) override { SetDeckType(deck); }
     void TitleChosen() override;
     void RestartChosen() override;

@@ -96,6 +96,17 @@ void PicturePlan::Start(pf::SpriteLibrary& sprites, const Pictures& shown, int s
     key_ = {std::min(state, 4), deck, false};
 }
 
+void PicturePlan::Ahead(int deck) {
+    if (!sprites_ || deck < 0 || deck > 1) return;
+    Pictures ahead;
+    for (const auto& s : DeckPictures(deck))
+        if (!Has(held_, s)) {
+            ahead.push_back(s);
+            held_.push_back(s);
+        }
+    sprites_->DecodeOnly(ahead);
+}
+
 void PicturePlan::Update(int state, int deck, bool titleNext) {
     if (!sprites_) return;
     // Only a change of deck, of the title screens against the duel's, or of the offer counts.

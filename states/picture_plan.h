@@ -35,6 +35,8 @@ public:
     // State `state` of deck `deck` is entered, with the title offered next (`titleNext`) or not:
     // decodes what it needs that is not decoded, lets go of what it does not need.
     void Update(int state, int deck, bool titleNext);
+    // Deck n may be chosen next: its pictures are decoded ahead (the choice lets the other go).
+    void Ahead(int deck);
 
     // The pictures of the title screen and the deck choice (with the board the welcome text and
     // the choice are shown on), and those only deck n shows: its background, board halves, phase

@@ -63,6 +63,12 @@ struct CountedRun {
         ASSERT_GT(s.answers.size(), answered);
         EXPECT_EQ(s.answers.back()["ok"], true) << s.answers.back().dump();
     }
+    // The centre of a node on screen, [x, y].
+    json Centre(const std::string& node) {
+        Run({{"cmd", "find"}, {"node", node}});
+        const json rect = s.answers.back()["rect"];
+        return json::array({rect[0].get<double>() + rect[2].get<double>() / 2, rect[1].get<double>() + rect[3].get<double>() / 2});
+    }
     // From the title through the welcome text to the deck choice.
     void ToTheDeckChoice() {
         Run({{"cmd", "step"}, {"frames", 35}});
@@ -163,7 +169,13 @@ TEST(DecodeAhead, TheDeckNotChosenIsNeverDecodedAndTheTitleIsKeptOnlyForTheTitle
 
         r.ToTheDeckChoice();
         EXPECT_TRUE(kept(title, true)) << deck << ": the title's pictures at the deck choice";
-        r.Run({{"cmd", "tap"}, {"node", deck == 0 ? "btnSelect_Y" : "btnSelect_N"}});
+        EXPECT_FALSE(kept(mine, true)) << deck << ": the deck's pictures before it is pressed";
+        // Pressed, the deck's pictures are decoded; released, it is chosen.
+        const json at = r.Centre(deck == 0 ? "btnSelect_Y" : "btnSelect_N");
+        r.Run({{"cmd", "press"}, {"x", at[0]}, {"y", at[1]}});
+        EXPECT_TRUE(kept(mine, true)) << deck << ": the deck's pictures once it is pressed";
+        r.Run({{"cmd", "release"}, {"x", at[0]}, {"y", at[1]}});
+        ASSERT_EQ(r.s.game->GetDeckType(), deck);
         for (int stretch = 0; stretch < 3; ++stretch) {
             for (int i = 0; i < 10; ++i) {
                 r.Run({{"cmd", "step"}, {"frames", 20}});
@@ -188,6 +200,28 @@ TEST(DecodeAhead, TheDeckNotChosenIsNeverDecodedAndTheTitleIsKeptOnlyForTheTitle
         EXPECT_EQ(facesKept, 0) << deck << ": card faces kept on the title";
         EXPECT_EQ(DecodedOnUse() - before, 0) << deck << ": frame " << r.worstFrame << " decoded " << r.worstDecodes;
     }
+}
+
+// A deck pressed and left (the finger slides off) has its pictures decoded, and let go when the
+// other deck is chosen.
+TEST(DecodeAhead, ADeckPressedButNotChosenIsLetGoAtTheChoice) {
+    AheadAtOnce ahead;
+    CountedRun r;
+    ASSERT_TRUE(r.s.started) << r.s.startError;
+    const pf::SpriteLibrary& lib = r.s.host.tutorial.Sprites();
+    const std::vector<pf::SpriteRef> zero = r.s.game->Pictures().DeckPictures(0);
+    const pf::SpriteRef phase1 = r.s.host.tutorial.Assets().prefSpPhaseBorder[1];  // deck 1's alone
+    r.ToTheDeckChoice();
+    const json at = r.Centre("btnSelect_N");
+    r.Run({{"cmd", "press"}, {"x", at[0]}, {"y", at[1]}});
+    EXPECT_TRUE(lib.InMemory(phase1));
+    r.Run({{"cmd", "move"}, {"x", 360}, {"y", 1200}});
+    r.Run({{"cmd", "release"}, {"x", 360}, {"y", 1200}});
+    EXPECT_EQ(r.s.game->GetDeckType(), -1) << "released off the button: no choice";
+    r.Run({{"cmd", "tap"}, {"node", "btnSelect_Y"}});
+    ASSERT_EQ(r.s.game->GetDeckType(), 0);
+    EXPECT_FALSE(lib.InMemory(phase1)) << "the deck not chosen is let go";
+    for (const auto& s : zero) EXPECT_TRUE(lib.InMemory(s)) << s->name;
 }
 
 // On the decoding thread: drawing a picture still being decoded waits for it; none is decoded twice.
