@@ -45,6 +45,7 @@ Pictures PicturePlan::TitlePictures() const {
 
 Pictures PicturePlan::DeckPictures(int n) const {
     Pictures out;
+    if (n < 0 || n > 1) return out;  // no deck of that number: no look of its own
     auto at = [](const Pictures& v, size_t i) { return i < v.size() ? v[i] : nullptr; };
     // As the deck's look sets them, the full-screen ones first: the first frame after the choice
     // shows them.

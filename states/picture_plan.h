@@ -40,7 +40,7 @@ public:
 
     // The pictures of the title screen and the deck choice (with the board the welcome text and
     // the choice are shown on), and those only deck n shows: its background, board halves, phase
-    // banner and its cards' faces.
+    // banner and its cards' faces (nothing for another number).
     std::vector<pf::SpriteRef> TitlePictures() const;
     std::vector<pf::SpriteRef> DeckPictures(int n) const;
 
