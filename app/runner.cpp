@@ -27,6 +27,7 @@
 #include "platform/frame_canvas.h"
 #include "platform/png.h"
 #include "platform/quiet_stderr.h"
+#include "platform/ogg.h"
 #include "platform/sprite_library.h"
 #include "platform/window.h"
 
@@ -588,6 +589,8 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
     pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::BetweenFrames);
 #else
     pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::Background);
+    // Sounds too: the window decodes each on a thread when it is first played.
+    pf::DecodeOggOnFirstPlay(!o.headless);
 #endif
     pf::Window& window = r.window;
     if (o.headless) {

@@ -1,5 +1,6 @@
 #include "app/tutorial.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "animation/animation_manager.h"
@@ -17,6 +18,7 @@
 #include "core/card_lists.h"
 #include "board/card_dealer.h"
 #include "states/board_look.h"
+#include "states/picture_plan.h"
 #include "states/duel_reset.h"
 #include "states/game_manager.h"
 #include "states/script_blocks.h"
@@ -375,8 +377,10 @@ bool Tutorial::MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions&
         return false;
     }
     if (o.state) g.game.Test().StartInTestMode(*o.state, o.deck.value_or(-1));
-    // The pictures on screen first, then all the others, decoded before they are first drawn.
-    p.sprites->DecodeAhead(pf::ShownSprites(engine.Root()));
+    // The pictures on screen first, then those of the coming states, then all but the title's
+    // and the decks', decoded before they are first drawn.
+    g.game.Pictures().Start(*p.sprites, pf::ShownSprites(engine.Root()), g.game.GetStateNum(),
+                            g.game.Test().IsTestMode() ? std::max(g.game.GetDeckType(), 0) : g.game.GetDeckType());
     engine.AddStarter("game manager", [&g] { g.game.Start(); });
     engine.AddUpdater("game manager", [&g] { g.game.Update(); });
     engine.AddLateUpdater("speed", [&g] { g.speed.LateUpdate(); });
@@ -394,6 +398,7 @@ ScAnimationManager& Tutorial::Animation() { return parts_->g->animation; }
 ScDataManager& Tutorial::Data() { return parts_->g->data; }
 ScAssetManager& Tutorial::Assets() { return parts_->assets; }
 ScSoundManager& Tutorial::Sound() { return parts_->sound; }
+pf::SpriteLibrary& Tutorial::Sprites() { return *parts_->sprites; }
 const DuelTables& Tutorial::Tables() const { return parts_->duel; }
 
 json Tutorial::Facts() const {

@@ -54,6 +54,7 @@ public:
     ScDataManager& Data();
     ScAssetManager& Assets();
     ScSoundManager& Sound();
+    pf::SpriteLibrary& Sprites();
     const DuelTables& Tables() const;
     // Facts for the automation query: state, deck, life points, popups, script text, cards.
     nlohmann::json Facts() const;

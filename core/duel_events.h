@@ -30,6 +30,7 @@ public:
     virtual void TouchesDone() = 0;               // the counted touches reached their number
     virtual void PlacementsDone() = 0;            // every card the step allows is on the board
     virtual void TitleTouched() = 0;
+    virtual void DeckPressed(int deck) = 0;       // a deck of the choice pressed: it may be chosen
     virtual void DeckChosen(int deck) = 0;        // the deck choice was answered
     virtual void TitleChosen() = 0;               // the pause menu's way back to the title
     virtual void RestartChosen() = 0;             // the restart popup was touched

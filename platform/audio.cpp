@@ -200,6 +200,7 @@ void Mixer::ReapLocked(std::array<ClipRef, kMaxVoices>& out) {
 
 void Mixer::PlayOneShot(int source, ClipRef clip, float volumeScale) {
     if (!clip) return;
+    AskToDecode(*clip);
     std::array<ClipRef, kMaxVoices> garbage;
     std::string sourceName;
     float pitch = 1.0f;
@@ -209,7 +210,7 @@ void Mixer::PlayOneShot(int source, ClipRef clip, float volumeScale) {
         ReapLocked(garbage);
         sourceName = sources_[size_t(source)].name;
         pitch = sources_[size_t(source)].pitch;
-        if (!clip->samples.empty() && clip->sampleRate > 0) {
+        if (Playable(*clip)) {
             Voice* v = StartVoice(source, clip);
             v->gain = std::max(0.0f, volumeScale);
         }
@@ -229,9 +230,10 @@ void Mixer::Play(int source, ClipRef clip, bool loop) {
             if (v.own && v.source == source) ReleaseVoice(v);
         }
         if (!clip) return;
+        AskToDecode(*clip);
         sourceName = sources_[size_t(source)].name;
         pitch = sources_[size_t(source)].pitch;
-        if (!clip->samples.empty() && clip->sampleRate > 0) {
+        if (Playable(*clip)) {
             Voice* v = StartVoice(source, clip);
             v->own = true;
             v->loop = loop;
@@ -267,7 +269,7 @@ void Mixer::Mix(float* stereoOut, int frames) {
     std::lock_guard lock(mutex_);
     bool added = false;
     for (Voice& v : voices_) {
-        if (!Sounding(v)) continue;
+        if (!Sounding(v) || !Decoded(v)) continue;
         const Source& src = sources_[size_t(v.source)];
         const std::vector<float>& s = v.clip->samples;
         const int n = int(s.size());
@@ -318,7 +320,7 @@ void Mixer::Advance(double seconds) {
     std::lock_guard lock(mutex_);
     const double frames = seconds * kOutputRate;
     for (Voice& v : voices_) {
-        if (!Sounding(v)) continue;
+        if (!Sounding(v) || !Decoded(v)) continue;
         const double n = double(v.clip->samples.size());
         if (v.fadeStep != 0.0f) {
             v.fade = float(v.fade + v.fadeStep * frames);

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -22,6 +23,13 @@ struct Clip {
     int sampleRate = 44100;
     std::vector<float> samples;  // mono, -1..1
     double Seconds() const { return sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0; }
+
+    // A clip decoded when first played: the first play calls `decodeLater` (once, on the game's
+    // thread), which hands the clip to a decoding thread; `samples` are there once Ready(). A
+    // voice started before waits at its start, a few milliseconds.
+    mutable std::function<void()> decodeLater;
+    std::atomic<bool> ready{true};
+    bool Ready() const { return ready.load(std::memory_order_acquire); }
 };
 using ClipRef = std::shared_ptr<const Clip>;
 
@@ -101,6 +109,19 @@ private:
         return v.state == VoiceState::Playing || v.state == VoiceState::Releasing;
     }
     bool ValidSource(int source) const { return source >= 0 && source < int(sources_.size()); }
+    // A clip a voice may start on: one with samples, or one still being decoded.
+    static bool Playable(const Clip& c) { return !c.Ready() || (!c.samples.empty() && c.sampleRate > 0); }
+    // Whether the voice's clip is decoded; a voice whose clip came out empty ends. Lock held.
+    static bool Decoded(Voice& v) {
+        if (!v.clip->Ready()) return false;
+        if (!v.clip->samples.empty() && v.clip->sampleRate > 0) return true;
+        v.state = VoiceState::Done;
+        return false;
+    }
+    // The first play of a clip decoded when first played starts its decoding.
+    static void AskToDecode(const Clip& c) {
+        if (c.decodeLater) std::exchange(c.decodeLater, nullptr)();
+    }
     Voice* StartVoice(int source, ClipRef clip);  // takes a free slot or steals; lock held
     void ReleaseVoice(Voice& v);                  // lock held
     // Moves finished voices' clips into `out` so they are freed after the lock is let go.

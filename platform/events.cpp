@@ -93,6 +93,8 @@ void EventSystem::Press(Vec2 p) {
     pressTime_ = now_;
     holdShown_ = reportDeferred_ = false;
     holdPossible_ = false;
+    if (pressButton_ && pressButton_->IsActiveAndEnabled())
+        Guard(log_, "press on " + pressButton_->GetNode()->Name(), [&] { pressButton_->Pressed(); });
     if (hold_) Guard(log_, "hold check", [&] { holdPossible_ = hold_->CanHold(p, pressHit_); });
     if (!dragComponent_ && !(pressButton_ && pressButton_->IsActiveAndEnabled())) {
         if (holdPossible_) reportDeferred_ = true;  // it may yet be a hold

@@ -9,7 +9,13 @@ namespace pf {
 
 // Reads an Ogg Vorbis file into a mono clip (channels are mixed down). A file whose "SAMPLES"
 // comment says more samples than it holds is cut short and refused. Null with a message
-// naming the file on error.
+// naming the file on error. With decoding on first play, only the headers are read here: the
+// samples are decoded on a thread of their own when the clip is first played (a file found bad
+// then is logged and stays silent).
 ClipRef LoadOgg(const std::string& path, const std::string& name, std::string* error);
+
+// Whether LoadOgg leaves the samples to the first play (the window: a quicker start, sounds never
+// played never decoded) or decodes them at once (the default: headless runs and tests).
+void DecodeOggOnFirstPlay(bool on);
 
 }  // namespace pf

@@ -1,5 +1,6 @@
 #include "platform/sprite_library.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -19,7 +20,8 @@ namespace pf {
 namespace {
 
 std::atomic<SpriteLibrary::Ahead> aheadMode{SpriteLibrary::Ahead::Off};
-std::atomic<long> countAhead{0}, countOnUse{0}, countWaited{0};
+std::atomic<long> countAhead{0}, countOnUse{0}, countWaited{0}, countDetails{0};
+constexpr const char* kDetailSuffix = "@3x.webp";
 
 using Decoded = std::shared_future<std::shared_ptr<const Texture>>;
 
@@ -28,6 +30,7 @@ using Decoded = std::shared_future<std::shared_ptr<const Texture>>;
 // being decoded on one thread is waited for, not decoded twice.
 std::mutex decodedMutex;
 std::map<std::string, Decoded> decoded;
+std::map<std::string, long> decodesOf;  // how often each file was decoded
 
 std::shared_ptr<const Texture> Decode(const std::string& path, bool onUse) {
     std::promise<std::shared_ptr<const Texture>> promise;
@@ -38,6 +41,7 @@ std::shared_ptr<const Texture> Decode(const std::string& path, bool onUse) {
             result = it->second;
         } else {
             decoded[path] = promise.get_future().share();
+            ++decodesOf[path];
         }
     }
     if (result.valid()) {
@@ -48,6 +52,7 @@ std::shared_ptr<const Texture> Decode(const std::string& path, bool onUse) {
     std::shared_ptr<const Texture> t = LoadWebp(path, &err);
     if (!t) std::fprintf(stderr, "%s\n", err.c_str());
     ++(onUse ? countOnUse : countAhead);
+    if (path.size() > 8 && path.compare(path.size() - 8, 8, kDetailSuffix) == 0) ++countDetails;
     promise.set_value(t);
     return t;
 }
@@ -63,9 +68,20 @@ Progress DecodeProgress(const std::string& path, std::shared_ptr<const Texture>&
     return Progress::Done;
 }
 
+// Forgets the decoded picture at `path`: the next Decode of it decodes the file again.
+void Forget(const std::string& path) {
+    std::lock_guard lock(decodedMutex);
+    decoded.erase(path);
+}
+
 // Pictures queued for decoding between frames, in order.
 std::mutex betweenMutex;
 std::deque<std::string> betweenFrames;
+
+void DropFrom(std::deque<std::string>& queue, const std::set<std::string>& files) {
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [&](const std::string& f) { return files.count(f) > 0; }),
+                queue.end());
+}
 
 }  // namespace
 
@@ -79,6 +95,11 @@ public:
             if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         }
         wake_.notify_one();
+    }
+    // Takes these files out of the queue (one being decoded is finished).
+    void Drop(const std::set<std::string>& files) {
+        std::lock_guard lock(m_);
+        DropFrom(queue_, files);
     }
     ~DecodingThread() {
         {
@@ -136,7 +157,20 @@ bool SpriteLibrary::DecodeQueued(double seconds) {
 }
 
 void SpriteLibrary::SetAhead(Ahead mode) { aheadMode = mode; }
-SpriteLibrary::Counts SpriteLibrary::GetCounts() { return {countAhead.load(), countOnUse.load(), countWaited.load()}; }
+
+long SpriteLibrary::Decodes(const SpriteRef& s) const {
+    std::lock_guard lock(decodedMutex);
+    auto it = s ? decodesOf.find(PathOf(s->name)) : decodesOf.end();
+    return it == decodesOf.end() ? 0 : it->second;
+}
+
+bool SpriteLibrary::InMemory(const SpriteRef& s) const {
+    if (!s) return false;
+    if (s->texture) return true;
+    std::shared_ptr<const Texture> t;
+    return DecodeProgress(PathOf(s->name), t) != Progress::NotBegun;
+}
+SpriteLibrary::Counts SpriteLibrary::GetCounts() { return {countAhead.load(), countOnUse.load(), countWaited.load(), countDetails.load()}; }
 
 SpriteLibrary::SpriteLibrary(std::string dir) : dir_(std::move(dir)) {}
 SpriteLibrary::~SpriteLibrary() = default;
@@ -157,11 +191,11 @@ SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
     if (!CheckWebp(base + ".webp", error)) return nullptr;
     auto s = std::make_shared<Sprite>();
     s->name = name;
-    s->loadTexture = [path = base + ".webp"] { return Decode(path, true); };
     if (std::filesystem::is_regular_file(base + "@3x.webp", ec)) {
         if (!CheckWebp(base + "@3x.webp", error)) return nullptr;
-        s->loadDetail = [path = base + "@3x.webp"](bool& later) { return DetailOnTheSide(path, later); };
+        withDetail_.insert(name);
     }
+    Arm(*s);
     if (std::ifstream slice(base + ".slice"); slice) {
         if (!(slice >> s->sliceLeft >> s->sliceTop >> s->sliceRight >> s->sliceBottom)) {
             if (error) *error = base + ".slice: needs four whole numbers: left top right bottom";
@@ -173,27 +207,69 @@ SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
     return s;
 }
 
-void SpriteLibrary::DecodeAhead(const std::vector<SpriteRef>& first) {
-    const Ahead mode = aheadMode;
-    if (mode == Ahead::Off) return;
-    // The files, in order: the pictures asked for first, then the others.
+void SpriteLibrary::Arm(const Sprite& s) const {
+    s.loadTexture = [path = PathOf(s.name)] { return Decode(path, true); };
+    if (withDetail_.count(s.name))
+        s.loadDetail = [path = dir_ + "/" + s.name + kDetailSuffix](bool& later) { return DetailOnTheSide(path, later); };
+}
+
+void SpriteLibrary::DecodeAhead(const std::vector<SpriteRef>& first, const std::vector<SpriteRef>& heldBack) {
+    if (aheadMode == Ahead::Off) return;
+    // The files, in order: the pictures asked for first, then the others not held back.
     std::vector<std::string> files;
     std::set<std::string> seen;
+    for (const SpriteRef& s : heldBack)
+        if (s) seen.insert(s->name);
+    for (const SpriteRef& s : first)
+        if (s) seen.erase(s->name);
     auto add = [&](const std::string& name) {
         if (!cache_.count(name) || !seen.insert(name).second) return;
-        if (cache_.at(name)->loadTexture) files.push_back(dir_ + "/" + name + ".webp");
+        if (cache_.at(name)->loadTexture) files.push_back(PathOf(name));
     };
     for (const SpriteRef& s : first)
         if (s) add(s->name);
     for (const std::string& name : order_) add(name);
-    if (mode == Ahead::AtOnce) {
-        for (const std::string& f : files) Decode(f, false);
-        return;
-    }
     Queue(files);
 }
 
+void SpriteLibrary::DecodeOnly(const std::vector<SpriteRef>& pictures) {
+    if (aheadMode == Ahead::Off) return;
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    for (const SpriteRef& s : pictures)
+        if (s && cache_.count(s->name) && seen.insert(s->name).second && s->loadTexture) files.push_back(PathOf(s->name));
+    Queue(files);
+}
+
+void SpriteLibrary::Release(const std::vector<SpriteRef>& pictures) {
+    if (aheadMode == Ahead::Off) return;
+    std::set<std::string> files;
+    for (const SpriteRef& s : pictures) {
+        auto it = s ? cache_.find(s->name) : cache_.end();
+        // Only this library's pictures from files: one made in code has nothing to decode again.
+        if (it == cache_.end() || it->second != s || std::find(order_.begin(), order_.end(), s->name) == order_.end())
+            continue;
+        s->texture = nullptr;
+        s->detail = nullptr;
+        Arm(*s);
+        files.insert(PathOf(s->name));
+        if (withDetail_.count(s->name)) files.insert(dir_ + "/" + s->name + kDetailSuffix);
+    }
+    if (files.empty()) return;
+    if (decoder_) decoder_->Drop(files);
+    sideDecoder.Drop(files);
+    {
+        std::lock_guard lock(betweenMutex);
+        DropFrom(betweenFrames, files);
+    }
+    for (const std::string& f : files) Forget(f);
+}
+
 void SpriteLibrary::Queue(const std::vector<std::string>& files) {
+    if (aheadMode == Ahead::AtOnce) {
+        for (const std::string& f : files) Decode(f, false);
+        return;
+    }
     if (aheadMode == Ahead::Background) {
         if (!decoder_) decoder_ = std::make_unique<DecodingThread>();
         decoder_->Push(files);

@@ -113,6 +113,12 @@ Subscription Button::Listen(std::vector<Listener> listeners) {
     });
 }
 
+void Button::Pressed() {
+    auto snapshot = pressListeners_;
+    for (auto& l : snapshot)
+        if (l) l();
+}
+
 void Button::Click() {
     if (oneTouch)
         if (auto* img = GetNode() ? GetNode()->Get<Image>() : nullptr) img->raycastTarget = false;

@@ -86,6 +86,10 @@ public:
     Subscription Listen(std::vector<Listener> listeners);
     void RemoveAllListeners() { listeners_->clear(); }
     int ListenerCount() const { return int(listeners_->size()); }
+    // Listeners of a press that lands on the button, before it is known to be a click (work the
+    // click may need can begin).
+    void AddPressListener(Listener l) { pressListeners_.push_back(std::move(l)); }
+    void Pressed();
     // Runs the listeners as they are now; listeners changed meanwhile take effect next click.
     void Click();
 
@@ -99,6 +103,7 @@ private:
     };
     std::shared_ptr<std::vector<Entry>> listeners_ = std::make_shared<std::vector<Entry>>();
     int groups_ = 0;
+    std::vector<Listener> pressListeners_;
 };
 
 // A drawing layer. Canvases draw in ascending sorting order, ties in hierarchy order; every graphic

@@ -37,8 +37,11 @@ void ScPopupManager::Awake() {
     pf::Node* script = popupType[ScConst::POPUP_SCRIPT].get();
     btn[0] = script->GetComponentRef<pf::Button>();
     if (!btn[0]) throw pf::ScriptFault("the script popup \"Script\" has no button");
-    Need(root, "btnSelect_Y")->Get<pf::Button>()->AddListener([this] { events_.DeckChosen(0); });
-    Need(root, "btnSelect_N")->Get<pf::Button>()->AddListener([this] { events_.DeckChosen(1); });
+    for (int deck : {0, 1}) {
+        pf::Button* b = Need(root, deck == 0 ? "btnSelect_Y" : "btnSelect_N")->Get<pf::Button>();
+        b->AddPressListener([this, deck] { events_.DeckPressed(deck); });
+        b->AddListener([this, deck] { events_.DeckChosen(deck); });
+    }
     tx[0] = Need(script, "txScript")->GetComponentRef<pf::Text>();
     tx[2] = Need(popupType[ScConst::POPUP_PHASE].get(), "txPhase")->GetComponentRef<pf::Text>();
     pf::Node* menuPopup = popupType[ScConst::POPUP_MENU].get();

@@ -14,6 +14,7 @@
 #include "states/board_look.h"
 #include "states/duel.h"
 #include "states/duel_reset.h"
+#include "states/picture_plan.h"
 #include "states/state_scope.h"
 #include "states/state_script.h"
 #include "states/test_mode.h"
@@ -33,6 +34,7 @@ void ScGameManager::Awake() {
     reset = std::make_unique<DuelReset>(engine_, menu_, *this, popup_, ui_, lists_, *scope);
     test = std::make_unique<TestMode>(engine_, *this, popup_, ui_, *look, *reset, *scope);
     dealer = std::make_unique<CardDealer>(engine_, lists_, ui_, assets_);
+    pictures = std::make_unique<PicturePlan>(assets_, tables_, menu_, ui_);
     test->Awake(menu_);
     engine_.clock.targetFrameRate = 30;
     duel = std::make_unique<Duel>(Duel{engine_, *this, lists_, *dealer, *scope, popup_, ui_, animation_,
@@ -51,6 +53,7 @@ void ScGameManager::Update() {
         return;
     }
     ui_.TidyDropHighlight();
+    UpdatePictures(stateNum);
     test->TakeKeys();
     if (test->IsTestMode() && stateNum != prevStateNum) SetState(stateNum);
 }
@@ -75,6 +78,8 @@ void ScGameManager::SetState(int n) {
             for (int p = 0; p < 2; ++p)
                 if (ui_.GetHaveLP(p) != (*lp)[size_t(p)]) ui_.ShowLP(p, (*lp)[size_t(p)]);
     }
+    if (n <= 0) titleComing = false;
+    UpdatePictures(n);
     const StateScript* record = States().Find(n);
     if ((!record || !record->keepsPopups) && popup_.IsPopupActive()) popup_.ClosePopup(ScConst::POPUP_ROOT);
     // The state number on screen and the board look, from the stateNum the caller left.
@@ -96,6 +101,12 @@ void ScGameManager::EnterState(int n) {
     if (OnGameScreen(n)) ui_.SetMenu(ScConst::GAME);
     if (test->IsTestMode()) RebuildBoard(n);
     if (const DeckScript* s = States().For(n, deckType); s && s->enter) s->enter(*duel);
+}
+
+void ScGameManager::UpdatePictures(int n) {
+    bool titleNext = titleComing || popup_.IsMenuOpen();  // the menu's button leads to the title
+    for (int type : popup_.ShownTypes()) titleNext = titleNext || type == ScConst::POPUP_RESTART;
+    pictures->Update(n, deckType, titleNext);
 }
 
 bool ScGameManager::OnGameScreen(int n) {
@@ -200,7 +211,14 @@ void ScGameManager::SetDeckType(int n) {
     SetState(4);
 }
 
+// The press comes a tenth of a second or more before the click: the deck's pictures are decoded
+// by then, not in the frame that first shows them.
+void ScGameManager::DeckPressed(int deck) { pictures->Ahead(deck); }
+
 void ScGameManager::TitleChosen() { reset->ResetState_Action(); }
-void ScGameManager::RestartChosen() { reset->GameRestart(); }
+void ScGameManager::RestartChosen() {
+    titleComing = true;
+    reset->GameRestart();
+}
 
 }  // namespace duel

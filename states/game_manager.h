@@ -32,6 +32,7 @@ class BoardLook;
 class TestMode;
 class DuelReset;
 class CardDealer;
+class PicturePlan;
 
 class ScGameManager : public DuelEvents {
 public:
@@ -96,6 +97,7 @@ public:
     const TestMode& Test() const { return *test; }
     DuelReset& Reset() { return *reset; }
     CardDealer& Dealer() { return *dealer; }
+    PicturePlan& Pictures() { return *pictures; }
 
 private:
     // ---- Reports from the lower layers (through DuelEvents), handed to the current state's record ----
@@ -105,6 +107,7 @@ private:
     void TouchesDone() override;
     void PlacementsDone() override;  // also marks the placements complete
     void TitleTouched() override;
+    void DeckPressed(int deck) override;
     void DeckChosen(int deck) override { SetDeckType(deck); }
     void TitleChosen() override;
     void RestartChosen() override;
@@ -119,6 +122,8 @@ private:
     friend class TestMode;
     friend class DuelReset;
     void EnterState(int n);
+    // The pictures the state needs and those the title will, if it may come next.
+    void UpdatePictures(int n);
     static bool OnGameScreen(int n);  // state n plays on the game screen, not the title's  // the common first steps, the rebuild in test mode, then the record's entry
 
     pf::Engine& engine_;
@@ -140,6 +145,8 @@ private:
     std::unique_ptr<DuelReset> reset;
     std::unique_ptr<CardDealer> dealer;
     std::unique_ptr<Duel> duel;
+    std::unique_ptr<PicturePlan> pictures;
+    bool titleComing = false;  // the restart chosen: the title comes after its fade
     int tempValue = 0;
     bool isCompletedBatchCard = false;
     int entering = -1;  // the state whose entry runs, or -1

@@ -16,6 +16,7 @@
 #include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
+#include "states/picture_plan.h"
 #include "states/state_script.h"
 
 namespace duel {
@@ -234,14 +235,13 @@ void Enter35Deck0(Duel& d) {
 // The graveyard's six attributes fly out onto the scale-up popup; touching it raises card 0's
 // value and moves on.
 void LastLine35(Duel& d, int) {
-    static const int kFaces[] = {8, 4, 2, 1, 3, 9};
     static const Point kGrid[] = {{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}};
     d.Close(ScConst::POPUP_ROOT);
     pf::Node* scaleUp = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
     const Point grave = d.InScaleUp(d.board.GetBatchCardPosition(ScConst::PLAYER, 4));
     for (int i = 0; i < 6; ++i) {
         pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), scaleUp);
-        image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kFaces[i]);
+        image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);
         image->SetLocalScale({1, 1, 1});
         d.lists.GetTempObjList().push_back(image);
         d.Signalled([&d, image, grave, to = kGrid[i]](pf::Observer o) {

@@ -18,6 +18,7 @@
 #include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
+#include "states/picture_plan.h"
 #include "states/state_script.h"
 
 namespace duel {
@@ -127,12 +128,11 @@ const StateScript kState50{50, {{{}, {.enter = Enter50Deck1}}}};
 // up from 2100 to 3900, card 12 summoned onto slot 2, then the battle phase.
 void Enter51Deck1(Duel& d) {
     static const std::array<Point, 6> kPoints{{{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}}};
-    static const std::array<int, 6> kCards{8, 4, 2, 1, 3, 9};
     pf::Node* popup = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
     const Point grave = d.InScaleUp(d.board.GetBatchCardPosition(ScConst::COMPUTER, 5));
-    for (size_t i = 0; i < kCards.size(); ++i) {
+    for (size_t i = 0; i < std::size(kGraveyardLessonCards); ++i) {
         pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), popup);
-        image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kCards[i]);
+        image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);
         image->SetLocalScale({1, 1, 1});
         d.Signalled([&d, image, grave, to = kPoints[i]](pf::Observer o) {
             return d.anim.ScaleUpCard(o, image, grave, to, 2.0f, 0.5f, 0.0f);

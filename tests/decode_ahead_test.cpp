@@ -5,10 +5,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/frame_canvas.h"
 #include "platform/sprite_library.h"
+#include "states/picture_plan.h"
 #include "tests/walkthrough.h"
 #include "tools/art/webp_writer.h"
 
@@ -61,6 +63,12 @@ struct CountedRun {
         ASSERT_GT(s.answers.size(), answered);
         EXPECT_EQ(s.answers.back()["ok"], true) << s.answers.back().dump();
     }
+    // The centre of a node on screen, [x, y].
+    json Centre(const std::string& node) {
+        Run({{"cmd", "find"}, {"node", node}});
+        const json rect = s.answers.back()["rect"];
+        return json::array({rect[0].get<double>() + rect[2].get<double>() / 2, rect[1].get<double>() + rect[3].get<double>() / 2});
+    }
     // From the title through the welcome text to the deck choice.
     void ToTheDeckChoice() {
         Run({{"cmd", "step"}, {"frames", 35}});
@@ -85,9 +93,10 @@ TEST(DecodeAhead, NoPictureIsDecodedWhenTheDuelBoardFirstShows) {
     EXPECT_GT(r.canvas.Draws(), 0);
 }
 
-// Every state of either duel, each played for a second and a half and left with T: no frame
-// draws a picture that was not decoded ahead. The enlarged cards' detailed copies are decoded on
-// the side when first wanted, and only those: most cards are never enlarged.
+// Every state of either duel, each played for a second and a half and left with T, then the
+// restart and the title it brings back: no frame draws a picture that was not decoded ahead. The
+// enlarged cards' detailed copies are decoded on the side when first wanted, and only those:
+// most cards are never enlarged.
 TEST(DecodeAhead, NoFrameOfEitherDuelDecodesAPicture) {
     namespace fs = std::filesystem;
     long details = 0;
@@ -97,7 +106,7 @@ TEST(DecodeAhead, NoFrameOfEitherDuelDecodesAPicture) {
         CountedRun r;
         ASSERT_TRUE(r.s.started) << r.s.startError;
         const long before = DecodedOnUse();
-        const long aheadBefore = pf::SpriteLibrary::GetCounts().ahead;
+        const long detailsBefore = pf::SpriteLibrary::GetCounts().details;
         r.ToTheDeckChoice();
         r.Run({{"cmd", "tap"}, {"node", choice}});
         const int last = r.s.game->GetDeckType() == 0 ? 49 : 63;
@@ -108,12 +117,111 @@ TEST(DecodeAhead, NoFrameOfEitherDuelDecodesAPicture) {
             shown = r.s.game->GetStateNum();
         }
         EXPECT_EQ(shown, last) << choice;
+        // The victory's lines touched through to the restart offer.
+        auto restartShown = [&r] {
+            const auto shown = r.s.popup->ShownTypes();
+            return std::find(shown.begin(), shown.end(), int(ScConst::POPUP_RESTART)) != shown.end();
+        };
+        for (int guard = 0; guard < 40 && !restartShown(); ++guard) {
+            r.Run({{"cmd", "step"}, {"frames", 20}});
+            if (r.s.popup->IsPopupActive()) r.Run({{"cmd", "tap"}, {"node", "Script"}});
+        }
+        ASSERT_TRUE(restartShown()) << choice;
+        r.Run({{"cmd", "tap"}, {"node", "btnRestart"}});
+        r.Run({{"cmd", "wait"}, {"until", {{"state", 0}}}, {"max_frames", 120}});
         r.Run({{"cmd", "step"}, {"frames", 45}});
         EXPECT_EQ(DecodedOnUse() - before, 0) << choice << ": frame " << r.worstFrame << " decoded " << r.worstDecodes;
-        const long onTheSide = pf::SpriteLibrary::GetCounts().ahead - aheadBefore;
+        const long onTheSide = pf::SpriteLibrary::GetCounts().details - detailsBefore;
         EXPECT_GT(onTheSide, 0) << choice << ": no card was shown enlarged";
         EXPECT_LT(onTheSide, details / 2) << choice << ": detailed copies decoded that no frame showed";
     }
+}
+
+// Which pictures are kept when: the pictures only the other deck shows are not decoded in the
+// duel, the
+// title's are let go for it, and the duel's own are let go again at the title, which the pause
+// menu's button brings back without a frame decoding what it shows.
+TEST(DecodeAhead, TheDeckNotChosenIsNeverDecodedAndTheTitleIsKeptOnlyForTheTitle) {
+    for (int deck : {0, 1}) {
+        AheadAtOnce ahead;
+        CountedRun r;
+        ASSERT_TRUE(r.s.started) << r.s.startError;
+        const pf::SpriteLibrary& lib = r.s.host.tutorial.Sprites();
+        PicturePlan& plan = r.s.game->Pictures();
+        const std::vector<pf::SpriteRef> title = plan.TitlePictures(), mine = plan.DeckPictures(deck);
+        // Only the other deck's, and not shown before the choice (the welcome text and the choice
+        // are on deck 0's background and board halves).
+        std::vector<pf::SpriteRef> theirs, beforeChoice{r.s.host.tutorial.Assets().prefSpBackground[1]};
+        for (int side = 0; side < 2; ++side) beforeChoice.push_back(r.s.ui->GetPlayerBoard(side)->sprite);
+        for (const auto& s : plan.DeckPictures(1 - deck))
+            if (std::find(mine.begin(), mine.end(), s) == mine.end() &&
+                std::find(beforeChoice.begin(), beforeChoice.end(), s) == beforeChoice.end())
+                theirs.push_back(s);
+        ASSERT_GE(theirs.size(), 4u) << "a phase banner and some faces at least";
+        std::vector<long> theirsBefore;
+        for (const auto& s : theirs) theirsBefore.push_back(lib.Decodes(s));
+        auto kept = [&lib](const std::vector<pf::SpriteRef>& v, bool all) {
+            long n = 0;
+            for (const auto& s : v) n += lib.InMemory(s);
+            return all ? n == long(v.size()) : n == 0;
+        };
+        const long before = DecodedOnUse();
+
+        r.ToTheDeckChoice();
+        EXPECT_TRUE(kept(title, true)) << deck << ": the title's pictures at the deck choice";
+        EXPECT_FALSE(kept(mine, true)) << deck << ": the deck's pictures before it is pressed";
+        // Pressed, the deck's pictures are decoded; released, it is chosen.
+        const json at = r.Centre(deck == 0 ? "btnSelect_Y" : "btnSelect_N");
+        r.Run({{"cmd", "press"}, {"x", at[0]}, {"y", at[1]}});
+        EXPECT_TRUE(kept(mine, true)) << deck << ": the deck's pictures once it is pressed";
+        r.Run({{"cmd", "release"}, {"x", at[0]}, {"y", at[1]}});
+        ASSERT_EQ(r.s.game->GetDeckType(), deck);
+        for (int stretch = 0; stretch < 3; ++stretch) {
+            for (int i = 0; i < 10; ++i) {
+                r.Run({{"cmd", "step"}, {"frames", 20}});
+                r.Run({{"cmd", "key"}, {"key", "T"}});
+            }
+            const int state = r.s.game->GetStateNum();
+            EXPECT_TRUE(kept(title, false)) << deck << ": the title's pictures kept in state " << state;
+            EXPECT_TRUE(kept(mine, true)) << deck << ": the deck's pictures in state " << state;
+        }
+        for (size_t i = 0; i < theirs.size(); ++i)
+            EXPECT_EQ(lib.Decodes(theirs[i]), theirsBefore[i]) << deck << ": " << theirs[i]->name << " of the other deck decoded";
+        // The menu open: its button leads to the title, whose pictures come back ahead.
+        r.Run({{"cmd", "tap"}, {"node", "btnMenu"}});
+        r.Run({{"cmd", "step"}, {"frames", 2}});
+        EXPECT_TRUE(kept(title, true)) << deck << ": the title's pictures with the menu open";
+        r.Run({{"cmd", "tap"}, {"node", "btnMain"}});
+        r.Run({{"cmd", "wait"}, {"until", {{"state", 0}}}, {"max_frames", 10}});
+        r.Run({{"cmd", "step"}, {"frames", 45}});
+        EXPECT_TRUE(kept(title, true)) << deck << ": the title's pictures on the title";
+        long facesKept = 0;
+        for (int c = 0; c < 30; ++c) facesKept += lib.InMemory(r.s.host.tutorial.Assets().prefSpCard[size_t(c)]);
+        EXPECT_EQ(facesKept, 0) << deck << ": card faces kept on the title";
+        EXPECT_EQ(DecodedOnUse() - before, 0) << deck << ": frame " << r.worstFrame << " decoded " << r.worstDecodes;
+    }
+}
+
+// A deck pressed and left (the finger slides off) has its pictures decoded, and let go when the
+// other deck is chosen.
+TEST(DecodeAhead, ADeckPressedButNotChosenIsLetGoAtTheChoice) {
+    AheadAtOnce ahead;
+    CountedRun r;
+    ASSERT_TRUE(r.s.started) << r.s.startError;
+    const pf::SpriteLibrary& lib = r.s.host.tutorial.Sprites();
+    const std::vector<pf::SpriteRef> zero = r.s.game->Pictures().DeckPictures(0);
+    const pf::SpriteRef phase1 = r.s.host.tutorial.Assets().prefSpPhaseBorder[1];  // deck 1's alone
+    r.ToTheDeckChoice();
+    const json at = r.Centre("btnSelect_N");
+    r.Run({{"cmd", "press"}, {"x", at[0]}, {"y", at[1]}});
+    EXPECT_TRUE(lib.InMemory(phase1));
+    r.Run({{"cmd", "move"}, {"x", 360}, {"y", 1200}});
+    r.Run({{"cmd", "release"}, {"x", 360}, {"y", 1200}});
+    EXPECT_EQ(r.s.game->GetDeckType(), -1) << "released off the button: no choice";
+    r.Run({{"cmd", "tap"}, {"node", "btnSelect_Y"}});
+    ASSERT_EQ(r.s.game->GetDeckType(), 0);
+    EXPECT_FALSE(lib.InMemory(phase1)) << "the deck not chosen is let go";
+    for (const auto& s : zero) EXPECT_TRUE(lib.InMemory(s)) << s->name;
 }
 
 // On the decoding thread: drawing a picture still being decoded waits for it; none is decoded twice.

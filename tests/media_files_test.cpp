@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
+#include <chrono>
 
 #include "app/tutorial.h"
 #include "platform/engine.h"
@@ -140,6 +142,59 @@ TEST_F(MediaFiles, SoundsReadBackWholeAndCutShortOrCorruptOnesAreNamed) {
     }
     EXPECT_FALSE(pf::LoadOgg(Path("missing.ogg"), "m", &error));
     EXPECT_NE(error.find("missing.ogg"), std::string::npos) << error;
+}
+
+// Decoded on first play (the window): loading reads the headers only; the first play hands the
+// clip to the decoding thread, its voice waits at its start until the samples are there, and a
+// file found cut short then stays silent instead of playing garbage.
+TEST_F(MediaFiles, SoundsDecodedOnFirstPlayWaitAtTheirStartAndBadOnesStaySilent) {
+    pf::Clip clip;
+    clip.sampleRate = 44100;
+    for (int i = 0; i < 2 * 44100; ++i) clip.samples.push_back(0.5f * std::sin(float(i) * 660.0f * 6.2831853f / 44100.0f));
+    std::string error;
+    ASSERT_TRUE(sound::SaveOgg(clip, Path("tone.ogg"), 0.4f, &error)) << error;
+    fs::copy_file(dir / "tone.ogg", dir / "short.ogg");
+    Truncate("short.ogg", fs::file_size(dir / "tone.ogg") * 2 / 3);
+
+    pf::DecodeOggOnFirstPlay(true);
+    pf::ClipRef tone = pf::LoadOgg(Path("tone.ogg"), "tone", &error);
+    pf::ClipRef cut = pf::LoadOgg(Path("short.ogg"), "short", &error);
+    pf::DecodeOggOnFirstPlay(false);
+    ASSERT_TRUE(tone && cut) << error;
+    EXPECT_FALSE(tone->Ready());
+    EXPECT_TRUE(tone->samples.empty());
+    EXPECT_EQ(tone->sampleRate, 44100);
+
+    pf::Mixer mixer;
+    mixer.Open(true, nullptr);
+    const int sfx = mixer.CreateSource("SFX");
+    mixer.PlayOneShot(sfx, tone);
+    mixer.PlayOneShot(sfx, cut);
+    EXPECT_EQ(mixer.PlayingCount(sfx), 2);
+    auto ready = [](const pf::ClipRef& c) {
+        for (int i = 0; i < 500 && !c->Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return c->Ready();
+    };
+    ASSERT_TRUE(ready(tone) && ready(cut));
+    EXPECT_EQ(tone->samples.size(), clip.samples.size());
+    EXPECT_TRUE(cut->samples.empty()) << "a sound cut short plays nothing";
+    mixer.Advance(0.25);
+    EXPECT_EQ(mixer.PlayingCount(sfx), 1) << "the tone plays on; the bad one has ended";
+    mixer.Advance(1.8);
+    EXPECT_EQ(mixer.PlayingCount(sfx), 0);
+
+    // A voice on a clip not decoded yet does not advance: it starts late rather than part-way.
+    auto later = std::make_shared<pf::Clip>();
+    later->ready = false;
+    mixer.PlayOneShot(sfx, later);
+    mixer.Advance(10);
+    EXPECT_EQ(mixer.PlayingCount(sfx), 1);
+    later->samples.assign(44100 / 10, 0.25f);
+    later->ready = true;
+    mixer.Advance(0.05);
+    EXPECT_EQ(mixer.PlayingCount(sfx), 1);
+    mixer.Advance(0.06);
+    EXPECT_EQ(mixer.PlayingCount(sfx), 0);
 }
 
 // The game's start: a spoilt file in its data stops it with a message naming the file.
