@@ -74,9 +74,10 @@ Pictures PicturePlan::Managed() const {
 
 Pictures PicturePlan::Needed(int state, int deck, bool titleNext) const {
     Pictures out;
-    if (deck < 0) {
-        // The title, then the welcome text and the deck choice on the first duel background and
-        // the board halves as they are (the last deck's, or the scene's).
+    if (deck < 0 || state == 0) {
+        // The title (whatever deck a jump left chosen), then the welcome text and the deck choice
+        // on the first duel background and the board halves as they are (the last deck's, or the
+        // scene's).
         out = TitlePictures();
         AddOnce(out, assets_.prefSpBackground.size() > 1 ? assets_.prefSpBackground[1] : nullptr);
         for (int side = 0; side < 2; ++side)
