@@ -8,8 +8,8 @@ there is an input the fuzzer found, not written here.
 import os
 
 # Opcodes: the first index of each kind in the target's kKinds table.
-TAP, DRAG, CARD, PRESS, PRESSMOVE, MOVE, RELEASE, MENU, NODE, KEY, STEP, FRAME, JUMP = (
-    0, 5, 8, 11, 13, 14, 15, 17, 19, 22, 26, 30, 31)
+TAP, DRAG, CARD, PRESS, PRESSMOVE, MOVE, RELEASE, MENU, NODE, KEY, STEP, WINDOW, FRAME, JUMP = (
+    0, 5, 8, 11, 13, 14, 15, 17, 19, 22, 26, 29, 30, 31)
 KEYS = ["T", "X", "J", "Z", "A", "Q", "D", "Enter", "Escape", "Backspace"] + [str(i) for i in range(10)]
 # Indexes into the random runs' node names.
 SCRIPT, SELECT_Y, SELECT_N, MENU_BACK, ATTACK_COMPUTER, PLAYER_DECK = 0, 1, 2, 4, 9, 11

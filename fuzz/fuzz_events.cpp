@@ -2,11 +2,11 @@
 // events, an opcode byte each (its low five bits the kind, its high three a small count) and its
 // operand bytes: taps, drags (press, moves, release), a hand card dragged to a slot or to its
 // arrow's tip, presses, moves and releases alone, the menu button, a node tapped by name, keys,
-// frames with several events at once, test-mode jumps and runs of frames without input. They run
-// from the title on a fresh game, headless behind the automation layer, with the random runs'
-// checks after every command: one answer, the frames it asks for, nothing logged, no card lost or
-// listed twice, time standing still exactly while the pause menu shows and the menu then catching
-// every touch. A failed check prints what failed and the commands as a script that
+// frames with several events at once, test-mode jumps, the window losing the pointer and runs of
+// frames without input. They run from the title on a fresh game, headless behind the automation
+// layer, with the random runs' checks after every command: one answer, the frames it asks for,
+// nothing logged, no card lost or listed twice, time standing still exactly while the pause menu
+// shows and the menu then catching every touch. A failed check prints what failed and the commands as a script that
 // `tutorial --headless --script` replays, then aborts.
 //
 // A position is two bytes: with the first one's top bit set, one of the places a player would
@@ -46,12 +46,12 @@ const char* const kKeys[] = {"T", "X", "J", "Z", "A", "Q", "D", "Enter", "Escape
                              "L", "M", "N", "O", "P", "R", "S", "U", "V", "W", "Y"};
 constexpr size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
-enum Kind { Tap, Drag, CardDrag, Press, PressMove, Move, Release, MenuButton, NodeTap, Key, Step, Frame, Jump };
+enum Kind { Tap, Drag, CardDrag, Press, PressMove, Move, Release, MenuButton, NodeTap, Key, Step, Frame, Jump, Window };
 // The opcode's low five bits, weighted toward what a player does most.
 constexpr Kind kKinds[32] = {Tap,      Tap,       Tap,        Tap,        Tap,     Drag,    Drag,   Drag,
                              CardDrag, CardDrag,  CardDrag,   Press,      Press,   PressMove, Move, Release,
                              Release,  MenuButton, MenuButton, NodeTap,   NodeTap, NodeTap, Key,    Key,
-                             Key,      Key,       Step,       Step,       Step,    Step,    Frame,  Jump};
+                             Key,      Key,       Step,       Step,       Step,    Window,  Frame,  Jump};
 
 class Events {
 public:
@@ -79,13 +79,6 @@ private:
     size_t size_;
     size_t at_ = 0;
 };
-
-// KNOWN FAULT, excluded until its mend is merged (then remove this and its two calls): T outside
-// test mode enters the next state without its board, and the duel logs faults and cannot be won.
-// Until then T is sent as X there, as the random runs do; the seed t_outside_test_mode found it.
-std::string WithoutKnownFault(const monkey::Session& s, const std::string& key) {
-    return key == "T" && !s.Facts()["test_mode"].get<bool>() ? "X" : key;
-}
 
 json At(const char* cmd, std::array<float, 2> p) { return {{"cmd", cmd}, {"x", p[0]}, {"y", p[1]}}; }
 
@@ -144,7 +137,7 @@ bool RunOne(monkey::Session& s, Events& in, long& frames) {
                 throw std::runtime_error("a tap on " + name + " failed: " + a.dump());
             return !s.QuitRequested();
         }
-        case Key: return send({{"cmd", "key"}, {"key", WithoutKnownFault(s, in.KeyName())}}, 1);
+        case Key: return send({{"cmd", "key"}, {"key", in.KeyName()}}, 1);
         case Step: return send({{"cmd", "step"}, {"frames", 8 * (count + 1)}}, 8 * (count + 1));
         case Frame: {
             // Several events in one frame: presses and releases together, keys pressed twice.
@@ -153,7 +146,7 @@ bool RunOne(monkey::Session& s, Events& in, long& frames) {
                 const uint8_t e = in.Byte();
                 static const char* const kPointer[] = {"press", "move", "release"};
                 if (e % 4 == 3) {
-                    keys.push_back(WithoutKnownFault(s, kKeys[(e >> 2) % kKeyCount]));
+                    keys.push_back(kKeys[(e >> 2) % kKeyCount]);
                 } else {
                     const auto p = in.Position(s);
                     pointer.push_back({{kPointer[e % 4], {p[0], p[1]}}});
@@ -163,11 +156,16 @@ bool RunOne(monkey::Session& s, Events& in, long& frames) {
         }
         case Jump: {
             const int deck = count & 1, state = in.Byte() % 64;
-            const std::optional<bool> ok = deck == 0 && state > kDeck0Victory ? std::nullopt : std::optional<bool>(true);
+            const bool ok = deck == 1 || state <= kDeck0Victory;  // deck 0's duel ends at its victory
             const json a = s.Send({{"cmd", "jump"}, {"state", state}, {"deck", deck}}, 0, ok);
             if (a["ok"].get<bool>() && a["state"] != s.Facts()["state"])
                 throw std::runtime_error("the jump answered a state it did not enter: " + a.dump());
             return true;
+        }
+        case Window: {
+            // The window loses the pointer (often while a card is held: a press or a drag comes first).
+            static const char* const kWindowEvents[] = {"focus-lost", "hidden", "minimized", "pointer-left", "background", "touch-cancel"};
+            return send({{"cmd", "window"}, {"event", kWindowEvents[count % 6]}}, 1);
         }
     }
     return false;
