@@ -52,6 +52,13 @@ public:
     void DecodeAhead(const std::vector<SpriteRef>& first = {}, const std::vector<SpriteRef>& heldBack = {});
     // Decodes these pictures ahead, in this order, and no others.
     void DecodeOnly(const std::vector<SpriteRef>& pictures);
+    // As DecodeOnly, before anything else queued and even while held for the first frame: the
+    // pictures that frame shows.
+    void DecodeFirst(const std::vector<SpriteRef>& pictures);
+    // The window's start: until FirstFrameShown, the decoding thread decodes only what
+    // DecodeFirst asked for, so the first frame does not share the start with the others.
+    static void HoldForFirstFrame();
+    static void FirstFrameShown();
     // Lets go of the pixels of these pictures and of their detailed copies (drawn later, one is
     // decoded again), and drops them from the decoding queues. Nothing in Off mode, where pictures
     // are decoded when first drawn and kept.
@@ -72,7 +79,8 @@ public:
 private:
     // Hands the files to the decoding thread (started on the first) or the between-frames queue,
     // or decodes them at once (AtOnce).
-    void Queue(const std::vector<std::string>& files);
+    void Queue(const std::vector<std::string>& files, bool urgent = false);
+    std::vector<std::string> FilesOf(const std::vector<SpriteRef>& pictures) const;  // those with pixels to decode
     std::string PathOf(const std::string& name) const { return dir_ + "/" + name + ".webp"; }
     // The detailed copy at `path` if it is decoded (null if that failed); else null and `later`,
     // and its decoding asked for on the side.
