@@ -249,8 +249,28 @@ SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
 
 void SpriteLibrary::Arm(const Sprite& s) const {
     s.loadTexture = [path = PathOf(s.name)] { return Decode(path, true); };
+    ArmDetail(s);
+}
+
+std::string SpriteLibrary::DetailPathOf(const std::string& name) const { return dir_ + "/" + name + kDetailSuffix; }
+
+void SpriteLibrary::ArmDetail(const Sprite& s) const {
     if (withDetail_.count(s.name))
-        s.loadDetail = [path = dir_ + "/" + s.name + kDetailSuffix](bool& later) { return DetailOnTheSide(path, later); };
+        s.loadDetail = [path = DetailPathOf(s.name)](bool& later) { return DetailOnTheSide(path, later); };
+}
+
+void SpriteLibrary::LetGoIdleDetails(int frames) {
+    if (aheadMode == Ahead::Off) return;
+    for (const std::string& name : withDetail_) {
+        auto it = cache_.find(name);
+        if (it == cache_.end() || !it->second->detail) continue;
+        const Sprite& s = *it->second;
+        if (++s.detailIdle <= frames) continue;
+        s.detail = nullptr;
+        s.detailIdle = 0;
+        ArmDetail(s);
+        Forget(DetailPathOf(name));
+    }
 }
 
 void SpriteLibrary::DecodeAhead(const std::vector<SpriteRef>& first, const std::vector<SpriteRef>& heldBack) {
@@ -297,7 +317,7 @@ void SpriteLibrary::Release(const std::vector<SpriteRef>& pictures) {
         s->detail = nullptr;
         Arm(*s);
         files.insert(PathOf(s->name));
-        if (withDetail_.count(s->name)) files.insert(dir_ + "/" + s->name + kDetailSuffix);
+        if (withDetail_.count(s->name)) files.insert(DetailPathOf(s->name));
     }
     if (files.empty()) return;
     if (decoder_) decoder_->Drop(files);

@@ -63,6 +63,10 @@ public:
     // decoded again), and drops them from the decoding queues. Nothing in Off mode, where pictures
     // are decoded when first drawn and kept.
     void Release(const std::vector<SpriteRef>& pictures);
+    // Counts a frame for the detailed copies kept: one not asked for in more than `frames` frames
+    // (its enlargement is over) is let go, and decoded again on the side when next wanted. Called
+    // once a frame, after the frame's drawing. Nothing in Off mode.
+    void LetGoIdleDetails(int frames);
 
     // In BetweenFrames and AtOnce mode: decodes queued pictures, one at a time, until `seconds`
     // have passed (at least one if any waits). Returns whether pictures are still queued.
@@ -86,8 +90,11 @@ private:
     // and its decoding asked for on the side.
     static std::shared_ptr<const Texture> DetailOnTheSide(const std::string& path, bool& later);
 
-    // Sets the loaders of a picture of this library whose pixels are not decoded (again).
+    // Sets the loaders of a picture of this library whose pixels are not decoded (again), or
+    // only that of its detailed copy.
     void Arm(const Sprite& s) const;
+    void ArmDetail(const Sprite& s) const;
+    std::string DetailPathOf(const std::string& name) const;
 
     std::string dir_;
     std::map<std::string, SpriteRef> cache_;

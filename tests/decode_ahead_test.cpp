@@ -326,5 +326,43 @@ TEST(DecodeAhead, HeldForTheFirstFrameOnlyItsPicturesAreDecodedUntilItIsShown) {
     fs::remove_all(dir);
 }
 
+// An enlarged picture's detailed copy is kept while it is asked for each frame, and let go once
+// it has not been for more than the frames given; wanted again, it is decoded again on the side
+// and the picture is drawn from its normal copy meanwhile.
+TEST(DecodeAhead, ADetailedCopyIsLetGoWhenItsEnlargementEnds) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("decode_detail_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(art::SaveWebp(pf::Texture(40, 50, pf::PackRGBA(200, 80, 160, 255)), (dir / "c.webp").string(), 80, &error));
+    ASSERT_TRUE(art::SaveWebp(pf::Texture(120, 150, pf::PackRGBA(200, 80, 160, 255)), (dir / "c@3x.webp").string(), 80, &error));
+    AheadAtOnce ahead;
+    const long before = pf::SpriteLibrary::GetCounts().details;
+    {
+        pf::SpriteLibrary lib(dir.string());
+        const pf::SpriteRef c = lib.Get("c", &error);
+        ASSERT_TRUE(c) << error;
+        EXPECT_EQ(c->Detail(), nullptr) << "first wanted: decoded on the side";
+        while (pf::SpriteLibrary::DecodeQueued(1)) {
+        }
+        for (int frame = 0; frame < 10; ++frame) {  // enlarged on every frame: kept
+            ASSERT_NE(c->Detail(), nullptr) << frame;
+            lib.LetGoIdleDetails(3);
+        }
+        EXPECT_EQ(c->Detail()->width, 120);
+        for (int frame = 0; frame < 3; ++frame) lib.LetGoIdleDetails(3);
+        EXPECT_NE(c->detail, nullptr) << "kept through a short pause";
+        for (int frame = 0; frame < 4; ++frame) lib.LetGoIdleDetails(3);
+        EXPECT_EQ(c->detail, nullptr) << "let go after its enlargement";
+        EXPECT_EQ(c->Detail(), nullptr) << "wanted again: the normal copy while it is decoded";
+        while (pf::SpriteLibrary::DecodeQueued(1)) {
+        }
+        ASSERT_NE(c->Detail(), nullptr);
+        EXPECT_EQ(c->Detail()->width, 120);
+        EXPECT_EQ(pf::SpriteLibrary::GetCounts().details - before, 2);
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace walk
