@@ -6,7 +6,8 @@
 // error; the pixels are decoded later: ahead of use (DecodeAhead), else when first drawn. The
 // detailed copies (the enlarged cards) are not decoded ahead: with decoding ahead on, the first
 // drawing that wants one asks for it on the side and the picture is drawn from its normal copy
-// until it is there, a frame or two; never-enlarged pictures keep no detailed copy in memory.
+// until it is there, a frame or two; never-enlarged pictures keep no detailed copy in memory, and
+// an enlarged one's is let go soon after its enlargement ends (LetGoIdleDetails).
 // Pictures held back from DecodeAhead are decoded only when asked for (DecodeOnly), and Release
 // lets a picture's pixels go until it is asked for or drawn again.
 #pragma once
