@@ -331,6 +331,7 @@ private:
         const std::vector<pf::PixelRect>& changed = canvas_.Update(*s_.engine);
         if (!changed.empty() || window_.NeedsPresent()) window_.Present(canvas_.Pixels(), &changed);
         if (s_.frames == 1) {
+            pf::SpriteLibrary::FirstFrameShown();
             s_.start.Add("first_frame", firstFrame_);
             s_.engine->trace.Emit("startup", {{"ms", s_.start.TotalMs()}, {"phases", s_.start.phases}});
         }
@@ -589,6 +590,9 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
     pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::BetweenFrames);
 #else
     pf::SpriteLibrary::SetAhead(o.headless ? pf::SpriteLibrary::Ahead::Off : pf::SpriteLibrary::Ahead::Background);
+    // The first frame's pictures first, the others once it is shown: the start does only what
+    // that frame needs.
+    if (!o.headless) pf::SpriteLibrary::HoldForFirstFrame();
     // Sounds too: the window decodes each on a thread when it is first played.
     pf::DecodeOggOnFirstPlay(!o.headless);
 #endif

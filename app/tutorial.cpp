@@ -384,6 +384,8 @@ bool Tutorial::MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions&
     engine.AddStarter("game manager", [&g] { g.game.Start(); });
     engine.AddUpdater("game manager", [&g] { g.game.Update(); });
     engine.AddLateUpdater("speed", [&g] { g.speed.LateUpdate(); });
+    // An enlarged card's detailed copy is let go half a second after its enlargement ends.
+    engine.AddLateUpdater("pictures", [&p] { p.sprites->LetGoIdleDetails(15); });
     engine.events.SetHoldHandler(&g.preview);
     return true;
 }

@@ -85,13 +85,23 @@ void DropFrom(std::deque<std::string>& queue, const std::set<std::string>& files
 
 }  // namespace
 
-// Files decoded on a thread of their own, in order; stopping drops the files not begun.
+// While set (the window's start), decoding threads take only the files pushed as urgent: the
+// first frame's pictures; the others wait until that frame is shown.
+std::atomic<bool> holdForFirstFrame{false};
+
+// Files decoded on a thread of their own, in order (urgent ones first); stopping drops the files
+// not begun.
 class SpriteLibrary::DecodingThread {
 public:
-    void Push(const std::vector<std::string>& files) {
+    DecodingThread() {
+        std::lock_guard lock(threadsMutex());
+        threads().insert(this);
+    }
+    void Push(const std::vector<std::string>& files, bool urgent = false) {
         {
             std::lock_guard lock(m_);
-            queue_.insert(queue_.end(), files.begin(), files.end());
+            std::deque<std::string>& q = urgent ? urgent_ : queue_;
+            q.insert(q.end(), files.begin(), files.end());
             if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
         }
         wake_.notify_one();
@@ -99,12 +109,26 @@ public:
     // Takes these files out of the queue (one being decoded is finished).
     void Drop(const std::set<std::string>& files) {
         std::lock_guard lock(m_);
+        DropFrom(urgent_, files);
         DropFrom(queue_, files);
+    }
+    // Wakes every decoding thread: the files held for the first frame may be taken.
+    static void WakeAll() {
+        std::lock_guard lock(threadsMutex());
+        for (DecodingThread* t : threads()) {
+            { std::lock_guard inner(t->m_); }
+            t->wake_.notify_all();
+        }
     }
     ~DecodingThread() {
         {
+            std::lock_guard lock(threadsMutex());
+            threads().erase(this);
+        }
+        {
             std::lock_guard lock(m_);
             stop_ = true;
+            urgent_.clear();
             queue_.clear();
         }
         wake_.notify_all();
@@ -112,22 +136,31 @@ public:
     }
 
 private:
+    static std::mutex& threadsMutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::set<DecodingThread*>& threads() {
+        static std::set<DecodingThread*> all;
+        return all;
+    }
     void Run() {
         for (;;) {
             std::string file;
             {
                 std::unique_lock lock(m_);
-                wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+                wake_.wait(lock, [this] { return stop_ || !urgent_.empty() || (!queue_.empty() && !holdForFirstFrame); });
                 if (stop_) return;
-                file = std::move(queue_.front());
-                queue_.pop_front();
+                std::deque<std::string>& q = urgent_.empty() ? queue_ : urgent_;
+                file = std::move(q.front());
+                q.pop_front();
             }
             Decode(file, false);
         }
     }
     std::mutex m_;
     std::condition_variable wake_;
-    std::deque<std::string> queue_;
+    std::deque<std::string> urgent_, queue_;
     bool stop_ = false;
     std::thread thread_;
 };
@@ -157,6 +190,13 @@ bool SpriteLibrary::DecodeQueued(double seconds) {
 }
 
 void SpriteLibrary::SetAhead(Ahead mode) { aheadMode = mode; }
+
+void SpriteLibrary::HoldForFirstFrame() { holdForFirstFrame = true; }
+
+void SpriteLibrary::FirstFrameShown() {
+    if (!holdForFirstFrame.exchange(false)) return;
+    DecodingThread::WakeAll();
+}
 
 long SpriteLibrary::Decodes(const SpriteRef& s) const {
     std::lock_guard lock(decodedMutex);
@@ -209,8 +249,28 @@ SpriteRef SpriteLibrary::Get(const std::string& name, std::string* error) {
 
 void SpriteLibrary::Arm(const Sprite& s) const {
     s.loadTexture = [path = PathOf(s.name)] { return Decode(path, true); };
+    ArmDetail(s);
+}
+
+std::string SpriteLibrary::DetailPathOf(const std::string& name) const { return dir_ + "/" + name + kDetailSuffix; }
+
+void SpriteLibrary::ArmDetail(const Sprite& s) const {
     if (withDetail_.count(s.name))
-        s.loadDetail = [path = dir_ + "/" + s.name + kDetailSuffix](bool& later) { return DetailOnTheSide(path, later); };
+        s.loadDetail = [path = DetailPathOf(s.name)](bool& later) { return DetailOnTheSide(path, later); };
+}
+
+void SpriteLibrary::LetGoIdleDetails(int frames) {
+    if (aheadMode == Ahead::Off) return;
+    for (const std::string& name : withDetail_) {
+        auto it = cache_.find(name);
+        if (it == cache_.end() || !it->second->detail) continue;
+        const Sprite& s = *it->second;
+        if (++s.detailIdle <= frames) continue;
+        s.detail = nullptr;
+        s.detailIdle = 0;
+        ArmDetail(s);
+        Forget(DetailPathOf(name));
+    }
 }
 
 void SpriteLibrary::DecodeAhead(const std::vector<SpriteRef>& first, const std::vector<SpriteRef>& heldBack) {
@@ -232,13 +292,17 @@ void SpriteLibrary::DecodeAhead(const std::vector<SpriteRef>& first, const std::
     Queue(files);
 }
 
-void SpriteLibrary::DecodeOnly(const std::vector<SpriteRef>& pictures) {
-    if (aheadMode == Ahead::Off) return;
+void SpriteLibrary::DecodeOnly(const std::vector<SpriteRef>& pictures) { Queue(FilesOf(pictures)); }
+
+void SpriteLibrary::DecodeFirst(const std::vector<SpriteRef>& pictures) { Queue(FilesOf(pictures), true); }
+
+std::vector<std::string> SpriteLibrary::FilesOf(const std::vector<SpriteRef>& pictures) const {
     std::vector<std::string> files;
+    if (aheadMode == Ahead::Off) return files;
     std::set<std::string> seen;
     for (const SpriteRef& s : pictures)
         if (s && cache_.count(s->name) && seen.insert(s->name).second && s->loadTexture) files.push_back(PathOf(s->name));
-    Queue(files);
+    return files;
 }
 
 void SpriteLibrary::Release(const std::vector<SpriteRef>& pictures) {
@@ -253,7 +317,7 @@ void SpriteLibrary::Release(const std::vector<SpriteRef>& pictures) {
         s->detail = nullptr;
         Arm(*s);
         files.insert(PathOf(s->name));
-        if (withDetail_.count(s->name)) files.insert(dir_ + "/" + s->name + kDetailSuffix);
+        if (withDetail_.count(s->name)) files.insert(DetailPathOf(s->name));
     }
     if (files.empty()) return;
     if (decoder_) decoder_->Drop(files);
@@ -265,14 +329,15 @@ void SpriteLibrary::Release(const std::vector<SpriteRef>& pictures) {
     for (const std::string& f : files) Forget(f);
 }
 
-void SpriteLibrary::Queue(const std::vector<std::string>& files) {
+void SpriteLibrary::Queue(const std::vector<std::string>& files, bool urgent) {
+    if (files.empty()) return;
     if (aheadMode == Ahead::AtOnce) {
         for (const std::string& f : files) Decode(f, false);
         return;
     }
     if (aheadMode == Ahead::Background) {
         if (!decoder_) decoder_ = std::make_unique<DecodingThread>();
-        decoder_->Push(files);
+        decoder_->Push(files, urgent);
         return;
     }
     std::lock_guard lock(betweenMutex);

@@ -6,7 +6,8 @@
 // error; the pixels are decoded later: ahead of use (DecodeAhead), else when first drawn. The
 // detailed copies (the enlarged cards) are not decoded ahead: with decoding ahead on, the first
 // drawing that wants one asks for it on the side and the picture is drawn from its normal copy
-// until it is there, a frame or two; never-enlarged pictures keep no detailed copy in memory.
+// until it is there, a frame or two; never-enlarged pictures keep no detailed copy in memory, and
+// an enlarged one's is let go soon after its enlargement ends (LetGoIdleDetails).
 // Pictures held back from DecodeAhead are decoded only when asked for (DecodeOnly), and Release
 // lets a picture's pixels go until it is asked for or drawn again.
 #pragma once
@@ -52,10 +53,21 @@ public:
     void DecodeAhead(const std::vector<SpriteRef>& first = {}, const std::vector<SpriteRef>& heldBack = {});
     // Decodes these pictures ahead, in this order, and no others.
     void DecodeOnly(const std::vector<SpriteRef>& pictures);
+    // As DecodeOnly, before anything else queued and even while held for the first frame: the
+    // pictures that frame shows.
+    void DecodeFirst(const std::vector<SpriteRef>& pictures);
+    // The window's start: until FirstFrameShown, the decoding thread decodes only what
+    // DecodeFirst asked for, so the first frame does not share the start with the others.
+    static void HoldForFirstFrame();
+    static void FirstFrameShown();
     // Lets go of the pixels of these pictures and of their detailed copies (drawn later, one is
     // decoded again), and drops them from the decoding queues. Nothing in Off mode, where pictures
     // are decoded when first drawn and kept.
     void Release(const std::vector<SpriteRef>& pictures);
+    // Counts a frame for the detailed copies kept: one not asked for in more than `frames` frames
+    // (its enlargement is over) is let go, and decoded again on the side when next wanted. Called
+    // once a frame, after the frame's drawing. Nothing in Off mode.
+    void LetGoIdleDetails(int frames);
 
     // In BetweenFrames and AtOnce mode: decodes queued pictures, one at a time, until `seconds`
     // have passed (at least one if any waits). Returns whether pictures are still queued.
@@ -72,14 +84,18 @@ public:
 private:
     // Hands the files to the decoding thread (started on the first) or the between-frames queue,
     // or decodes them at once (AtOnce).
-    void Queue(const std::vector<std::string>& files);
+    void Queue(const std::vector<std::string>& files, bool urgent = false);
+    std::vector<std::string> FilesOf(const std::vector<SpriteRef>& pictures) const;  // those with pixels to decode
     std::string PathOf(const std::string& name) const { return dir_ + "/" + name + ".webp"; }
     // The detailed copy at `path` if it is decoded (null if that failed); else null and `later`,
     // and its decoding asked for on the side.
     static std::shared_ptr<const Texture> DetailOnTheSide(const std::string& path, bool& later);
 
-    // Sets the loaders of a picture of this library whose pixels are not decoded (again).
+    // Sets the loaders of a picture of this library whose pixels are not decoded (again), or
+    // only that of its detailed copy.
     void Arm(const Sprite& s) const;
+    void ArmDetail(const Sprite& s) const;
+    std::string DetailPathOf(const std::string& name) const;
 
     std::string dir_;
     std::map<std::string, SpriteRef> cache_;

@@ -84,8 +84,11 @@ struct Sprite {
             detail = loadDetail(later);
             if (!later) loadDetail = nullptr;
         }
+        detailIdle = 0;
         return detail.get();
     }
+    // Frames counted since the detailed copy was last asked for (its library lets an idle one go).
+    mutable int detailIdle = 0;
     // Nine-slice borders in pixels of `texture` (left, top, right, bottom): the corners keep
     // their size and the edges stretch, so frames and panels can take any size. All 0: stretched whole.
     int sliceLeft = 0, sliceTop = 0, sliceRight = 0, sliceBottom = 0;

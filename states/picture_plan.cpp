@@ -92,6 +92,7 @@ Pictures PicturePlan::Needed(int state, int deck, bool titleNext) const {
 void PicturePlan::Start(pf::SpriteLibrary& sprites, const Pictures& shown, int state, int deck) {
     sprites_ = &sprites;
     held_ = Needed(state, deck, false);
+    sprites.DecodeFirst(shown);
     Pictures first = shown;
     AddAll(first, held_);
     sprites.DecodeAhead(first, Managed());

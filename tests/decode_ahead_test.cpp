@@ -288,5 +288,81 @@ TEST(DecodeAhead, BetweenFramesDecodesTheQueueOnRequest) {
     fs::remove_all(dir);
 }
 
+// In the window's start, held for the first frame: the decoding thread decodes what that frame
+// shows and nothing else until it is shown, then the rest.
+TEST(DecodeAhead, HeldForTheFirstFrameOnlyItsPicturesAreDecodedUntilItIsShown) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("decode_first_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    const int kPictures = 5;
+    for (int i = 0; i < kPictures; ++i)
+        ASSERT_TRUE(art::SaveWebp(pf::Texture(64, 48, pf::PackRGBA(uint8_t(i * 40), 80, 160, 255)),
+                                  (dir / ("f" + std::to_string(i) + ".webp")).string(), 80, &error))
+            << error;
+    pf::SpriteLibrary::SetAhead(pf::SpriteLibrary::Ahead::Background);
+    pf::SpriteLibrary::HoldForFirstFrame();
+    const long before = pf::SpriteLibrary::GetCounts().ahead;
+    auto decodedAhead = [before](long n) {  // waits (at most 20 s) until n pictures were decoded ahead
+        for (int i = 0; i < 2000 && pf::SpriteLibrary::GetCounts().ahead - before < n; ++i) usleep(10000);
+        return pf::SpriteLibrary::GetCounts().ahead - before;
+    };
+    {
+        pf::SpriteLibrary lib(dir.string());
+        std::vector<pf::SpriteRef> sprites;
+        for (int i = 0; i < kPictures; ++i) sprites.push_back(lib.Get("f" + std::to_string(i), &error));
+        lib.DecodeFirst({sprites[3]});
+        lib.DecodeAhead({sprites[3]});
+        EXPECT_EQ(decodedAhead(1), 1);
+        usleep(100000);  // time for the thread to take more, were it free to
+        EXPECT_EQ(pf::SpriteLibrary::GetCounts().ahead - before, 1) << "decoded before the first frame was shown";
+        EXPECT_EQ(lib.Decodes(sprites[3]), 1);
+        pf::SpriteLibrary::FirstFrameShown();
+        EXPECT_EQ(decodedAhead(kPictures), kPictures);
+        for (int i = 0; i < kPictures; ++i) EXPECT_NEAR(pf::ChannelR(sprites[size_t(i)]->Tex()->At(5, 5)), i * 40, 3) << i;
+    }
+    pf::SpriteLibrary::FirstFrameShown();
+    pf::SpriteLibrary::SetAhead(pf::SpriteLibrary::Ahead::Off);
+    fs::remove_all(dir);
+}
+
+// An enlarged picture's detailed copy is kept while it is asked for each frame, and let go once
+// it has not been for more than the frames given; wanted again, it is decoded again on the side
+// and the picture is drawn from its normal copy meanwhile.
+TEST(DecodeAhead, ADetailedCopyIsLetGoWhenItsEnlargementEnds) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("decode_detail_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    ASSERT_TRUE(art::SaveWebp(pf::Texture(40, 50, pf::PackRGBA(200, 80, 160, 255)), (dir / "c.webp").string(), 80, &error));
+    ASSERT_TRUE(art::SaveWebp(pf::Texture(120, 150, pf::PackRGBA(200, 80, 160, 255)), (dir / "c@3x.webp").string(), 80, &error));
+    AheadAtOnce ahead;
+    const long before = pf::SpriteLibrary::GetCounts().details;
+    {
+        pf::SpriteLibrary lib(dir.string());
+        const pf::SpriteRef c = lib.Get("c", &error);
+        ASSERT_TRUE(c) << error;
+        EXPECT_EQ(c->Detail(), nullptr) << "first wanted: decoded on the side";
+        while (pf::SpriteLibrary::DecodeQueued(1)) {
+        }
+        for (int frame = 0; frame < 10; ++frame) {  // enlarged on every frame: kept
+            ASSERT_NE(c->Detail(), nullptr) << frame;
+            lib.LetGoIdleDetails(3);
+        }
+        EXPECT_EQ(c->Detail()->width, 120);
+        for (int frame = 0; frame < 3; ++frame) lib.LetGoIdleDetails(3);
+        EXPECT_NE(c->detail, nullptr) << "kept through a short pause";
+        for (int frame = 0; frame < 4; ++frame) lib.LetGoIdleDetails(3);
+        EXPECT_EQ(c->detail, nullptr) << "let go after its enlargement";
+        EXPECT_EQ(c->Detail(), nullptr) << "wanted again: the normal copy while it is decoded";
+        while (pf::SpriteLibrary::DecodeQueued(1)) {
+        }
+        ASSERT_NE(c->Detail(), nullptr);
+        EXPECT_EQ(c->Detail()->width, 120);
+        EXPECT_EQ(pf::SpriteLibrary::GetCounts().details - before, 2);
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace walk
