@@ -37,7 +37,8 @@ const StateScript kState0{.number = 0,
                           .deck = {{{.enter = Enter0, .titleTouched = TitleTouched0},
                                     {.enter = Enter0, .titleTouched = TitleTouched0}}},
                           .keepsPopups = true,
-                          .onTitleScreen = true};
+                          .onTitleScreen = true,
+                          .beforeTheDeal = true};
 
 // ---- State 1: the fade into the game screen; state 2 a second later ----------------------------
 
@@ -46,7 +47,8 @@ void Enter1(Duel& d) {
     d.scope.Coroutine() = d.WaitNextState(1.0f);
 }
 
-const StateScript kState1{.number = 1, .deck = {{{.enter = Enter1}, {.enter = Enter1}}}, .onTitleScreen = true};
+const StateScript kState1{
+    .number = 1, .deck = {{{.enter = Enter1}, {.enter = Enter1}}}, .onTitleScreen = true, .beforeTheDeal = true};
 
 // ---- State 2: the welcome text, shown after 1.5 s; its last line brings the deck choice ---------
 
@@ -57,13 +59,15 @@ void Enter2(Duel& d) {
 
 void LastLine2(Duel& d, int) { d.EnterNextState(); }
 
-const StateScript kState2{2, {{{.enter = Enter2, .lastLine = LastLine2}, {.enter = Enter2, .lastLine = LastLine2}}}};
+const StateScript kState2{.number = 2,
+                          .deck = {{{.enter = Enter2, .lastLine = LastLine2}, {.enter = Enter2, .lastLine = LastLine2}}},
+                          .beforeTheDeal = true};
 
 // ---- State 3: the deck choice; its buttons enter state 4 ---------------------------------------
 
 void Enter3(Duel& d) { d.Show(ScConst::POPUP_SELECT_DECK); }
 
-const StateScript kState3{3, {{{.enter = Enter3}, {.enter = Enter3}}}};
+const StateScript kState3{.number = 3, .deck = {{{.enter = Enter3}, {.enter = Enter3}}}, .beforeTheDeal = true};
 
 // ---- State 4: both sides are dealt four cards; the script comes up when the computer's deal ends
 
