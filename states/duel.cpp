@@ -257,7 +257,7 @@ void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
         [this, card] { ShowCardArrow(card(), false); },
         [this, slot] { board.SetPossiblePlayerBatchCard(slot, false); },
         [this, step = row.step] {
-            if (step >= 0) game.SetTempValue(step);
+            if (step >= 0) chainStep = step;
         },
         [this, card, row, then] {
             pf::NodeRef attacker = card();

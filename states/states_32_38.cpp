@@ -314,7 +314,7 @@ void Enter36Deck0(Duel& d) {
 // Only card 4 is released; it may be dragged onto slot 1. The attack chain starts from 0.
 void LastLine36Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.game.SetTempValue(0);
+    d.chainStep = 0;
     d.board.SetPossibleBatchCount(1);
     d.Respond();
     d.ShowArrow();
@@ -363,7 +363,7 @@ void Enter37Deck0(Duel& d) {
 // card, then card 4 from slot 1 attacks directly.
 void Respond37(Duel& d) {
     d.After(0, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 37: close popups");
-    const AttackRow& row = pf::At(d.DeckTables(0).attacks, d.game.GetTempValue() <= 0 ? 0 : 1, "state 37: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(0).attacks, d.chainStep <= 0 ? 0 : 1, "state 37: attack rows");
     d.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();

@@ -295,13 +295,13 @@ void Enter45Deck1(Duel& d) { d.ScriptShownAt(33, 1000); }
 // Deck 1: the five attacks start a second after the touch.
 void LastLine45Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.game.SetTempValue(0);
+    d.chainStep = 0;
     d.After(1000, [&d] { d.Respond(); }, "state 45: attacks");
 }
 
 // Deck 1: the five attacks, one armed after the other by the chain counter 0 to 4.
 void Respond45(Duel& d) {
-    const int step = d.game.GetTempValue();
+    const int step = d.chainStep;
     const auto& rows = d.DeckTables(1).attacks;
     if (step < 0 || step >= int(rows.size())) return;
     const AttackRow& row = rows[size_t(step)];

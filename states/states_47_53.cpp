@@ -41,7 +41,7 @@ void Enter48Deck0(Duel& d) {
 
 // The battle-phase banner at once, the attacks a second and a half later.
 void LastLine48(Duel& d, int) {
-    d.game.SetTempValue(0);
+    d.chainStep = 0;
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(1500, [&d] { d.Respond(); }, "state 48: attacks");
 }
@@ -50,7 +50,7 @@ void LastLine48(Duel& d, int) {
 void Respond48(Duel& d) {
     d.After(1500, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 48: close popups");
     const auto& rows = d.DeckTables(0).attacks;
-    const AttackRow& row = rows[d.game.GetTempValue() <= 0 ? 0 : 1];
+    const AttackRow& row = rows[d.chainStep <= 0 ? 0 : 1];
     d.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();

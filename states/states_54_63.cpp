@@ -255,15 +255,15 @@ const StateScript kState61{61, {{{}, {.enter = Enter61Deck1, .lastLine = LastLin
 
 void Enter62Deck1(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.game.SetTempValue(0);
+    d.chainStep = 0;
     d.After(3000, [&d] { d.Respond(); }, "state 62: attacks");
 }
 
 // Deck 1: card 14 on slot 2 destroys the slot-7 card, then attacks again directly.
 void Respond62(Duel& d) {
-    if (d.game.GetTempValue() < 1) d.Close(ScConst::POPUP_ROOT);
+    if (d.chainStep < 1) d.Close(ScConst::POPUP_ROOT);
     const auto& rows = d.DeckTables(1).attacks;
-    const AttackRow& row = rows[d.game.GetTempValue() < 1 ? 0 : 1];
+    const AttackRow& row = rows[d.chainStep < 1 ? 0 : 1];
     d.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();

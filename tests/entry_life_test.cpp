@@ -32,7 +32,7 @@ class TestModeLife : public ::testing::TestWithParam<int> {};
 
 TEST_P(TestModeLife, EveryTestModeEntryHasTheLifePointsOfThePlayedDuel) {
     const int deck = GetParam();
-    const int victory = deck == 0 ? ScGameManager::kVictoryStateDeck0 : ScGameManager::kVictoryStateDeck1;
+    const int victory = VictoryStateOf(deck);
     std::map<int, Life> played;
     {
         Session s;

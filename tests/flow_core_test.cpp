@@ -178,7 +178,7 @@ TEST_F(DuelTest, AResetStopsEveryWaitSetStateStillWaiting) {
 
 TEST_F(DuelTest, TestModeWithoutADeckPlaysDeck0AndWritingTheNumberEntersTheState) {
     game->Test().SetTestMode(true);
-    game->RequestState(12);
+    game->Test().RequestState(12);
     Step();
     EXPECT_EQ(game->GetStateNum(), 12);
     EXPECT_EQ(game->GetDeckType(), 0);
@@ -350,7 +350,7 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
         {"the title", [this] { game->Reset().ResetState_Action(); }},
         {"a test-mode entry", [this] {
              game->Test().SetTestMode(true);
-             game->RequestState(game->GetStateNum() + 1);
+             game->Test().RequestState(game->GetStateNum() + 1);
              Step();
          }},
     };

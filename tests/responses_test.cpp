@@ -12,7 +12,7 @@ namespace {
 struct Responses : duel_test::Board {
     // Everything a response could change, as text, for before/after comparisons.
     std::string Snapshot() {
-        std::string s = "state " + std::to_string(game->GetStateNum()) + " temp " + std::to_string(game->GetTempValue()) +
+        std::string s = "state " + std::to_string(game->GetStateNum()) + " temp " + std::to_string(game->Context().chainStep) +
                         " query " + std::to_string(game->Scope().GetQuery().Count()) + " popup " +
                         std::to_string(popup->IsPopupActive()) + " touches " + std::to_string(ui->GetTouchCount()) +
                         " lp " + std::to_string(ui->GetHaveLP(0)) + "/" + std::to_string(ui->GetHaveLP(1)) + "\n";
@@ -63,7 +63,7 @@ TEST_F(Responses, NumbersWithoutAResponseAndFailedLookupsChangeNothing) {
         OnBoard(0, {8, 9}, {2, 3});
         OnBoard(1, {20}, {6});
         ui->CreateBorderCard(1, 6);
-        game->SetTempValue(c.tempValue);
+        game->Context().chainStep = c.tempValue;
         const std::string before = Snapshot();
         const int logs = LogCount("ResProc(" + std::to_string(c.n) + ")");
         game->ResProc(c.n);
@@ -294,7 +294,7 @@ TEST_F(Responses, TheAttackChainsArmOneSlotAfterAnother) {
         Begin(c.deck, c.n);
         for (auto [card, slot] : c.player) OnBoard(0, {card}, {slot});
         for (auto [card, slot] : c.computer) OnBoard(1, {card}, {slot});
-        game->SetTempValue(0);
+        game->Context().chainStep = 0;
         game->ResProc(c.n);
         const std::string label = "case " + std::to_string(c.n);
         pf::NodeRef first = BoardCard(0, c.firstCard);
@@ -308,7 +308,7 @@ TEST_F(Responses, TheAttackChainsArmOneSlotAfterAnother) {
         }
         EXPECT_EQ(game->GetStateNum(), c.endState) << label;
         EXPECT_EQ(ui->GetHaveLP(1), c.computerLp) << label;
-        EXPECT_EQ(game->GetTempValue(), c.tempValue) << label;
+        EXPECT_EQ(game->Context().chainStep, c.tempValue) << label;
         ASSERT_EQ(game->Lists().GetComputerCardGraveList().size(), c.destroyed.size()) << label;
         for (size_t i = 0; i < c.destroyed.size(); ++i)
             EXPECT_EQ(Card(game->Lists().GetComputerCardGraveList()[i]).index, c.destroyed[i]) << label;
@@ -321,10 +321,10 @@ TEST_F(Responses, AnAttackStoppedByAStateChangeNeverArmsTheNextOne) {
     Begin(0, 37);
     OnBoard(0, {0, 4}, {2, 1});
     OnBoard(1, {20}, {7});
-    game->SetTempValue(0);
+    game->Context().chainStep = 0;
     game->ResProc(37);
     TapSlot(0, 2);
-    EXPECT_EQ(game->GetTempValue(), 1);
+    EXPECT_EQ(game->Context().chainStep, 1);
     Step(5);
     game->SetState(50);
     Step(40);
