@@ -117,7 +117,7 @@ void ScAnimationManager::ShowDamageUI(int player, int damage) {
     const int v = std::abs(damage);
     // With all three texts of the side shown, the oldest one is shown again: its pulse starts
     // over (and so does its hiding delay), and the damage still comes off the life points.
-    pf::Text* tx = ui_.TakeDamageTx(defender);
+    pf::Text* tx = ui_.Life().TakeDamageTx(defender);
     if (tx) {
         pf::Node* node = tx->GetNode();
         engine_.tweens.Complete(node);
@@ -130,7 +130,7 @@ void ScAnimationManager::ShowDamageUI(int player, int damage) {
         engine_.log.Write("데미지 UI를 찾을 수 없습니다");  // a scene without damage texts
     }
 
-    ui_.ShowLP(defender, ui_.GetHaveLP(defender) - v);
+    ui_.Life().ShowLP(defender, ui_.Life().GetHaveLP(defender) - v);
 }
 
 pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endATK, bool isUpgrade, bool isDown,

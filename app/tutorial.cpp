@@ -409,7 +409,7 @@ json Tutorial::Facts() const {
     f["deck"] = game.GetDeckType();
     f["test_mode"] = game.Test().IsTestMode();
     f["jump_entry"] = game.Test().JumpEntryText();  // what is typed after J, null when it is closed
-    f["lp"] = {p.g->ui.GetHaveLP(0), p.g->ui.GetHaveLP(1)};
+    f["lp"] = {p.g->ui.Life().GetHaveLP(0), p.g->ui.Life().GetHaveLP(1)};
     f["popup_root"] = p.g->popup.IsPopupActive();
     f["popups"] = p.g->popup.ShownTypes();
     f["script"] = p.g->popup.ScriptText();

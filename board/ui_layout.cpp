@@ -1,5 +1,6 @@
 // Board layout: the scene objects of the board and HUD, the twenty slot objects, hand positions.
 #include "assets/asset_manager.h"
+#include "board/scene_find.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_faces.h"
@@ -11,24 +12,6 @@
 #include "script/popup_manager.h"
 
 namespace duel {
-
-namespace {
-
-// Finds a node by name below `root` (depth first); a missing one is a scene fault.
-pf::Node* Need(pf::Node* root, const std::string& name) {
-    pf::Node* n = root ? (name.find('/') != std::string::npos ? root->FindPath(name) : root->Find(name)) : nullptr;
-    if (!n) throw pf::ScriptFault("the scene has no object \"" + name + "\"");
-    return n;
-}
-
-template <class T>
-pf::Ref<T> NeedComponent(pf::Node* root, const std::string& name) {
-    pf::Node* n = Need(root, name);
-    if (!n->Get<T>()) throw pf::ScriptFault("scene object \"" + name + "\" has no " + T::kTypeName);
-    return n->GetComponentRef<T>();
-}
-
-}  // namespace
 
 void ScUIManager::Awake() {
     pf::Node* root = &menu_;
@@ -86,14 +69,8 @@ void ScUIManager::Awake() {
     cardLayout[1] = Need(cards.get(), "computerCardLayout")->GetRef();
     playerInfo = Need(root, "PlayerInfo")->GetRef();
     computerInfo = Need(root, "ComputerInfo")->GetRef();
-    txHaveLP[0] = NeedComponent<pf::Text>(root, "txPlayerHaveLP");
-    txHaveLP[1] = NeedComponent<pf::Text>(root, "txComputerHaveLP");
-    for (int i = 0; i < 3; ++i) {
-        txPlayerDamage[size_t(i)] = NeedComponent<pf::Text>(root, "txPlayerDamage_" + std::to_string(i));
-        txComputerDamage[size_t(i)] = NeedComponent<pf::Text>(root, "txComputerDamage_" + std::to_string(i));
-    }
+    life_.Awake(root);
     txTurn = NeedComponent<pf::Text>(root, "txTurn");
-    haveLP = {8000, 8000};
     touchArea = Need(root, "TouchArea")->GetRef();
     btnAttackPlayer[0] = NeedComponent<pf::Button>(touchArea.get(), "AttackPlayer");
     btnAttackPlayer[1] = NeedComponent<pf::Button>(touchArea.get(), "AttackComputer");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/life_points.h"
 #include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
@@ -140,16 +141,8 @@ public:
     pf::Routine ActiveBG_Start();
     pf::Routine ActiveBG_End();
     pf::Routine ActiveBG_Title();
-    int GetHaveLP(int player) const { return haveLP[player != 0 ? 1 : 0]; }
-    void SetHaveLP(int player, int n);
-    // Stores n and shows it in the life-point text ("0" for n below 1).
-    void ShowLP(int player, int n);
-    void ResetLP();
-    pf::Text* GetTxHaveLP(int player) const;
-    pf::Text* GetDamageTx(int player) const;
-    // The damage text a new hit on a side shows: the first one not shown or, when all three are
-    // shown, the one shown longest ago (a hit never goes without its text). Counts as a showing.
-    pf::Text* TakeDamageTx(int player);
+    LifePoints& Life() { return life_; }
+    const LifePoints& Life() const { return life_; }
     void SetTxTurn(int n);
     void ActiveTxTurn(bool isActive);
     pf::Image* GetGameBackground() const { return imgGameBackground.get(); }
@@ -195,12 +188,8 @@ private:
     pf::NodeRef cards;
     std::array<pf::NodeRef, 2> cardLayout;
     pf::NodeRef playerInfo, computerInfo;
-    std::array<pf::Ref<pf::Text>, 2> txHaveLP;
-    std::array<pf::Ref<pf::Text>, 3> txPlayerDamage, txComputerDamage;
-    std::array<std::array<uint64_t, 3>, 2> damageShownAt{};  // per side and text: the showing's number
-    uint64_t damageShowings = 0;
     pf::Ref<pf::Text> txTurn;
-    std::array<int, 2> haveLP{8000, 8000};
+    LifePoints life_{engine_};
     pf::NodeRef touchArea;
     std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
     std::array<pf::Ref<pf::Image>, 2> imgBG;

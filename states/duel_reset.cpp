@@ -39,7 +39,7 @@ void DuelReset::ClearDuel() {
         if (auto* img = touch->GetNode()->Get<pf::Image>()) img->color = pf::Color::White();
         touch->SetEnabled(true);
     }
-    ui_.ResetLP();
+    ui_.Life().ResetLP();
     ui_.ClearTempCardPositions();
     game_.isCompletedBatchCard = false;
     TouchTargetsOff();

@@ -76,7 +76,7 @@ void ScGameManager::SetState(int n) {
         // The life points the played duel has when it comes to this state.
         if (const std::array<int, 2>* lp = tables_.LifeAtEntry(n, deckType))
             for (int p = 0; p < 2; ++p)
-                if (ui_.GetHaveLP(p) != (*lp)[size_t(p)]) ui_.ShowLP(p, (*lp)[size_t(p)]);
+                if (ui_.Life().GetHaveLP(p) != (*lp)[size_t(p)]) ui_.Life().ShowLP(p, (*lp)[size_t(p)]);
     }
     if (n <= 0) titleComing = false;
     UpdatePictures(n);

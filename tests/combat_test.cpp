@@ -40,7 +40,7 @@ struct Combat : duel_test::Board {
     bool reported = false;
 };
 
-int Lp(ScUIManager* ui, int p) { return ui->GetHaveLP(p); }
+int Lp(ScUIManager* ui, int p) { return ui->Life().GetHaveLP(p); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ TEST_F(Combat, ThePlayersAttackDestroysTheHitCardAfterOnePointOneSeconds) {
     EXPECT_EQ(Lp(ui, 1), 8000);
     Step(1);  // 0.1 s: the hit
     EXPECT_EQ(Lp(ui, 1), 6500);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "6500");
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "6500");
     EXPECT_EQ(EffectCount("attack"), 1);
     EXPECT_EQ(ui->GetBatchCardLayout(1, 6)->Find("prefHitEff") != nullptr, true);
     pf::Text* dmg = Find("txComputerDamage_0")->Get<pf::Text>();
@@ -98,7 +98,7 @@ TEST_F(Combat, TheDamageSignDecidesWhoLosesLifePoints) {
     };
     for (const Case& c : cases) {
         game->Lists().RemoveCards();
-        ui->ResetLP();
+        ui->Life().ResetLP();
         for (const char* n : {"txComputerDamage_0", "txPlayerDamage_0"}) Find(n)->SetActive(false);
         const int attacks = EffectCount("attack");
         OnBoard(0, {8}, {2});
@@ -122,14 +122,14 @@ TEST_F(Combat, TheDamageSignDecidesWhoLosesLifePoints) {
 }
 
 TEST_F(Combat, LifePointsBelowZeroAreStoredButShownAsZero) {
-    ui->SetHaveLP(1, 400);
+    ui->Life().SetHaveLP(1, 400);
     anim->ShowDamageUI(0, 1000);
-    EXPECT_EQ(ui->GetHaveLP(1), -600);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "0");
-    ui->SetHaveLP(0, 300);
+    EXPECT_EQ(ui->Life().GetHaveLP(1), -600);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "0");
+    ui->Life().SetHaveLP(0, 300);
     anim->ShowDamageUI(1, -300);  // the sign does not matter here: the computer deals 300
-    EXPECT_EQ(ui->GetHaveLP(0), 0);
-    EXPECT_EQ(ui->GetTxHaveLP(0)->text, "0");
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 0);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(0)->text, "0");
     EXPECT_EQ(Events("lp").back()["lp"], 0);
 }
 
@@ -139,8 +139,8 @@ TEST_F(Combat, AHitWhileAllThreeTextsAreShownReusesTheOldestAndStillTakesItsDama
     for (int i = 0; i < 3; ++i) anim->ShowDamageUI(0, 100 * (i + 1));
     Step(20);
     anim->ShowDamageUI(0, 700);  // all three shown: the first, shown longest ago, is taken again
-    EXPECT_EQ(ui->GetHaveLP(1), 8000 - 100 - 200 - 300 - 700);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "6700");
+    EXPECT_EQ(ui->Life().GetHaveLP(1), 8000 - 100 - 200 - 300 - 700);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "6700");
     EXPECT_EQ(text(0), "-700");
     EXPECT_EQ(text(1), "-200");
     EXPECT_EQ(LogCount("데미지 UI를 찾을 수 없습니다"), 0);
@@ -155,7 +155,7 @@ TEST_F(Combat, AHitWhileAllThreeTextsAreShownReusesTheOldestAndStillTakesItsDama
     EXPECT_EQ(text(1), "-50");
     Step(20);
     EXPECT_FALSE(shown(0));
-    EXPECT_EQ(ui->GetHaveLP(0), 8000);  // the other side's pool is separate
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 8000);  // the other side's pool is separate
 }
 
 TEST_F(Combat, TheDamageTextPulsesAndReturnsToItsColour) {

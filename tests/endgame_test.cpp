@@ -181,17 +181,17 @@ TEST(Endgame, TheFiveAttacksOfState45TakeAllFiveHits) {
     s.TouchThrough(33);
     const int slots[] = {3, 3, 2, 1, 1};
     const int hits[] = {1500, 900, 1500, 1000, 1000};
-    int lp = s.ui->GetHaveLP(1);  // the computer's life points as the duel comes to state 45
+    int lp = s.ui->Life().GetHaveLP(1);  // the computer's life points as the duel comes to state 45
     EXPECT_EQ(lp, 6500);
     for (int i = 0; i < 5; ++i) {
         TapWhenArmed(s, slots[i]);
         s.Step(4);  // the attacker reaches its target
         lp -= hits[i];
-        EXPECT_EQ(s.ui->GetHaveLP(1), lp) << "attack " << i;
+        EXPECT_EQ(s.ui->Life().GetHaveLP(1), lp) << "attack " << i;
     }
     s.WaitFor({{"state", 46}}, 60);
-    EXPECT_EQ(s.ui->GetHaveLP(1), 600);
-    EXPECT_EQ(s.ui->GetTxHaveLP(1)->text, "600");
+    EXPECT_EQ(s.ui->Life().GetHaveLP(1), 600);
+    EXPECT_EQ(s.ui->Life().GetTxHaveLP(1)->text, "600");
     ExpectCleanLog(s);
 }
 

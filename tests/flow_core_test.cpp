@@ -148,7 +148,7 @@ TEST_F(DuelTest, TheDeckChoicePopupButtonsPickADeck) {
 TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
     game->SetDeckType(0);
     game->Dealer().CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
-    ui->SetHaveLP(1, -600);
+    ui->Life().SetHaveLP(1, -600);
     game->SetCompletedBatchCard(true);
     game->Scope().Arm(*ui->GetBatchCard(0, 3)->Get<pf::Button>(), {[] {}});
     ui->GetBtnTouch()->SetEnabled(false);
@@ -158,9 +158,9 @@ TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
     EXPECT_EQ(game->GetStateNum(), 0);
     EXPECT_EQ(game->GetDeckType(), -1);
     EXPECT_TRUE(game->Lists().GetCardList().empty());
-    EXPECT_EQ(ui->GetHaveLP(0), 8000);
-    EXPECT_EQ(ui->GetHaveLP(1), 8000);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "8000");
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 8000);
+    EXPECT_EQ(ui->Life().GetHaveLP(1), 8000);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "8000");
     EXPECT_FALSE(game->IsCompletedBatchCard());
     EXPECT_EQ(ui->GetBatchCard(0, 3)->Get<pf::Button>()->ListenerCount(), 0);
     EXPECT_TRUE(ui->GetBtnTouch()->Enabled());

@@ -174,32 +174,32 @@ TEST_F(DuelTest, HudTextsScreensAndLifePoints) {
     ui->SetMenu(ScConst::GAME);
     EXPECT_FALSE(Shown("Title"));
     EXPECT_TRUE(Shown("Game"));
-    ui->SetHaveLP(1, -600);
-    EXPECT_EQ(ui->GetHaveLP(1), -600);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "8000");  // storing does not touch the text
-    ui->ResetLP();
-    EXPECT_EQ(ui->GetHaveLP(1), 8000);
-    EXPECT_EQ(ui->GetTxHaveLP(0)->text, "8000");
+    ui->Life().SetHaveLP(1, -600);
+    EXPECT_EQ(ui->Life().GetHaveLP(1), -600);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "8000");  // storing does not touch the text
+    ui->Life().ResetLP();
+    EXPECT_EQ(ui->Life().GetHaveLP(1), 8000);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(0)->text, "8000");
 }
 
 TEST_F(DuelTest, DamageTextsAreHandedOutWhileNotShownAndHideThemselves) {
     ui->SetMenu(ScConst::GAME);
     ui->ActivePlayersUI(true);
-    pf::Text* a = ui->GetDamageTx(1);
+    pf::Text* a = ui->Life().GetDamageTx(1);
     ASSERT_NE(a, nullptr);
     a->GetNode()->SetActive(true);
-    pf::Text* b = ui->GetDamageTx(1);
+    pf::Text* b = ui->Life().GetDamageTx(1);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     b->GetNode()->SetActive(true);
-    ui->GetDamageTx(1)->GetNode()->SetActive(true);
-    EXPECT_EQ(ui->GetDamageTx(1), nullptr);  // all three shown
+    ui->Life().GetDamageTx(1)->GetNode()->SetActive(true);
+    EXPECT_EQ(ui->Life().GetDamageTx(1), nullptr);  // all three shown
     Step(46);                                // they hide themselves after about 1.5 s
-    EXPECT_NE(ui->GetDamageTx(1), nullptr);
+    EXPECT_NE(ui->Life().GetDamageTx(1), nullptr);
     // Under a hidden parent a text counts as not shown, its own flag on or not.
     a->GetNode()->SetActive(true);
     ui->ActivePlayersUI(false);
-    EXPECT_EQ(ui->GetDamageTx(1), a);
+    EXPECT_EQ(ui->Life().GetDamageTx(1), a);
 }
 
 TEST_F(DuelTest, FadesRunOneSecondEachAndEndWhenTheSecondStarts) {

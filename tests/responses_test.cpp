@@ -15,7 +15,7 @@ struct Responses : duel_test::Board {
         std::string s = "state " + std::to_string(game->GetStateNum()) + " temp " + std::to_string(game->Context().chainStep) +
                         " query " + std::to_string(game->Scope().GetQuery().Count()) + " popup " +
                         std::to_string(popup->IsPopupActive()) + " touches " + std::to_string(ui->GetTouchCount()) +
-                        " lp " + std::to_string(ui->GetHaveLP(0)) + "/" + std::to_string(ui->GetHaveLP(1)) + "\n";
+                        " lp " + std::to_string(ui->Life().GetHaveLP(0)) + "/" + std::to_string(ui->Life().GetHaveLP(1)) + "\n";
         for (CardList* l : {&game->Lists().GetTempObjList(), &game->Lists().GetCardList(), &game->Lists().GetComputerCardList(),
                             &game->Lists().GetCardBatchList(), &game->Lists().GetComputerCardBatchList(), &game->Lists().GetCardGraveList(),
                             &game->Lists().GetComputerCardGraveList()}) {
@@ -222,9 +222,9 @@ TEST_F(Responses, Case26IsTheComputersDirectAttack) {
     game->ResProc(26);
     EXPECT_FALSE(ArrowShown(card));
     Step(14);
-    EXPECT_EQ(ui->GetHaveLP(0), 8000);
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 8000);
     Step(1);  // 0.4 s delay, then the 0.1 s lunge
-    EXPECT_EQ(ui->GetHaveLP(0), 5900);
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 5900);
     EXPECT_TRUE(Shown("txPlayerDamage_0"));
     Step(29);
     EXPECT_FALSE(popup->IsPopupActive());
@@ -237,7 +237,7 @@ TEST_F(Responses, Case26IsTheComputersDirectAttack) {
 TEST_F(Responses, Case19PlaysItsTwoAttacksInEitherOrder) {
     for (const std::vector<int>& order : {std::vector<int>{2, 3}, std::vector<int>{3, 2}}) {
         game->Lists().RemoveCards();
-        ui->ResetLP();
+        ui->Life().ResetLP();
         Begin(0, 19);
         OnBoard(0, {8, 4}, {2, 3});
         OnBoard(1, {20, 21, 22}, {6, 7, 8});
@@ -263,7 +263,7 @@ TEST_F(Responses, Case19PlaysItsTwoAttacksInEitherOrder) {
             EXPECT_EQ(ui->GetTouchCount(), int(k) + 1) << label;
             EXPECT_EQ(game->GetStateNum(), k == 0 ? 19 : 20) << label;
         }
-        EXPECT_EQ(ui->GetHaveLP(1), 8000 - 1500 - 400) << label;
+        EXPECT_EQ(ui->Life().GetHaveLP(1), 8000 - 1500 - 400) << label;
         EXPECT_EQ(game->Lists().GetComputerCardGraveList().size(), 2u) << label;
         EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetComputerCardBatchList(), 21), 0) << label;
         Step(20);
@@ -290,7 +290,7 @@ TEST_F(Responses, TheAttackChainsArmOneSlotAfterAnother) {
     };
     for (const Case& c : cases) {
         game->Lists().RemoveCards();
-        ui->ResetLP();
+        ui->Life().ResetLP();
         Begin(c.deck, c.n);
         for (auto [card, slot] : c.player) OnBoard(0, {card}, {slot});
         for (auto [card, slot] : c.computer) OnBoard(1, {card}, {slot});
@@ -307,7 +307,7 @@ TEST_F(Responses, TheAttackChainsArmOneSlotAfterAnother) {
             Step(34);
         }
         EXPECT_EQ(game->GetStateNum(), c.endState) << label;
-        EXPECT_EQ(ui->GetHaveLP(1), c.computerLp) << label;
+        EXPECT_EQ(ui->Life().GetHaveLP(1), c.computerLp) << label;
         EXPECT_EQ(game->Context().chainStep, c.tempValue) << label;
         ASSERT_EQ(game->Lists().GetComputerCardGraveList().size(), c.destroyed.size()) << label;
         for (size_t i = 0; i < c.destroyed.size(); ++i)
@@ -329,6 +329,6 @@ TEST_F(Responses, AnAttackStoppedByAStateChangeNeverArmsTheNextOne) {
     game->SetState(50);
     Step(40);
     EXPECT_FALSE(SlotHit(0, 1));  // the continuation never ran
-    EXPECT_EQ(ui->GetHaveLP(1), 8000 - 1800);  // the hit had already landed
+    EXPECT_EQ(ui->Life().GetHaveLP(1), 8000 - 1800);  // the hit had already landed
     EXPECT_EQ(game->Lists().GetComputerCardBatchList().size(), 1u);  // but not the destruction
 }

@@ -224,7 +224,7 @@ TEST_F(Script, TheOpponentsThreeAttacksClearThePlayersBoard) {
     EXPECT_EQ(game->GetStateNum(), 11);
     EXPECT_TRUE(game->Lists().GetCardBatchList().empty());
     EXPECT_EQ(game->Lists().GetCardGraveList().size(), 3u);
-    EXPECT_EQ(ui->GetHaveLP(0), 8000 - 100 - 400 - 500);
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 8000 - 100 - 400 - 500);
     Step();
     EXPECT_EQ(game->GetStateNum(), 12);
     ExpectNoFaults();

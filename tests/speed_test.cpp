@@ -72,7 +72,7 @@ Played PlayPromptly(int deck, bool hold, const std::function<void(Session&)>& ea
             if (kept[seenEvents]["event"] != "state") continue;
             Entry e;
             e.state = kept[seenEvents]["state"].get<int>();
-            e.lp = {s.ui->GetHaveLP(0), s.ui->GetHaveLP(1)};
+            e.lp = {s.ui->Life().GetHaveLP(0), s.ui->Life().GetHaveLP(1)};
             for (const CardList* l : {&s.game->Lists().GetCardList(), &s.game->Lists().GetComputerCardList(), &s.game->Lists().GetCardBatchList(),
                                       &s.game->Lists().GetComputerCardBatchList(), &s.game->Lists().GetCardGraveList(),
                                       &s.game->Lists().GetComputerCardGraveList()})

@@ -20,7 +20,7 @@ std::string Outcome(Session& s) {
     ScGameManager& gm = *s.game;
     std::string out = "states";
     for (int n : walk::StatesEntered(s.engine)) out += " " + std::to_string(n);
-    out += " | lp " + std::to_string(s.ui->GetHaveLP(0)) + " " + std::to_string(s.ui->GetHaveLP(1));
+    out += " | lp " + std::to_string(s.ui->Life().GetHaveLP(0)) + " " + std::to_string(s.ui->Life().GetHaveLP(1));
     for (const CardList* l : {&gm.Lists().GetCardList(), &gm.Lists().GetComputerCardList(), &gm.Lists().GetCardBatchList(), &gm.Lists().GetComputerCardBatchList(),
                               &gm.Lists().GetCardGraveList(), &gm.Lists().GetComputerCardGraveList()}) {
         out += " |";
@@ -138,7 +138,7 @@ TEST(States9To23Prompts, EachAttackTakesAwayItsOwnBorder) {
         EXPECT_FALSE(border[0]);
         EXPECT_FALSE(border[1]);
         s.WaitFor({{"state", 20}}, 45);
-        EXPECT_EQ(s.ui->GetHaveLP(1), 6100);
+        EXPECT_EQ(s.ui->Life().GetHaveLP(1), 6100);
         walk::ExpectCleanLog(s);
     }
 }

@@ -94,8 +94,8 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(8);
     EXPECT_EQ(ShowFramesInState(s.engine, 11, ScConst::POPUP_SCRIPT), std::vector<long>{45});
     s.WaitFor({{"state", 12}}, 120);
-    EXPECT_EQ(ui.GetHaveLP(0), 7000);
-    EXPECT_EQ(ui.GetHaveLP(1), 8000);
+    EXPECT_EQ(ui.Life().GetHaveLP(0), 7000);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), 8000);
     EXPECT_TRUE(gm.Lists().GetCardBatchList().empty());
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{7, 6, 5}));
 
@@ -165,7 +165,7 @@ void PlayDeck0(Session& s) {
         s.Step(45);
     }
     s.WaitFor({{"state", 20}}, 30);
-    EXPECT_EQ(ui.GetHaveLP(1), 6100);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), 6100);
     EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (Cards{18}));
     EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), (Cards{7}));
     EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardGraveList()), (Cards{20, 18}));
@@ -241,7 +241,7 @@ void PlayDeck1(Session& s) {
     // State 14: card 2 attacks slot 1 for 500; the lesson at 5 s.
     s.TouchThrough(10);
     EXPECT_EQ(ShowFramesInState(s.engine, 14, ScConst::POPUP_SCRIPT), std::vector<long>{150});
-    EXPECT_EQ(ui.GetHaveLP(0), 7500);
+    EXPECT_EQ(ui.Life().GetHaveLP(0), 7500);
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (Cards{21, 23}));
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{18}));
     EXPECT_EQ(gm.GetStateNum(), 15);
@@ -254,7 +254,7 @@ void PlayDeck1(Session& s) {
     EXPECT_FLOAT_EQ(defender->LocalEuler().z, -90);
     s.TouchThrough(11);
     s.WaitFor({{"state", 16}}, 130);
-    EXPECT_EQ(ui.GetHaveLP(1), 7700);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), 7700);
     EXPECT_EQ(ValueText(defender), "DEF 1400");
     pf::NodeRef bounced = BoardCard(s, 1, 6);
     EXPECT_EQ(s.PlaceOf(bounced), ui.GetBatchCardPosition(1, 6));
