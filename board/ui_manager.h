@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board_effects.h"
 #include "board/life_points.h"
 #include "core/duel_types.h"
 #include "core/sc_const.h"
@@ -90,16 +91,8 @@ public:
 
     void SetPossibleDrawCard(bool isPossible);  // the deck slot touchable
 
-    // ---- Effects, borders and arrows (ui_effects.cpp) ----
-    pf::NodeRef CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex);
-    pf::NodeRef CreateEff(const pf::Node* obj, int player, int soundIndex);
-    void CreateBorderCard(int player, int posNum);
-    // Sets up and shows the hint arrows of the rows, each on the card its row names.
-    void ShowArrows(const std::vector<ArrowRow>& rows);
-    // Points a card's hint arrow (its "Arrow" node) from the card's centre towards `end`, a point
-    // of the arrow's own space. An end beyond the screen is drawn in along the arrow's line, so
-    // that the head stays on screen with a margin for its width and its pulse.
-    void PointArrow(pf::Node* arrowNode, Point end) const;
+    // ---- Effects, borders and arrows (board_effects.h) ----
+    BoardEffects& Effects() { return effects_; }
 
     // ---- Feedback (ui_feedback.cpp) ----
     // Something the tutorial waits for the player to touch, and how it is shown.
@@ -190,6 +183,7 @@ private:
     pf::NodeRef playerInfo, computerInfo;
     pf::Ref<pf::Text> txTurn;
     LifePoints life_{engine_};
+    BoardEffects effects_{engine_, *this, lists_, popup_, assets_, sound_};
     pf::NodeRef touchArea;
     std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
     std::array<pf::Ref<pf::Image>, 2> imgBG;

@@ -115,7 +115,7 @@ void Duel::CountUp(const pf::NodeRef& card) {
 void Duel::SetArrow(const pf::NodeRef& card, Point end) {
     pf::NodeRef arrow = Of(card).arrow;
     if (!arrow || !arrow->Get<pf::CurvedArrow>()) throw pf::ScriptFault(Where() + ": a card has no \"Arrow\"");
-    board.PointArrow(arrow.get(), end);
+    board.Effects().PointArrow(arrow.get(), end);
 }
 
 void Duel::ShowCardArrow(const pf::NodeRef& card, bool shown) {
@@ -124,7 +124,7 @@ void Duel::ShowCardArrow(const pf::NodeRef& card, bool shown) {
     arrow->SetActive(shown);
 }
 
-void Duel::ShowArrow() { board.ShowArrows(Tables().arrows); }
+void Duel::ShowArrow() { board.Effects().ShowArrows(Tables().arrows); }
 
 pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
     pf::Node* layer = popups.GetPopup()->FindPath("UI");

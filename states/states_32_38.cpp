@@ -88,7 +88,7 @@ void LastLine32(Duel& d, int) {
         [&d] { d.board.SortCardUI(ScConst::PLAYER, 2); },
         [&d] { SlotButton(d, ScConst::PLAYER, 3).SetEnabled(false); },
         [&d] { d.board.SetPossiblePlayerBatchCard(3, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, -1); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, -1); },
         [marker] {
             if (marker) marker->Destroy();
         },
@@ -121,7 +121,7 @@ void Enter32Deck1(Duel& d) {
         pf::NodeRef card = d.At(d.lists.GetCardBatchList(), p, "the player's board");
         d.Of(card).isDef = true;
         d.Plain(d.anim.ShowAtk(card, 0, 400, false, false, true), "state 32: defence value");
-        d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 32: defence value");
     d.After(3500, [&d] { d.NextState(); }, "state 32: next state");
 }
@@ -185,7 +185,7 @@ void LastLine34Deck0(Duel& d, int) {
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
     d.ArmSlot(ScConst::PLAYER, 2, {
         [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, -1); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, -1); },
         [marker] {
             if (marker) marker->Destroy();
         },
@@ -203,7 +203,7 @@ void Enter34Deck1(Duel& d) {
     const int p = d.PositionOf(d.lists.GetCardBatchList(), 27, "the player's board");
     d.ArmSlot(ScConst::PLAYER, 7, {
         [&d] { d.board.SetPossiblePlayerBatchCard(7, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON); },
         [&d] { DeleteTemps(d); },
         [&d, p] { SetFaceOrders(d.At(d.lists.GetCardBatchList(), p, "the player's board").get(), -11, -10); },
         [&d] {
@@ -286,7 +286,7 @@ void Enter35Deck1(Duel& d) {
     const int p = d.PositionOf(d.lists.GetComputerCardBatchList(), 4, "the computer's board");
     d.ArmSlot(ScConst::COMPUTER, 6, {
         [&d] { d.board.SetPossibleComputerBatchCard(6, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 6, ScConst::ATTACK); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 6, ScConst::ATTACK); },
         [&d] { DeleteTemps(d); },
         [&d, p] {
             d.Signalled(

@@ -334,21 +334,21 @@ TEST_F(DuelTest, TheVerticalDrawFallsStraightDownAndFilesTheCardInTheHand) {
 
 TEST_F(DuelTest, EffectsOnSlotsAndBesideHands) {
     ui->SetMenu(ScConst::GAME);  // effects count down once they are shown
-    pf::NodeRef slotEff = ui->CreateEff(assets->GetPrefHitEff(), 1, 7, -1);
+    pf::NodeRef slotEff = ui->Effects().CreateEff(assets->GetPrefHitEff(), 1, 7, -1);
     EXPECT_EQ(slotEff->Parent(), ui->GetBatchCardLayout(1, 7));
     EXPECT_EQ(slotEff->LocalPosition(), pf::Vec3(0, 0, -100));
     EXPECT_EQ(slotEff->LocalScale(), pf::Vec3(150, 150, 150));
     EXPECT_TRUE(Events("sound").empty());
-    ui->CreateEff(assets->GetPrefHitEff(), 1, 7, ScConst::ATTACK);
+    ui->Effects().CreateEff(assets->GetPrefHitEff(), 1, 7, ScConst::ATTACK);
     EXPECT_EQ(Events("sound").back()["index"], ScConst::ATTACK);
-    pf::NodeRef handEff = ui->CreateEff(assets->GetPrefHitEff(), 0, -1);
+    pf::NodeRef handEff = ui->Effects().CreateEff(assets->GetPrefHitEff(), 0, -1);
     EXPECT_EQ(handEff->LocalPosition(), pf::Vec3(0, -698, 0));
     EXPECT_EQ(handEff->LocalScale(), pf::Vec3(300, 300, 300));
-    EXPECT_EQ(ui->CreateEff(assets->GetPrefHitEff(), 1, -1)->LocalPosition(), pf::Vec3(0, 698, 0));
+    EXPECT_EQ(ui->Effects().CreateEff(assets->GetPrefHitEff(), 1, -1)->LocalPosition(), pf::Vec3(0, 698, 0));
     Step(90);  // effects remove themselves
     EXPECT_FALSE(slotEff);
     EXPECT_FALSE(handEff);
-    ui->CreateBorderCard(0, 3);
+    ui->Effects().CreateBorderCard(0, 3);
     ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
     EXPECT_EQ(game->Lists().GetTempObjList()[0]->Parent(), popup->GetPopup());
     EXPECT_EQ(game->Lists().GetTempObjList()[0]->AnchoredPosition(), ui->GetBatchCardPosition(0, 3));
@@ -394,7 +394,7 @@ TEST_F(DuelTest, AnArrowHeadStaysOnTheScreen) {
     };
     const Case cases[] = {{{0, -200}, true}, {{0, -750}, false}, {{-600, -100}, false}, {{300, 1200}, false}};
     for (const Case& c : cases) {
-        ui->PointArrow(a, c.end);
+        ui->Effects().PointArrow(a, c.end);
         EXPECT_EQ(arrow->start, pf::Vec3(0, 0, -50));
         EXPECT_FLOAT_EQ(arrow->end.z, -50);
         const Point end = arrow->end.xy();

@@ -62,7 +62,7 @@ TEST_F(Responses, NumbersWithoutAResponseAndFailedLookupsChangeNothing) {
         if (!c.hand.empty()) InHand(c.hand);
         OnBoard(0, {8, 9}, {2, 3});
         OnBoard(1, {20}, {6});
-        ui->CreateBorderCard(1, 6);
+        ui->Effects().CreateBorderCard(1, 6);
         game->Context().chainStep = c.tempValue;
         const std::string before = Snapshot();
         const int logs = LogCount("ResProc(" + std::to_string(c.n) + ")");
@@ -122,7 +122,7 @@ TEST_F(Responses, Case16SummonsTheFirstHandCardAndEntersState17TwoSecondsLater) 
     Begin(0, 16);
     OnBoard(0, {8}, {3});
     InHand({4, 5});
-    ui->CreateBorderCard(1, 6);
+    ui->Effects().CreateBorderCard(1, 6);
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
     pf::NodeRef card = game->Lists().GetCardList()[0];
     const int summons = int(Events("sound").size());
@@ -148,7 +148,7 @@ TEST_F(Responses, Case16SummonsTheFirstHandCardAndEntersState17TwoSecondsLater) 
 
 TEST_F(Responses, Case17ClearsAndMovesOnAfterASecond) {
     Begin(0, 17);
-    ui->CreateBorderCard(1, 6);
+    ui->Effects().CreateBorderCard(1, 6);
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
     game->ResProc(17);
     EXPECT_FALSE(popup->IsPopupActive());
@@ -168,7 +168,7 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
         game->Lists().RemoveCards();
         Begin(1, c.n);
         InHand({14, 15, 16, 17, 18});
-        ui->CreateBorderCard(1, 6);
+        ui->Effects().CreateBorderCard(1, 6);
         game->ResProc(c.n);
         const std::string label = std::to_string(c.n);
         pf::NodeRef placed = BoardCard(0, c.card);
