@@ -136,13 +136,13 @@ void ScCardDrag::GlideHome(ScCard& card, Point home) {
 }
 
 void ScCardDrag::CheckBatchCard() {
-    if (ui_.GetPossibleBatchCount() <= 0) return;
+    if (ui_.Touch().GetPossibleBatchCount() <= 0) return;
     const CardList& board = lists_.GetCardBatchList();
     const int placed = int(std::count_if(board.begin(), board.end(), [](const pf::NodeRef& c) {
         const ScCard* sc = c ? c->Get<ScCard>() : nullptr;
         return sc && sc->isBatch;
     }));
-    if (placed < ui_.GetPossibleBatchCount()) return;
+    if (placed < ui_.Touch().GetPossibleBatchCount()) return;
     events_.PlacementsDone();  // marks the placements complete, then the state hears of it
 }
 

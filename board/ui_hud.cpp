@@ -42,6 +42,20 @@ pf::Routine ScUIManager::ActiveBG_Title() {
     Fade(&*imgBG[0], pf::Color::Black(), {0, 0, 0, 0});
 }
 
+pf::Node* ScUIManager::GetAttackBtn(int n) const {
+    if (n < 0 || n > 1) throw pf::ScriptFault("no attack button " + std::to_string(n));
+    return btnAttackPlayer[size_t(n)]->GetNode();
+}
+
+void ScUIManager::Settle() {
+    touch_.Settle();
+    SetDropHighlight(nullptr, -1);
+    for (auto& veil : imgBG) {
+        engine_.tweens.Kill(veil->GetNode());
+        veil->color = {0, 0, 0, 0};
+    }
+}
+
 void ScUIManager::SetTxTurn(int n) { txTurn->text = "TURN " + std::to_string(n); }
 
 void ScUIManager::ActiveTxTurn(bool isActive) { txTurn->GetNode()->SetActive(isActive); }

@@ -10,6 +10,7 @@
 
 #include "board/board_effects.h"
 #include "board/life_points.h"
+#include "board/touch_gate.h"
 #include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
@@ -65,31 +66,13 @@ public:
     void SortCardUI(int player, int allCardCount);
     void SortCardUI_(int player, int allCardCount);
 
-    // ---- Touch and selection (ui_touch.cpp) ----
-    void SetTouchableCard(int n, bool isTouchable);
-    void SetTouchableCard_Batch(int n, bool isTouchable);
-    void SetPossiblePlayerBatchCard(int n, bool isPossible);
-    void SetPossibleComputerBatchCard(int n, bool isPossible);
-    void SetPossbileAttackBtn(int n, bool isPossible);
+    // ---- Touch and selection (touch_gate.h) ----
+    TouchGate& Touch() { return touch_; }
+    const TouchGate& Touch() const { return touch_; }
     pf::Node* GetAttackBtn(int n) const;
-    int GetPossibleBatchCount() const { return possibleBatchCount; }
-    void SetPossibleBatchCount(int n) { possibleBatchCount = n; }
-    int GetTouchCount() const { return nowTouchCount; }
-    void SetMaxTouchCount(int n) {
-        maxTouchCount = n;
-        nowTouchCount = 0;
-    }
-    // The listed hand cards made touchable and their drag switched on or off, each given its
-    // target slot (made touchable too); a bad card or slot changes nothing.
-    void SetCardEnabled(bool isEnable, const std::vector<int>& cards, const std::vector<int>& dropPosNum);
-    // Counts one touch (card: the touched board card, or none when a finished action is counted);
-    // the game hears of each touch and of the last one.
-    void AddTouchCount(pf::NodeRef card);
     // The board as a test-mode start finds it: nothing catches the pointer, the counters are 0,
     // no fade between screens is under way and both veils are clear.
     void Settle();
-
-    void SetPossibleDrawCard(bool isPossible);  // the deck slot touchable
 
     // ---- Effects, borders and arrows (board_effects.h) ----
     BoardEffects& Effects() { return effects_; }
@@ -183,11 +166,11 @@ private:
     pf::NodeRef playerInfo, computerInfo;
     pf::Ref<pf::Text> txTurn;
     LifePoints life_{engine_};
+    TouchGate touch_{*this, lists_, events_};
     BoardEffects effects_{engine_, *this, lists_, popup_, assets_, sound_};
     pf::NodeRef touchArea;
     std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
     std::array<pf::Ref<pf::Image>, 2> imgBG;
-    int possibleBatchCount = 0, maxTouchCount = 0, nowTouchCount = 0;
     double nudgeEnds = -1;  // game time the running nudge ends
     pf::NodeRef dropHighlight, highlightCard;
 };

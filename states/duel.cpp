@@ -165,15 +165,15 @@ void Duel::Arm(pf::Button& button, std::vector<std::function<void()>> listeners)
 void Duel::ArmListened(pf::Button& button, pf::Subscription listened) { scope.ArmListened(button, std::move(listened)); }
 
 void Duel::ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners) {
-    if (player == ScConst::PLAYER) board.SetPossiblePlayerBatchCard(slot, true);
-    else board.SetPossibleComputerBatchCard(slot, true);
+    if (player == ScConst::PLAYER) board.Touch().SetPossiblePlayerBatchCard(slot, true);
+    else board.Touch().SetPossibleComputerBatchCard(slot, true);
     pf::Button* b = board.GetBatchCard(player, slot)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
     scope.Arm(*b, listeners);
 }
 
 void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listeners) {
-    board.SetTouchableCard(i, true);
+    board.Touch().SetTouchableCard(i, true);
     pf::NodeRef card = At(lists.GetCardList(), i, "the hand");
     // A card that already has a button keeps it; the listeners of an earlier prompt on it went
     // with that prompt's state.
@@ -182,7 +182,7 @@ void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listen
     scope.Arm(*b, listeners);
 }
 
-void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { board.SetCardEnabled(true, hand, slots); }
+void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { board.Touch().SetCardEnabled(true, hand, slots); }
 
 void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast) {
     // The cards are taken now: each placement takes its card out of the hand as it lands.
@@ -210,7 +210,7 @@ void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, 
 
 void Duel::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock) {
     board.SortCardUI(ScConst::PLAYER, 5);
-    board.SetPossibleDrawCard(true);
+    board.Touch().SetPossibleDrawCard(true);
     DeckMarker();
     pf::Button* b = board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("the deck slot has no button");
@@ -255,7 +255,7 @@ void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
     const int slot = row.slot;
     ArmSlot(ScConst::PLAYER, slot, {
         [this, card] { ShowCardArrow(card(), false); },
-        [this, slot] { board.SetPossiblePlayerBatchCard(slot, false); },
+        [this, slot] { board.Touch().SetPossiblePlayerBatchCard(slot, false); },
         [this, step = row.step] {
             if (step >= 0) chainStep = step;
         },
@@ -340,14 +340,14 @@ void Duel::TurnOpening(int side, std::vector<int> cards, double mainMs, double n
 }
 
 void Duel::CountedSlotTouches(const std::vector<SlotTouch>& touches) {
-    board.SetMaxTouchCount(int(touches.size()));
+    board.Touch().SetMaxTouchCount(int(touches.size()));
     for (const SlotTouch& t : touches)
         ArmSlot(ScConst::PLAYER, t.slot, {
-            [this, slot = t.slot] { board.SetPossiblePlayerBatchCard(slot, false); },
+            [this, slot = t.slot] { board.Touch().SetPossiblePlayerBatchCard(slot, false); },
             [marker = t.marker] {
                 if (marker) marker->Destroy();
             },
-            [this, card = t.card] { board.AddTouchCount(Card(lists.GetCardBatchList(), card, "the player's board")); },
+            [this, card = t.card] { board.Touch().AddTouchCount(Card(lists.GetCardBatchList(), card, "the player's board")); },
         });
 }
 

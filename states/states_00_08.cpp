@@ -97,7 +97,7 @@ void Enter5(Duel& d) {
     d.ScriptShownAt(2, 5000);
     d.DeckMarker();
     d.board.SortCardUI(ScConst::PLAYER, 5);
-    d.board.SetPossibleDrawCard(true);
+    d.board.Touch().SetPossibleDrawCard(true);
     if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) {
         b->SetEnabled(true);
         d.ArmListened(*b, d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card}));
@@ -144,7 +144,7 @@ template <int Placeable>
 void Enter8(Duel& d) {
     d.lists.DeleteList(d.lists.GetTempObjList());
     d.ScriptShownAt(5, 1000);
-    d.board.SetPossibleBatchCount(Placeable);
+    d.board.Touch().SetPossibleBatchCount(Placeable);
     CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < Placeable; ++i) {
         ScCard& sc = d.Of(d.At(hand, i, "the hand"));

@@ -52,7 +52,7 @@ void LastLine9Deck1(Duel& d, int) {
     d.HideMark();
     d.Marker(d.PlaceOf(d.At(d.lists.GetCardList(), 0, "the hand")), 14, 66);
     d.HandCardTouch(0, {
-                           [&d] { d.board.SetTouchableCard(0, false); },
+                           [&d] { d.board.Touch().SetTouchableCard(0, false); },
                            [&d] {
                                d.Signalled(
                                    [&d](pf::Observer o) {
@@ -142,7 +142,7 @@ void LastLine12Deck0(Duel& d, int) {
     d.DeckDrawOnTouch(
         {
             [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
-            [&d] { d.board.SetPossibleDrawCard(false); },
+            [&d] { d.board.Touch().SetPossibleDrawCard(false); },
         },
         {2, 10, 13}, 10);
 }
@@ -236,7 +236,7 @@ void LastLine15Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.After(0, [&d] { d.ShowArrow(); }, "state 15: hint arrows");
     d.DragSetUp({0, 1}, {2, 3});
-    d.board.SetPossibleBatchCount(2);
+    d.board.Touch().SetPossibleBatchCount(2);
     d.Respond();
     CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < 2; ++i) {

@@ -48,7 +48,7 @@ void LastLine16Deck0(Duel& d, int) {
     const int t = int(std::find(mine.begin(), mine.end(), released) - mine.begin());
     d.ArmSlot(ScConst::PLAYER, 2, {
                                       [&d] { d.Close(ScConst::POPUP_ROOT); },
-                                      [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
+                                      [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
                                       [&d, &mine, t] {
                                           d.Signalled(
                                               [&d, &mine, t](pf::Observer o) {
@@ -68,7 +68,7 @@ void LastLine16Deck1(Duel& d, int) {
             [&d] {
                 if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(false);
             },
-            [&d] { d.board.SetPossibleDrawCard(false); },
+            [&d] { d.board.Touch().SetPossibleDrawCard(false); },
         },
         {16, 25, 27}, 13);
 }
@@ -121,7 +121,7 @@ void LastLine17Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.Marker(d.PlaceOf(d.At(d.lists.GetCardList(), 0, "the hand")), 7, 63);
     d.HandCardTouch(0, {
-                           [&d] { d.board.SetTouchableCard(1, false); },
+                           [&d] { d.board.Touch().SetTouchableCard(1, false); },
                            [&d] {
                                if (auto* b = d.At(d.lists.GetCardList(), 0, "the hand")->Get<pf::Button>()) b->SetEnabled(false);
                            },
@@ -210,14 +210,14 @@ void Respond19(Duel& d) {
         d.board.Effects().CreateBorderCard(ScConst::COMPUTER, row.hit);
         borders.push_back(d.lists.GetTempObjList().back());
     }
-    d.board.SetMaxTouchCount(int(rows.size()));
-    for (const AttackRow& row : rows) d.board.SetPossiblePlayerBatchCard(row.slot, true);
+    d.board.Touch().SetMaxTouchCount(int(rows.size()));
+    for (const AttackRow& row : rows) d.board.Touch().SetPossiblePlayerBatchCard(row.slot, true);
     for (size_t k = 0; k < rows.size(); ++k) {
         const AttackRow row = rows[k];
         const int position = at[k];
         const pf::NodeRef border = borders[k];
         d.ArmSlot(ScConst::PLAYER, row.slot, {
-                                                 [&d, row] { d.board.SetPossiblePlayerBatchCard(row.slot, false); },
+                                                 [&d, row] { d.board.Touch().SetPossiblePlayerBatchCard(row.slot, false); },
                                                  [&d, position] { d.ShowCardArrow(d.At(d.lists.GetCardBatchList(), position, "the player's board"), false); },
                                                  [border] {
                                                      if (border) border->Destroy();
@@ -229,7 +229,7 @@ void Respond19(Duel& d) {
                                                              return d.anim.AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from,
                                                                                         row.target, row.damage, 0.0f);
                                                          },
-                                                         [&d] { d.board.AddTouchCount(pf::NodeRef()); }, "state 19: attack");
+                                                         [&d] { d.board.Touch().AddTouchCount(pf::NodeRef()); }, "state 19: attack");
                                                  },
                                              });
     }
@@ -292,14 +292,14 @@ void ArmRelease(Duel& d, int card, int slot, float dx, float dy) {
     const int t = d.PositionOf(mine, card, "the player's board");
     pf::NodeRef target = mine[size_t(t)];
     const int on = d.Of(target).dropPosNum;  // the slot under the card goes with it
-    d.board.SetPossiblePlayerBatchCard(on, true);
+    d.board.Touch().SetPossiblePlayerBatchCard(on, true);
     pf::Image* img = target->Get<pf::Image>();
     if (!img) throw pf::ScriptFault(d.Where() + ": card " + std::to_string(card) + " has no image to touch");
     img->raycastTarget = true;
     pf::Button* b = target->Get<pf::Button>();
     if (!b) b = target->Add<pf::Button>();
     d.Arm(*b, {
-        [&d, on] { d.board.SetPossiblePlayerBatchCard(on, false); },
+        [&d, on] { d.board.Touch().SetPossiblePlayerBatchCard(on, false); },
         // Touched once, the card takes no further touch on its way to the graveyard and its
         // marker goes with the touch.
         [img = target->GetComponentRef<pf::Image>(), marker] {
@@ -411,7 +411,7 @@ void LastLine23Deck1(Duel& d, int) {
     d.After(0, [&d, card] { d.Marker(d.PlaceOf(card), 15, 60); }, "state 23: marker");
     d.HandCardTouch(t, {
                            [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
-                           [&d, t] { d.board.SetTouchableCard(t, false); },
+                           [&d, t] { d.board.Touch().SetTouchableCard(t, false); },
                            [&d] {
                                d.After(1000, [&d] {
                                    pf::NodeRef weakened = d.Card(d.lists.GetComputerCardBatchList(), 2, "the computer's board");

@@ -35,7 +35,7 @@ void ScriptInASecond(Duel& d, int block) {
 void ArmedAttackSlot(Duel& d, const AttackRow& row, int t) {
     auto attacker = [&d, t] { return d.At(d.lists.GetCardBatchList(), t, "the player's board"); };
     d.ArmSlot(ScConst::PLAYER, row.slot, {
-        [&d, slot = row.slot] { d.board.SetPossiblePlayerBatchCard(slot, false); },
+        [&d, slot = row.slot] { d.board.Touch().SetPossiblePlayerBatchCard(slot, false); },
         [&d, attacker] { d.ShowCardArrow(attacker(), false); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d, attacker, row] {
@@ -44,7 +44,7 @@ void ArmedAttackSlot(Duel& d, const AttackRow& row, int t) {
                 [&d, card, row](pf::Observer o) {
                     return d.anim.AttackToCard(o, card, ScConst::PLAYER, row.hit, row.from, row.target, row.damage, 0.0f);
                 },
-                [&d] { d.board.AddTouchCount(pf::NodeRef()); }, "attack");
+                [&d] { d.board.Touch().AddTouchCount(pf::NodeRef()); }, "attack");
         },
     });
 }
@@ -106,7 +106,7 @@ void Enter24Deck1(Duel& d) {
 // The trap card may be dragged onto slot 7.
 void LastLine24Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.board.SetPossibleBatchCount(1);
+    d.board.Touch().SetPossibleBatchCount(1);
     d.ShowArrow();
     d.DragSetUp({1}, {7});
 }
@@ -171,7 +171,7 @@ void Enter25Deck1(Duel& d) {
         d.Close(ScConst::POPUP_ROOT);
         d.ShowArrow();
     }, "state 25: arrow");
-    d.board.SetMaxTouchCount(1);
+    d.board.Touch().SetMaxTouchCount(1);
     ArmedAttackSlot(d, row, t);
 }
 
@@ -202,7 +202,7 @@ void Enter26Deck1(Duel& d) {
     const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 26: attack rows");
     const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
     d.After(0, [&d] { d.ShowArrow(); }, "state 26: arrow");
-    d.board.SetMaxTouchCount(1);
+    d.board.Touch().SetMaxTouchCount(1);
     ArmedAttackSlot(d, row, t);
 }
 
@@ -268,7 +268,7 @@ void LastLine29Deck0(Duel& d, int block) {
     }
     if (block != 25) return;
     d.Close(ScConst::POPUP_SCALE_UP);
-    d.board.SetPossibleBatchCount(1);
+    d.board.Touch().SetPossibleBatchCount(1);
     d.Respond();
     d.ShowArrow();
     d.DragSetUp({4}, {7});
@@ -293,7 +293,7 @@ const StateScript kState29{29,
 // of the five-card fan the hand keeps).
 void Enter30Deck0(Duel& d) {
     const int k = d.PositionOf(d.lists.GetCardBatchList(), 12, "the player's board");
-    d.board.SetPossiblePlayerBatchCard(k, false);
+    d.board.Touch().SetPossiblePlayerBatchCard(k, false);
     d.HandLesson(0, 26);
 }
 
@@ -329,7 +329,7 @@ void Enter31Deck0(Duel& d) {
 void LastLine31Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.board.SortCardUI(ScConst::PLAYER, 4);
-    d.board.SetPossibleBatchCount(3);
+    d.board.Touch().SetPossibleBatchCount(3);
     d.Respond();
     d.ShowArrow();
     d.DragSetUp({2, 3}, {2, 3});

@@ -87,7 +87,7 @@ void LastLine32(Duel& d, int) {
     d.ArmSlot(ScConst::PLAYER, 3, {
         [&d] { d.board.SortCardUI(ScConst::PLAYER, 2); },
         [&d] { SlotButton(d, ScConst::PLAYER, 3).SetEnabled(false); },
-        [&d] { d.board.SetPossiblePlayerBatchCard(3, false); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
         [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, -1); },
         [marker] {
             if (marker) marker->Destroy();
@@ -184,7 +184,7 @@ void LastLine34Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
     d.ArmSlot(ScConst::PLAYER, 2, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
         [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, -1); },
         [marker] {
             if (marker) marker->Destroy();
@@ -202,7 +202,7 @@ void Enter34Deck1(Duel& d) {
     d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
     const int p = d.PositionOf(d.lists.GetCardBatchList(), 27, "the player's board");
     d.ArmSlot(ScConst::PLAYER, 7, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(7, false); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(7, false); },
         [&d] { d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON); },
         [&d] { DeleteTemps(d); },
         [&d, p] { SetFaceOrders(d.At(d.lists.GetCardBatchList(), p, "the player's board").get(), -11, -10); },
@@ -285,7 +285,7 @@ void Enter35Deck1(Duel& d) {
     d.SlotMarker(ScConst::COMPUTER, 6, 15, -13);
     const int p = d.PositionOf(d.lists.GetComputerCardBatchList(), 4, "the computer's board");
     d.ArmSlot(ScConst::COMPUTER, 6, {
-        [&d] { d.board.SetPossibleComputerBatchCard(6, false); },
+        [&d] { d.board.Touch().SetPossibleComputerBatchCard(6, false); },
         [&d] { d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 6, ScConst::ATTACK); },
         [&d] { DeleteTemps(d); },
         [&d, p] {
@@ -315,7 +315,7 @@ void Enter36Deck0(Duel& d) {
 void LastLine36Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.chainStep = 0;
-    d.board.SetPossibleBatchCount(1);
+    d.board.Touch().SetPossibleBatchCount(1);
     d.Respond();
     d.ShowArrow();
     d.DragSetUp({0}, {1});

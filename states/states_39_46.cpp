@@ -32,7 +32,7 @@ void Enter39Deck0(Duel& d) {
 void Enter39Deck1(Duel& d) {
     d.After(1000, [&d] {
         d.ShowArrow();
-        d.board.SetPossibleBatchCount(3);
+        d.board.Touch().SetPossibleBatchCount(3);
         d.Respond();
         CardList& hand = d.lists.GetCardList();
         const int f = d.PositionOf(hand, 18, "the hand");
@@ -43,7 +43,7 @@ void Enter39Deck1(Duel& d) {
         cg.originPosNum = 4;
         cf.atk = d.data.GetAtk(cf.index);
         cg.atk = d.data.GetAtk(cg.index);
-        d.board.SetCardEnabled(true, {f, g}, {1, 3});
+        d.board.Touch().SetCardEnabled(true, {f, g}, {1, 3});
     }, "state 39: release the hand");
 }
 
@@ -140,7 +140,7 @@ void Enter42Deck1(Duel& d) {
     d.popups.GetPopup()->SetActive(true);
     d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
     d.ArmSlot(ScConst::PLAYER, 3, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(3, false); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
         [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, ScConst::MAGIC); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
@@ -186,12 +186,12 @@ void Enter43Deck1(Duel& d) {
 void LastLine43Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.ShowArrow();
-    d.board.SetPossibleBatchCount(3);
+    d.board.Touch().SetPossibleBatchCount(3);
     const int b = d.PositionOf(d.lists.GetCardList(), 19, "the hand");
     ScCard& card = d.Of(d.lists.GetCardList()[size_t(b)]);
     card.originPosNum = 0;
     card.atk = d.data.GetAtk(19);
-    d.board.SetCardEnabled(true, {b}, {1});
+    d.board.Touch().SetCardEnabled(true, {b}, {1});
 }
 
 const StateScript kState43{43,
@@ -219,7 +219,7 @@ void LastLine44Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
     d.ArmSlot(ScConst::PLAYER, 7, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(7, false); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(7, false); },
         [marker] {
             if (marker) marker->Destroy();
         },
@@ -236,7 +236,7 @@ void Enter44Deck1(Duel& d) {
     d.popups.GetPopup()->SetActive(true);
     d.SlotMarker(ScConst::PLAYER, 1, 16, 18);
     d.ArmSlot(ScConst::PLAYER, 1, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(1, false); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(1, false); },
         [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 1, ScConst::MAGIC); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] {

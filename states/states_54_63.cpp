@@ -61,7 +61,7 @@ void LastLine55Deck1(Duel& d, int) {
                                if (pf::Button* b = card ? card->Get<pf::Button>() : nullptr) b->SetEnabled(false);
                            },
                            // The touched card itself takes no further touch or drag.
-                           [&d, t] { d.board.SetTouchableCard(t, false); },
+                           [&d, t] { d.board.Touch().SetTouchableCard(t, false); },
                            [&d] { d.NextState(); },
                        });
 }
@@ -123,11 +123,11 @@ void Enter58Deck1(Duel& d) {
     pf::NodeRef card = d.lists.GetCardList()[size_t(p)];
     d.SetArrow(card, {-215.99f, 449.63f});
     d.ShowCardArrow(card, true);
-    d.board.SetPossibleBatchCount(1);
+    d.board.Touch().SetPossibleBatchCount(1);
     ScCard& sc = d.Of(card);
     sc.originPosNum = 3;
     sc.atk = d.data.GetAtk(22);
-    d.board.SetCardEnabled(true, {p}, {2});
+    d.board.Touch().SetCardEnabled(true, {p}, {2});
 }
 
 // Deck 1, once card 22 is on slot 2: only it may be touched; the touch pays card 24 from the hand
@@ -237,7 +237,7 @@ void LastLine61Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.SlotMarker(ScConst::PLAYER, 2, 0, 13);
     d.ArmSlot(ScConst::PLAYER, 2, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
         [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },

@@ -304,7 +304,7 @@ TEST_F(DuelTest, ScaleUpAndFlip) {
 TEST_F(DuelTest, TwoQuickTouchesOnTheArmedDeckDrawOneCardAndAdvanceOnce) {
     Fresh(0, 5);
     game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
-    ui->SetPossibleDrawCard(true);
+    ui->Touch().SetPossibleDrawCard(true);
     anim->SetBtnDrawCard(0, {4});
     const pf::Vec2 deck = ScreenOf(ui->GetBatchCard(0, 9));
     Tap(deck);
@@ -321,7 +321,7 @@ TEST_F(DuelTest, TwoQuickTouchesOnTheArmedDeckDrawOneCardAndAdvanceOnce) {
 
 TEST_F(DuelTest, TheVerticalDrawFallsStraightDownAndFilesTheCardInTheHand) {
     Fresh(0, 30);
-    ui->SetPossibleDrawCard(true);
+    ui->Touch().SetPossibleDrawCard(true);
     anim->SetBtnDrawCardVertical(0, {3});
     Tap(ScreenOf(ui->GetBatchCard(0, 9)));
     Step(60);

@@ -257,7 +257,7 @@ TEST_F(DuelTest, APromptIsReplacedInItsStateAndEndsWithIt) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(b->Enabled());
-    ui->SetPossibleDrawCard(true);
+    ui->Touch().SetPossibleDrawCard(true);
     game->NextState();
     EXPECT_EQ(game->GetStateNum(), 6);
     EXPECT_EQ(b->ListenerCount(), 0);
@@ -266,7 +266,7 @@ TEST_F(DuelTest, APromptIsReplacedInItsStateAndEndsWithIt) {
     EXPECT_TRUE(b->oneTouch);
     // The deck armed again still answers one touch.
     game->Scope().Arm(*b, {[&second] { ++second; }});
-    ui->SetPossibleDrawCard(true);
+    ui->Touch().SetPossibleDrawCard(true);
     Tap(ScreenOf(deck));
     Tap(ScreenOf(deck));
     EXPECT_EQ(second, 2);
@@ -360,7 +360,7 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
         Fresh(0, 32);
         bool touched = false;
         for (int s : {3, 7}) {
-            ui->SetPossiblePlayerBatchCard(s, true);
+            ui->Touch().SetPossiblePlayerBatchCard(s, true);
             game->Scope().Arm(*ui->GetBatchCard(0, s)->Get<pf::Button>(), {[&touched] { touched = true; }});
         }
         ui->GetBatchCard(0, 3)->Get<pf::Button>()->SetEnabled(false);

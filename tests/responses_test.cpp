@@ -14,7 +14,7 @@ struct Responses : duel_test::Board {
     std::string Snapshot() {
         std::string s = "state " + std::to_string(game->GetStateNum()) + " temp " + std::to_string(game->Context().chainStep) +
                         " query " + std::to_string(game->Scope().GetQuery().Count()) + " popup " +
-                        std::to_string(popup->IsPopupActive()) + " touches " + std::to_string(ui->GetTouchCount()) +
+                        std::to_string(popup->IsPopupActive()) + " touches " + std::to_string(ui->Touch().GetTouchCount()) +
                         " lp " + std::to_string(ui->Life().GetHaveLP(0)) + "/" + std::to_string(ui->Life().GetHaveLP(1)) + "\n";
         for (CardList* l : {&game->Lists().GetTempObjList(), &game->Lists().GetCardList(), &game->Lists().GetComputerCardList(),
                             &game->Lists().GetCardBatchList(), &game->Lists().GetComputerCardBatchList(), &game->Lists().GetCardGraveList(),
@@ -260,7 +260,7 @@ TEST_F(Responses, Case19PlaysItsTwoAttacksInEitherOrder) {
             TapSlot(0, s);  // a second touch during the attack does nothing
             EXPECT_EQ(Attacks(), attacks + 1) << label;
             Step(30);
-            EXPECT_EQ(ui->GetTouchCount(), int(k) + 1) << label;
+            EXPECT_EQ(ui->Touch().GetTouchCount(), int(k) + 1) << label;
             EXPECT_EQ(game->GetStateNum(), k == 0 ? 19 : 20) << label;
         }
         EXPECT_EQ(ui->Life().GetHaveLP(1), 8000 - 1500 - 400) << label;

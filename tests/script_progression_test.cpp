@@ -90,7 +90,7 @@ TEST_F(Script, SummonLessonArmsTheArrowedCardsOnceUntilTheyArePlaced) {
             EXPECT_EQ(hand[i]->AnchoredPosition(), ui->GetCardPosition(0, 5, int(i)));
         }
         game->SetCompletedBatchCard(false);
-        for (int s = 1; s <= 3; ++s) ui->SetPossiblePlayerBatchCard(s, false);
+        for (int s = 1; s <= 3; ++s) ui->Touch().SetPossiblePlayerBatchCard(s, false);
     }
     ExpectNoFaults();
 }

@@ -210,7 +210,7 @@ TEST(FirstTurnTestMode, JumpsBuildTheHandsAndRunTheState) {
         }
         if (c.state == 8) {
             const int placeable = c.deck ? 2 : 3;
-            EXPECT_EQ(s.ui->GetPossibleBatchCount(), placeable);
+            EXPECT_EQ(s.ui->Touch().GetPossibleBatchCount(), placeable);
             for (int i = 0; i < 5; ++i) {
                 const ScCard& sc = CardOf(gm.Lists().GetCardList()[size_t(i)], "test");
                 EXPECT_EQ(sc.atk, i < placeable ? s.data->GetAtk(sc.index) : 0) << i;
