@@ -55,7 +55,7 @@ void ScCardDrag::Drag(ScCard& card, const pf::PointerData& e) {
     const pf::Vec3 w = ui_.GetGameCamera()->ScreenToWorldPoint(e.position, 1);
     card.GetNode()->SetWorldPosition({w.x, w.y, 0});
     // The target slot lights up while the card is over it.
-    ui_.SetDropHighlight(card.GetNode(), OverTarget(card, e.position) ? card.dropPosNum : -1);
+    ui_.Feedback().SetDropHighlight(card.GetNode(), OverTarget(card, e.position) ? card.dropPosNum : -1);
 }
 
 bool ScCardDrag::OverTarget(const ScCard& card, pf::Vec2 screen) const {
@@ -74,7 +74,7 @@ bool ScCardDrag::OverTarget(const ScCard& card, pf::Vec2 screen) const {
 
 void ScCardDrag::EndDrag(ScCard& card, const pf::PointerData& e) {
     card.isDrag = false;
-    ui_.SetDropHighlight(card.GetNode(), -1);
+    ui_.Feedback().SetDropHighlight(card.GetNode(), -1);
     // A drag the window cut off (focus lost, hidden, touch cancelled) lands on nothing.
     if (!e.cancelled && OverTarget(card, e.position)) {
         PlaceOnTarget(card);
@@ -83,7 +83,7 @@ void ScCardDrag::EndDrag(ScCard& card, const pf::PointerData& e) {
     SendBack(card);
     // A wrong drop answers as a wrong touch does: what is awaited (this card's arrow among it)
     // pulses with the soft sound. A drag the player did not end is no wrong drop.
-    if (!e.cancelled) ui_.Nudge(e.position, pf::NodeRef(), card.GetNode());
+    if (!e.cancelled) ui_.Feedback().Nudge(e.position, pf::NodeRef(), card.GetNode());
 }
 
 void ScCardDrag::PlaceOnTarget(ScCard& card) {

@@ -49,7 +49,7 @@ pf::Node* ScUIManager::GetAttackBtn(int n) const {
 
 void ScUIManager::Settle() {
     touch_.Settle();
-    SetDropHighlight(nullptr, -1);
+    feedback_.SetDropHighlight(nullptr, -1);
     for (auto& veil : imgBG) {
         engine_.tweens.Kill(veil->GetNode());
         veil->color = {0, 0, 0, 0};

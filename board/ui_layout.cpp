@@ -77,7 +77,7 @@ void ScUIManager::Awake() {
     imgBG[0] = NeedComponent<pf::Image>(root, "TitleBG");
     imgBG[1] = NeedComponent<pf::Image>(root, "GameBG");
     // Every touch answers: one that reaches nothing touchable nudges towards what is awaited.
-    engine_.events.SetUnansweredHandler([this](pf::Vec2 p, const pf::NodeRef& hit) { Nudge(p, hit); });
+    engine_.events.SetUnansweredHandler([this](pf::Vec2 p, const pf::NodeRef& hit) { feedback_.Nudge(p, hit); });
 }
 
 Point ScUIManager::GetCardPosition(int player, int drawCardCount, int n) const {

@@ -10,6 +10,7 @@
 
 #include "board/board_effects.h"
 #include "board/life_points.h"
+#include "board/touch_feedback.h"
 #include "board/touch_gate.h"
 #include "core/duel_types.h"
 #include "core/sc_const.h"
@@ -77,38 +78,9 @@ public:
     // ---- Effects, borders and arrows (board_effects.h) ----
     BoardEffects& Effects() { return effects_; }
 
-    // ---- Feedback (ui_feedback.cpp) ----
-    // Something the tutorial waits for the player to touch, and how it is shown.
-    struct Prompt {
-        enum Kind { Marker, Arrow, Control, Slot, Card } kind;
-        pf::NodeRef node;  // what pulses: the marker, the arrow, the popup control, the slot, the card
-        std::string what;  // for the trace: "marker on the deck", "arrow on card 5 in the hand", ...
-        int player, slot;  // of a slot
-    };
-    // The touch marker template shows a ring and a pointing hand: "touch here". Shown as a
-    // highlight it frames its slot instead, where something happens that is not the player's to
-    // touch.
-    static void ShowAsHighlight(pf::Node& marker);
-    static bool IsTouchMarker(const pf::Node& marker);
-    // What the tutorial waits for now: the touch markers on screen, the hint arrows on the
-    // player's cards and the popups' touch targets (the script box, the deck choice, the
-    // restart); when none shows the way, what is armed (touchable slots and cards whose buttons
-    // have listeners).
-    std::vector<Prompt> Awaited() const;
-    // A touch that nothing answered: whatever the tutorial waits for pulses once (0.4 s) with the
-    // soft sound, traced as "hint" with what was touched and what is awaited. Nothing else
-    // changes. One nudge at a time; none while the pause menu is open or when nothing is awaited.
-    // A card let go where it may not be placed nudges too: `dropped` is the card, traced with
-    // what it was let go on.
-    void Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::Node* dropped = nullptr);
-    bool NudgeRunning() const;
-    // A node in the words of the trace: "nothing", "the deck", "slot 3", "card 5 in the hand", ...
-    std::string Describe(const pf::Node* n) const;
-    // The border on the player's slot `slot` while `card` is dragged over it; -1 takes it away.
-    void SetDropHighlight(pf::Node* card, int slot);
-    pf::Node* GetDropHighlight() const { return dropHighlight.get(); }
-    // Takes the border away once its drag has ended otherwise than by a drop (every frame).
-    void TidyDropHighlight();
+    // ---- Feedback (touch_feedback.h) ----
+    TouchFeedback& Feedback() { return feedback_; }
+    const TouchFeedback& Feedback() const { return feedback_; }
 
     // ---- HUD (ui_hud.cpp) ----
     void SetMenu(int n);
@@ -132,9 +104,6 @@ public:
 
 private:
     void OnTitleTouch();
-    // The card or slot, other than `except`, whose card-sized rect holds a world point (a
-    // marker's place, a touch).
-    const pf::Node* Under(pf::Vec3 world, const pf::Node* except = nullptr) const;
     // Fades: `img` set to `from`, then faded to `to` over 1 s (out-quad).
     void Fade(pf::Image* img, pf::Color from, pf::Color to);
 
@@ -167,12 +136,11 @@ private:
     pf::Ref<pf::Text> txTurn;
     LifePoints life_{engine_};
     TouchGate touch_{*this, lists_, events_};
+    TouchFeedback feedback_{engine_, *this, lists_, popup_, assets_, sound_};
     BoardEffects effects_{engine_, *this, lists_, popup_, assets_, sound_};
     pf::NodeRef touchArea;
     std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
     std::array<pf::Ref<pf::Image>, 2> imgBG;
-    double nudgeEnds = -1;  // game time the running nudge ends
-    pf::NodeRef dropHighlight, highlightCard;
 };
 
 }  // namespace duel

@@ -150,7 +150,7 @@ pf::NodeRef Duel::DeckMarker() {
 
 pf::NodeRef Duel::SlotHighlight(int player, int slot) {
     pf::NodeRef frame = SlotMarker(player, slot, 0, 0);
-    ScUIManager::ShowAsHighlight(*frame);
+    TouchFeedback::ShowAsHighlight(*frame);
     return frame;
 }
 

@@ -52,7 +52,7 @@ void ScGameManager::Update() {
         startedThisFrame = false;
         return;
     }
-    ui_.TidyDropHighlight();
+    ui_.Feedback().TidyDropHighlight();
     UpdatePictures(stateNum);
     test->TakeKeys();
     if (test->IsTestMode() && stateNum != prevStateNum) SetState(stateNum);
