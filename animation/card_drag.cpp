@@ -62,7 +62,7 @@ bool ScCardDrag::OverTarget(const ScCard& card, pf::Vec2 screen) const {
     // The first hit, front to back, named after this card's target slot; every other hit is passed
     // over. Only the player's slot objects count: hand cards are named by their places too, and a
     // card released over another hand card has not reached the board.
-    const pf::Node* slots = ui_.GetBatchCard(ScConst::PLAYER, 0)->Parent();
+    const pf::Node* slots = ui_.Layout().GetBatchCard(ScConst::PLAYER, 0)->Parent();
     for (const pf::RaycastHit& hit : engine_.events.RaycastAll(screen)) {
         pf::Node* n = hit.node.get();
         if (!n || n == card.GetNode() || n->Parent() != slots) continue;
@@ -123,7 +123,7 @@ void ScCardDrag::SendBack(ScCard& card) {
     const int k = rule.handSize > 0 ? rule.handSize : int(lists_.GetCardList().size());
     const int n = rule.place >= 0 ? rule.place : card.originPosNum;
     // A card armed without a place of its own goes back to where it was picked up.
-    GlideHome(card, n >= 0 && n < k ? ui_.GetCardPosition(ScConst::PLAYER, k, n) : card.dragStart);
+    GlideHome(card, n >= 0 && n < k ? ui_.Layout().GetCardPosition(ScConst::PLAYER, k, n) : card.dragStart);
 }
 
 void ScCardDrag::GlideHome(ScCard& card, Point home) {

@@ -361,7 +361,7 @@ bool Tutorial::MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions&
     Parts::Managers& g = *p.g;
     p.root->Add<ScController>()->cardDrag = &g.cardDrag;
     try {
-        g.ui.SetSlotCentres(p.playerSlots, p.computerSlots);
+        g.ui.Layout().SetSlotCentres(p.playerSlots, p.computerSlots);
         g.data.Awake(p.tables, p.cards);
         p.settings = pf::UserSettings(o.settingsFile);
         p.sound.UseSettings(p.settings, o.muted);
@@ -458,7 +458,7 @@ json Tutorial::Facts() const {
     for (int side = 0; side < 2; ++side) {
         json row = json::array();
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
-            const pf::Node* slot = p.g->ui.GetBatchCard(side, s);
+            const pf::Node* slot = p.g->ui.Layout().GetBatchCard(side, s);
             row.push_back({{"slot", s}, {"center", centre(slot)}, {"hit", slot->Get<pf::Image>()->raycastTarget}});
         }
         slots[side == 0 ? "player" : "computer"] = row;

@@ -33,11 +33,11 @@ void TouchGate::SetTouchableCard_Batch(int n, bool isTouchable) {
 }
 
 void TouchGate::SetPossiblePlayerBatchCard(int n, bool isPossible) {
-    HitImage(board_.GetBatchCard(0, n), "SetPossiblePlayerBatchCard").raycastTarget = isPossible;
+    HitImage(board_.Layout().GetBatchCard(0, n), "SetPossiblePlayerBatchCard").raycastTarget = isPossible;
 }
 
 void TouchGate::SetPossibleComputerBatchCard(int n, bool isPossible) {
-    HitImage(board_.GetBatchCard(1, n), "SetPossibleComputerBatchCard").raycastTarget = isPossible;
+    HitImage(board_.Layout().GetBatchCard(1, n), "SetPossibleComputerBatchCard").raycastTarget = isPossible;
 }
 
 void TouchGate::SetPossbileAttackBtn(int n, bool isPossible) {
@@ -54,7 +54,7 @@ void TouchGate::SetCardEnabled(bool isEnable, const std::vector<int>& handCards,
         const pf::NodeRef& card = pf::At(hand, handCards[i], "SetCardEnabled card");
         sc.push_back(&CardOf(card, "SetCardEnabled"));
         HitImage(card.get(), "SetCardEnabled");
-        slots.push_back(&HitImage(board_.GetBatchCard(0, pf::At(dropPosNum, long(i), "SetCardEnabled slot")), "SetCardEnabled"));
+        slots.push_back(&HitImage(board_.Layout().GetBatchCard(0, pf::At(dropPosNum, long(i), "SetCardEnabled slot")), "SetCardEnabled"));
     }
     for (size_t i = 0; i < handCards.size(); ++i) {
         HitImage(sc[i]->GetNode(), "SetCardEnabled").raycastTarget = true;
@@ -72,11 +72,11 @@ void TouchGate::AddTouchCount(pf::NodeRef card) {
 
 void TouchGate::Settle() {
     for (int p = 0; p < 2; ++p)
-        for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) HitImage(board_.GetBatchCard(p, s), "Settle").raycastTarget = false;
+        for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) HitImage(board_.Layout().GetBatchCard(p, s), "Settle").raycastTarget = false;
     for (int n = 0; n < 2; ++n) HitImage(board_.GetAttackBtn(n), "Settle").raycastTarget = false;
     possibleBatchCount = maxTouchCount = nowTouchCount = 0;
 }
 
-void TouchGate::SetPossibleDrawCard(bool isPossible) { board_.GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget = isPossible; }
+void TouchGate::SetPossibleDrawCard(bool isPossible) { board_.Layout().GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget = isPossible; }
 
 }  // namespace duel

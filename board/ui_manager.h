@@ -1,6 +1,7 @@
-// The board-and-HUD manager: slots and hand positions, touchability and touch counting, the deck
-// effects, borders and arrows, screens, fades, life points, damage and turn texts.
-// One class; its operations are spread over board/*.cpp by what they do.
+// The board-and-HUD manager: the screens, fades, the title touch, the turn text and the scene's
+// board and HUD objects. It owns the board's parts, each a class of its own that callers reach
+// for what they use: the layout of slots and hands (Layout), the touch gate (Touch), the touch
+// feedback (Feedback), the effects and hint arrows (Effects) and the life points (Life).
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "board/board_effects.h"
+#include "board/board_layout.h"
 #include "board/life_points.h"
 #include "board/touch_feedback.h"
 #include "board/touch_gate.h"
@@ -40,32 +42,11 @@ public:
           sound_(sound), tables_(tables) {}
     ScUIManager(const ScUIManager&) = delete;
     ScUIManager& operator=(const ScUIManager&) = delete;
-    // ---- Layout (ui_layout.cpp) ----
-    // The slot centres are scene data, given before the wake-up.
-    void SetSlotCentres(const std::array<Point, ScConst::BATCH_CARD_COUNT>& player,
-                        const std::array<Point, ScConst::BATCH_CARD_COUNT>& computer) {
-        playerBatchCardPos = player;
-        computerBatchCardPos = computer;
-    }
+    // Finds the scene objects of the board and the HUD (ui_layout.cpp).
     void Awake();
-    Point GetCardPosition(int player, int drawCardCount, int n) const;
-    Point GetBatchCardPosition(int target, int index) const;
-    // Where the cards of each fresh hand were dealt, in dealing order: the record of the duel
-    // being played, emptied when the duel ends (reset or jump), so that a run of many duels does
-    // not add to it for ever.
-    void AddTempCardPosition(Point p) { tempAnimationCardPos.push_back(p); }
-    const std::vector<Point>& TempCardPositions() const { return tempAnimationCardPos; }
-    void ClearTempCardPositions() { tempAnimationCardPos.clear(); }
-    pf::Node* GetBatchCard(int player, int index) const;
-    pf::Node* GetBatchCardLayout(int player, int index) const;
-    pf::Node* GetCardLayout(int player) const;
-    pf::Node* GetBoard() const { return board.get(); }
-    void SetCardLayout(int player, const std::vector<int>& indexs);
-    void SetPlayerCardLayoutOrigin();
-    // The card onto the board, moving to `destination` over `moveDelay` seconds (out-quad).
-    void MoveCard(pf::NodeRef card, Point destination, float moveDelay);
-    void SortCardUI(int player, int allCardCount);
-    void SortCardUI_(int player, int allCardCount);
+    // ---- The board's slots and hands (board_layout.h) ----
+    BoardLayout& Layout() { return layout_; }
+    const BoardLayout& Layout() const { return layout_; }
 
     // ---- Touch and selection (touch_gate.h) ----
     TouchGate& Touch() { return touch_; }
@@ -122,18 +103,11 @@ private:
     pf::Ref<pf::Text> txTouch;
     pf::Ref<pf::Button> btnMenu;
     pf::Ref<pf::Image> imgGameBackground;
-    pf::NodeRef board, players, cardboard, computerTurn;
+    pf::NodeRef players, cardboard, computerTurn;
     std::array<pf::Ref<pf::Image>, 2> playerBoard;
-    std::array<pf::NodeRef, 2> batchCardLayout;
-    std::array<pf::NodeRef, ScConst::BATCH_CARD_COUNT> playerBatchCard, computerBatchCard;
-    std::array<Point, ScConst::BATCH_CARD_COUNT> playerBatchCardPos{}, computerBatchCardPos{};
-    // drawCardPos[k - 1][player][n]: where card n of a hand of k cards stands.
-    std::array<std::array<std::vector<Point>, 2>, 5> drawCardPos;
-    std::vector<Point> tempAnimationCardPos;
-    pf::NodeRef cards;
-    std::array<pf::NodeRef, 2> cardLayout;
     pf::NodeRef playerInfo, computerInfo;
     pf::Ref<pf::Text> txTurn;
+    BoardLayout layout_{engine_, lists_, assets_, tables_};
     LifePoints life_{engine_};
     TouchGate touch_{*this, lists_, events_};
     TouchFeedback feedback_{engine_, *this, lists_, popup_, assets_, sound_};

@@ -43,9 +43,9 @@ void BoardLook::SetUI(int s, int deckType) {
     if (dealt) {
         for (int side = 0; side < 2; ++side) {
             if (drawCard_[size_t(side)]) drawCard_[size_t(side)]->Destroy();
-            pf::NodeRef pile = engine_.Instantiate(*assets_.GetPrefCard(), ui_.GetBoard());
-            pile->SetAnchoredPosition(side == 0 ? ui_.GetBatchCardPosition(0, 9)
-                                                : ui_.GetBatchCardPosition(1, 0));
+            pf::NodeRef pile = engine_.Instantiate(*assets_.GetPrefCard(), ui_.Layout().GetBoard());
+            pile->SetAnchoredPosition(side == 0 ? ui_.Layout().GetBatchCardPosition(0, 9)
+                                                : ui_.Layout().GetBatchCardPosition(1, 0));
             pf::Node* front = CardPart(pile.get(), "imgCard/imgFront");
             front->SetLocalPosition({0, 0, 0});
             front->Get<pf::Canvas>()->sortingOrder = -50;

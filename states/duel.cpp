@@ -61,7 +61,7 @@ void Duel::PlaceMark(const std::string& place) {
 
 Point Duel::InScaleUp(Point p) const {
     const pf::Node* popup = popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const pf::Vec3 world = board.GetBoard()->WorldMatrix().Apply({p.x, p.y, 0});
+    const pf::Vec3 world = board.Layout().GetBoard()->WorldMatrix().Apply({p.x, p.y, 0});
     return popup->WorldMatrix().Inverse().Apply(world).xy();
 }
 
@@ -137,12 +137,12 @@ pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
 }
 
 pf::NodeRef Duel::SlotMarker(int player, int slot, float dx, float dy) {
-    return Marker(board.GetBatchCardPosition(player, slot), dx, dy);
+    return Marker(board.Layout().GetBatchCardPosition(player, slot), dx, dy);
 }
 
 pf::NodeRef Duel::DeckMarker() {
-    pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), board.GetBoard());
-    marker->SetAnchoredPosition(board.GetBatchCardPosition(ScConst::PLAYER, 9));
+    pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), board.Layout().GetBoard());
+    marker->SetAnchoredPosition(board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9));
     if (auto* canvas = marker->Get<pf::Canvas>()) canvas->sortingOrder = 0;
     lists.GetTempObjList().push_back(marker);
     return marker;
@@ -155,7 +155,7 @@ pf::NodeRef Duel::SlotHighlight(int player, int slot) {
 }
 
 void Duel::SpecialSummonEffect(int player, int slot) {
-    pf::NodeRef eff = engine.Instantiate(*assets.GetPrefSpecialSummonEff(), board.GetBatchCardLayout(player, slot));
+    pf::NodeRef eff = engine.Instantiate(*assets.GetPrefSpecialSummonEff(), board.Layout().GetBatchCardLayout(player, slot));
     eff->SetLocalPosition({0, 0, -100});
     eff->SetLocalScale({150, 150, 150});
 }
@@ -167,7 +167,7 @@ void Duel::ArmListened(pf::Button& button, pf::Subscription listened) { scope.Ar
 void Duel::ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners) {
     if (player == ScConst::PLAYER) board.Touch().SetPossiblePlayerBatchCard(slot, true);
     else board.Touch().SetPossibleComputerBatchCard(slot, true);
-    pf::Button* b = board.GetBatchCard(player, slot)->Get<pf::Button>();
+    pf::Button* b = board.Layout().GetBatchCard(player, slot)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
     scope.Arm(*b, listeners);
 }
@@ -201,7 +201,7 @@ void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, 
                     ++*arrived;
                     return;
                 }
-                board.SortCardUI(ScConst::COMPUTER, sortCount);
+                board.Layout().SortCardUI(ScConst::COMPUTER, sortCount);
                 if (afterLast) afterLast();
             },
             "computer summon run");
@@ -209,10 +209,10 @@ void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, 
 }
 
 void Duel::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock) {
-    board.SortCardUI(ScConst::PLAYER, 5);
+    board.Layout().SortCardUI(ScConst::PLAYER, 5);
     board.Touch().SetPossibleDrawCard(true);
     DeckMarker();
-    pf::Button* b = board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
+    pf::Button* b = board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("the deck slot has no button");
     std::vector<std::function<void()>> listeners = before;
     listeners.push_back([this, cards, nextBlock] {
@@ -275,7 +275,7 @@ void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
 Point Duel::PlaceOf(const pf::NodeRef& card) const {
     if (!card) throw pf::ScriptFault(Where() + ": a card looked up for its place no longer exists");
     const pf::Vec3 world = card->WorldPosition();
-    return board.GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
+    return board.Layout().GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
 }
 
 void Duel::HandLesson(int card, int block) { LessonCard(card, PlaceOf(Card(lists.GetCardList(), card, "the hand")), block); }
@@ -301,13 +301,13 @@ void HideAndNextStateLater(Duel& d, int) {
 void ReleaseHand(Duel& d) {
     CardList& hand = d.lists.GetCardList();
     const int c = int(hand.size());
-    for (int i = 0; i < c; ++i) d.At(hand, i, "the hand")->SetParent(d.board.GetBoard(), true);
+    for (int i = 0; i < c; ++i) d.At(hand, i, "the hand")->SetParent(d.board.Layout().GetBoard(), true);
     for (int i = 0; i < c; ++i) {
         pf::Node* card = hand[size_t(i)].get();
         card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         card->SetPivot({0.5f, 0.5f});
         if (i >= 5) throw pf::ScriptFault(d.Where() + ": no hand place " + std::to_string(i) + " for a released card");
-        card->SetAnchoredPosition(d.board.GetCardPosition(ScConst::PLAYER, 5, i));
+        card->SetAnchoredPosition(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, i));
     }
 }
 

@@ -75,7 +75,7 @@ template <int Deck>
 void Enter4(Duel& d) {
     static const std::vector<int> kPlayer = Deck ? std::vector<int>{18, 21, 23, 19} : std::vector<int>{5, 6, 7, 8};
     static const std::vector<int> kComputer = Deck ? std::vector<int>{10, 1, 2, 8} : std::vector<int>{24, 22, 20, 18};
-    d.board.SetPlayerCardLayoutOrigin();
+    d.board.Layout().SetPlayerCardLayoutOrigin();
     d.Script(1);
     d.Signalled([&d](pf::Observer o) { return d.anim.DrawCard(o, ScConst::PLAYER, kPlayer, 4, 0.25f); }, nullptr,
                 "state 4: the player's deal");
@@ -91,14 +91,14 @@ const StateScript kState4{4, {{{.enter = Enter4<0>, .lastLine = LastLine4}, {.en
 
 template <int Card>
 void Enter5(Duel& d) {
-    d.board.SetPlayerCardLayoutOrigin();
+    d.board.Layout().SetPlayerCardLayoutOrigin();
     d.ShowAt(0, ScConst::POPUP_PLAYER_TURN, 0);
     d.ShowAt(2500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
     d.ScriptShownAt(2, 5000);
     d.DeckMarker();
-    d.board.SortCardUI(ScConst::PLAYER, 5);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 5);
     d.board.Touch().SetPossibleDrawCard(true);
-    if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) {
+    if (auto* b = d.board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) {
         b->SetEnabled(true);
         d.ArmListened(*b, d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card}));
     }
@@ -116,7 +116,7 @@ template <int Card, int Place>
 void Enter6(Duel& d) {
     d.lists.DeleteList(d.lists.GetTempObjList());
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.LessonCard(Card, d.board.GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
+    d.LessonCard(Card, d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
 }
 
 void LastLine6(Duel& d, int) { d.EnterNextState(); }
@@ -128,7 +128,7 @@ const StateScript kState6{6, {{{.enter = Enter6<6, 1>, .lastLine = LastLine6}, {
 template <int Card, int Place>
 void Enter7(Duel& d) {
     d.HideMark();
-    d.LessonCard(Card, d.board.GetCardPosition(ScConst::PLAYER, 5, Place), 4);
+    d.LessonCard(Card, d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, Place), 4);
 }
 
 void LastLine7(Duel& d, int) { d.EnterNextState(); }

@@ -25,7 +25,7 @@ namespace {
 void ComputerTurnDraw(Duel& d, int card) {
     d.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, ScConst::COMPUTER);
     d.ShowAt(3000, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.After(5000, [&d] { d.board.SortCardUI(ScConst::COMPUTER, 5); }, "the computer's hand to five places");
+    d.After(5000, [&d] { d.board.Layout().SortCardUI(ScConst::COMPUTER, 5); }, "the computer's hand to five places");
     d.Signalled([&d, card](pf::Observer o) { return d.anim.DrawCard(o, ScConst::COMPUTER, {card}, 1, 5.0f); },
                 [&d] { d.NextState(); }, "the computer's draw");
 }
@@ -34,13 +34,13 @@ void ComputerTurnDraw(Duel& d, int card) {
 
 // Deck 0: the computer's turn begins and it draws card 18.
 void Enter9Deck0(Duel& d) {
-    d.board.SetCardLayout(ScConst::PLAYER, {0, 1});
+    d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1});
     ComputerTurnDraw(d, 18);
 }
 
 // Deck 1: the face-down defence lesson on card 23; the mark frames its defence value.
 void Enter9Deck1(Duel& d) {
-    d.board.SetCardLayout(ScConst::PLAYER, {0, 1, 2});
+    d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1, 2});
     d.HideMark();
     d.HandLesson(23, 6);
     d.After(2000, [&d] { d.PlaceMark("defence"); }, "state 9: mark on the defence value");
@@ -256,7 +256,7 @@ void Enter15Deck1(Duel& d) {
     d.After(1000, [&d] {
         pf::NodeRef attacker = Bouncer(d);
         d.ShowCardArrow(attacker, false);
-        d.board.MoveCard(attacker, d.board.GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
+        d.board.Layout().MoveCard(attacker, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
     }, "state 15: the attack");
     d.After(1200, [&d] {
         SetFaceUp(d.Card(d.lists.GetCardBatchList(), 23, "the player's board").get());
@@ -273,7 +273,7 @@ void LastLine15Deck1(Duel& d, int) {
     d.After(0, [&d, attacker] {
         d.anim.ShowDamageUI(ScConst::PLAYER, 300);
         SetFaceOrders(attacker.get(), -1, 0);  // drawn above the cards it passes over
-        const Point home = d.board.GetBatchCardPosition(ScConst::COMPUTER, 6);
+        const Point home = d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 6);
         d.engine.tweens.MoveLocal(attacker.get(), {home.x, home.y, 0}, 0.2, pf::Ease::OutQuad);
         d.Of(attacker).dropPosNum = 6;
         d.Plain(d.anim.ShowAtk(d.Card(d.lists.GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),

@@ -27,7 +27,7 @@ namespace {
 void Enter16Deck0(Duel& d) {
     d.HideMark();
     d.HandLesson(2, 14);
-    d.board.SetCardLayout(ScConst::PLAYER, {0, 1, 2});
+    d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1, 2});
 }
 
 // Deck 1: the player's third turn begins; block 12 asks for the draw to five.
@@ -66,7 +66,7 @@ void LastLine16Deck1(Duel& d, int) {
         {
             [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
             [&d] {
-                if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(false);
+                if (auto* b = d.board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(false);
             },
             [&d] { d.board.Touch().SetPossibleDrawCard(false); },
         },
@@ -107,7 +107,7 @@ const StateScript kState16{16,
 // Deck 0: the spell card 10 is to be used (card 13 is its cost).
 void Enter17Deck0(Duel& d) {
     d.HandLesson(10, 15);
-    d.board.SetCardLayout(ScConst::PLAYER, {0, 1});
+    d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1});
 }
 
 // Deck 1: the spell card lesson on card 25.
@@ -148,7 +148,7 @@ void Enter18Deck0(Duel& d) {
     const int h = d.PositionOf(d.lists.GetCardList(), 10, "the hand");
     const int b = d.PositionOf(d.lists.GetCardBatchList(), 2, "the player's board");
     d.After(1000, [&d, h] {
-        d.board.MoveCard(d.At(d.lists.GetCardList(), h, "the hand"), d.board.GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
+        d.board.Layout().MoveCard(d.At(d.lists.GetCardList(), h, "the hand"), d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
     }, "state 18: the spell to slot 7");
     d.After(2000, [&d, b] {
         d.Plain(d.anim.ShowAtk(d.At(d.lists.GetCardBatchList(), b, "the player's board"), 2000, 3000, true, false, false),
@@ -265,7 +265,7 @@ const StateScript kState20{20, {{{.enter = Enter20Deck0}, {.enter = Enter20Deck1
 void Enter21Deck0(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, ScConst::COMPUTER);
     d.ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.After(5500, [&d] { d.board.SortCardUI(ScConst::COMPUTER, 5); }, "state 21: the computer's hand to five places");
+    d.After(5500, [&d] { d.board.Layout().SortCardUI(ScConst::COMPUTER, 5); }, "state 21: the computer's hand to five places");
     d.After(5500, [&d] {
         d.Plain(d.anim.DrawCard(pf::Observer{}, ScConst::COMPUTER, {21, 23, 16}, 3, 0.25f), "state 21: the computer draws");
     }, "state 21: the computer draws");
@@ -326,7 +326,7 @@ void AdvanceSummon(Duel& d) {
         pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), Card, "the player's board");
         d.CountUp(placed);
         if (MarkPlaced) d.Of(placed).isBatch = true;
-        d.board.SortCardUI(ScConst::PLAYER, SortCount);
+        d.board.Layout().SortCardUI(ScConst::PLAYER, SortCount);
     }, "advance summon: value and hand");
     d.After(2000, [&d] { d.NextState(); }, "advance summon: next state");
 }
@@ -399,7 +399,7 @@ void Enter23Deck0(Duel& d) {
 }
 
 // Deck 1: the effect of card 15, enlarged from its board slot.
-void Enter23Deck1(Duel& d) { d.LessonCard(15, d.board.GetBatchCardPosition(ScConst::PLAYER, 2), 20); }
+void Enter23Deck1(Duel& d) { d.LessonCard(15, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 2), 20); }
 
 // Deck 1: hand card 19 is marked; touching it discards it, and a second later the opponent's card
 // 2 is weakened from 2000 to 1300; the next state 2 s after the touch.

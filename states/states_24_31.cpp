@@ -66,9 +66,9 @@ pf::NodeRef ReviveComputerCard(Duel& d, int index) {
         card->Destroy();
     }
     const std::vector<int> cards{index}, slots{5};
-    d.dealer.CreateNewCard(ScConst::COMPUTER, 1, d.board.GetBoard(), cards, &slots);
+    d.dealer.CreateNewCard(ScConst::COMPUTER, 1, d.board.Layout().GetBoard(), cards, &slots);
     pf::NodeRef card = d.lists.GetComputerCardBatchList().back();
-    card->SetAnchoredPosition(d.board.GetBatchCardPosition(ScConst::COMPUTER, 5));
+    card->SetAnchoredPosition(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
     SetFaceOrders(card.get(), -11, -10);
     return card;
 }
@@ -80,7 +80,7 @@ void LastLine24Deck0(Duel& d, int) {
     auto revived = std::make_shared<pf::NodeRef>();
     d.After(1000, [&d, revived] { *revived = ReviveComputerCard(d, 18); }, "state 24: revive");
     d.After(1000, [&d, revived] {
-        d.board.MoveCard(*revived, d.board.GetBatchCardPosition(ScConst::COMPUTER, 7), 0.5f);
+        d.board.Layout().MoveCard(*revived, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 7), 0.5f);
         d.Of(*revived).dropPosNum = 7;  // it stands on slot 7 from now on
     }, "state 24: to slot 7");
     d.After(1500, [&d, revived] {
@@ -98,7 +98,7 @@ void LastLine24Deck0(Duel& d, int) {
 
 // Deck 1: the hand closes up to two cards; the trap card 27 returns to the second place.
 void Enter24Deck1(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 2);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 2);
     d.Of(d.Card(d.lists.GetCardList(), 27, "the hand")).originPosNum = 1;
     ScriptInASecond(d, 21);
 }
@@ -166,7 +166,7 @@ void Enter25Deck1(Duel& d) {
     const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 25: attack rows");
     const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.After(0, [&d] { d.board.SortCardUI(ScConst::PLAYER, 1); }, "state 25: hand");
+    d.After(0, [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 1); }, "state 25: hand");
     d.After(2000, [&d] {
         d.Close(ScConst::POPUP_ROOT);
         d.ShowArrow();
@@ -242,7 +242,7 @@ void Enter28Deck0(Duel& d) {
 // Deck 1: the computer's turn 4 opens with three cards drawn (its hand laid out for five first),
 // then its main phase.
 void Enter28Deck1(Duel& d) {
-    d.After(5500, [&d] { d.board.SortCardUI(ScConst::COMPUTER, 5); }, "state 28: hand");
+    d.After(5500, [&d] { d.board.Layout().SortCardUI(ScConst::COMPUTER, 5); }, "state 28: hand");
     d.TurnOpening(ScConst::COMPUTER, {7, 9, 4}, 9000, 11000);
 }
 
@@ -261,7 +261,7 @@ void LastLine29Deck0(Duel& d, int block) {
     d.Close(ScConst::POPUP_ROOT);
     if (block == 24) {
         d.ShowAt(0, ScConst::POPUP_SCALE_UP, 12);
-        d.ScaleUp(d.board.GetCardPosition(ScConst::PLAYER, 5, 4), 0);
+        d.ScaleUp(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, 4), 0);
         d.Script(25);
         d.ShowAt(2000, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
         return;
@@ -328,7 +328,7 @@ void Enter31Deck0(Duel& d) {
 // The hand closes up to four places; cards 9 and 5 may be dragged onto slots 2 and 3.
 void LastLine31Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.board.SortCardUI(ScConst::PLAYER, 4);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 4);
     d.board.Touch().SetPossibleBatchCount(3);
     d.Respond();
     d.ShowArrow();

@@ -42,7 +42,7 @@ void MarkersOnly(Duel& d) {
 void DeleteTemps(Duel& d) { d.lists.DeleteList(d.lists.GetTempObjList()); }
 
 pf::Button& SlotButton(Duel& d, int player, int slot) {
-    pf::Button* b = d.board.GetBatchCard(player, slot)->Get<pf::Button>();
+    pf::Button* b = d.board.Layout().GetBatchCard(player, slot)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
     return *b;
 }
@@ -58,9 +58,9 @@ pf::Routine Glide(ScAnimationManager& anim, pf::NodeRef card, Point to, float de
 }
 
 void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
-    const Point deck = d.board.GetBatchCardPosition(ScConst::PLAYER, 9);
-    const Point grave = d.board.GetBatchCardPosition(ScConst::PLAYER, 4);
-    pf::NodeRef card = d.engine.Instantiate(*d.assets.GetPrefCard(), d.board.GetBoard());
+    const Point deck = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9);
+    const Point grave = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4);
+    pf::NodeRef card = d.engine.Instantiate(*d.assets.GetPrefCard(), d.board.Layout().GetBoard());
     card->SetLocalPosition({deck.x, deck.y, 0});
     CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(index);
     d.Of(card).index = index;
@@ -75,7 +75,7 @@ void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
 
 // Deck 0: card 5 on slot 3 presented and explained.
 void Enter32Deck0(Duel& d) {
-    Present(d, 5, d.board.GetBatchCardPosition(ScConst::PLAYER, 3), 1.0f, 28, 1000, 2000);
+    Present(d, 5, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 3), 1.0f, 28, 1000, 2000);
 }
 
 // Touching slot 3 uses card 5's effect: hand card 1 is discarded and card 4 drawn; state 33 two
@@ -85,7 +85,7 @@ void LastLine32(Duel& d, int) {
     d.Close(ScConst::POPUP_SCALE_UP);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
     d.ArmSlot(ScConst::PLAYER, 3, {
-        [&d] { d.board.SortCardUI(ScConst::PLAYER, 2); },
+        [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 2); },
         [&d] { SlotButton(d, ScConst::PLAYER, 3).SetEnabled(false); },
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
         [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, -1); },
@@ -133,7 +133,7 @@ const StateScript kState32{32, {{{.enter = Enter32Deck0, .lastLine = LastLine32}
 // Deck 0: card 0 presented from the first of two hand places.
 void Enter33Deck0(Duel& d) {
     DeleteTemps(d);
-    Present(d, 0, d.board.GetCardPosition(ScConst::PLAYER, 2, 0), 1.0f, 29, 1000, 2000);
+    Present(d, 0, d.board.Layout().GetCardPosition(ScConst::PLAYER, 2, 0), 1.0f, 29, 1000, 2000);
 }
 
 // The two monsters on slots 2 and 3 are to be released, one touch each; each touch removes its
@@ -228,7 +228,7 @@ const StateScript kState34{34,
 // ---- State 35 ----------------------------------------------------------------------------------
 
 void Enter35Deck0(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 1);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 1);
     d.ScriptShownAt(31, 1000);
 }
 
@@ -238,7 +238,7 @@ void LastLine35(Duel& d, int) {
     static const Point kGrid[] = {{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}};
     d.Close(ScConst::POPUP_ROOT);
     pf::Node* scaleUp = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const Point grave = d.InScaleUp(d.board.GetBatchCardPosition(ScConst::PLAYER, 4));
+    const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4));
     for (int i = 0; i < 6; ++i) {
         pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), scaleUp);
         image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);
@@ -324,10 +324,10 @@ void LastLine36Deck0(Duel& d, int) {
 // Deck 0: only the hand card 4 is pinned on the board, at the place of a one-card hand.
 void Respond36(Duel& d) {
     pf::Node* card = d.Card(d.lists.GetCardList(), 4, "the hand").get();
-    card->SetParent(d.board.GetBoard(), true);
+    card->SetParent(d.board.Layout().GetBoard(), true);
     card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     card->SetPivot({0.5f, 0.5f});
-    card->SetAnchoredPosition(d.board.GetCardPosition(ScConst::PLAYER, 1, 0));
+    card->SetAnchoredPosition(d.board.Layout().GetCardPosition(ScConst::PLAYER, 1, 0));
 }
 
 void Enter36Deck1(Duel& d) {
@@ -418,7 +418,7 @@ void Enter38Deck1(Duel& d) {
         img->SetLocalEuler({0, 0, 0});
         img->SetLocalScale({1, 1, 1});
     }
-    d.ScaleUp(d.board.GetCardPosition(ScConst::PLAYER, 5, 2), 3.0f);
+    d.ScaleUp(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, 2), 3.0f);
     d.Script(28);
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
     d.ShowAt(3000, ScConst::POPUP_SCALE_UP, 14);

@@ -146,8 +146,8 @@ void Enter42Deck1(Duel& d) {
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
-                return d.anim.DrawCard(o, ScConst::PLAYER, 22, d.board.GetBatchCardPosition(ScConst::PLAYER, 9),
-                                       d.board.GetBatchCardPosition(ScConst::PLAYER, 4), true, 0.5f);
+                return d.anim.DrawCard(o, ScConst::PLAYER, 22, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9),
+                                       d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4), true, 0.5f);
             }, nullptr, "state 42: mill");
         },
         [&d] { d.After(3000, [&d] { d.NextState(); }, "state 42: next state"); },
@@ -169,8 +169,8 @@ void Enter43Deck0(Duel& d) {
     d.After(2000, [&d] {
         d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
         d.Signalled([&d](pf::Observer o) {
-            return d.anim.DrawCard(o, ScConst::COMPUTER, 26, d.board.GetBatchCardPosition(ScConst::COMPUTER, 0),
-                                   d.board.GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
+            return d.anim.DrawCard(o, ScConst::COMPUTER, 26, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
+                                   d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
         }, nullptr, "state 43: the computer's mill");
     }, "state 43: the computer's spell");
     d.ShowAt(4000, ScConst::POPUP_SCRIPT);
@@ -178,7 +178,7 @@ void Enter43Deck0(Duel& d) {
 
 // Deck 1: the hand closes up.
 void Enter43Deck1(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 2);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 2);
     d.ScriptShownAt(31, 1000);
 }
 
@@ -205,11 +205,11 @@ void Enter44Deck0(Duel& d) {
     d.Script(38);
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(3000, [&d] {
-        Point p = d.board.GetBatchCardPosition(ScConst::PLAYER, 2);
+        Point p = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 2);
         p.y += 80;
         pf::NodeRef attacker = d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board");
         LiftLayers(attacker.get(), kMovingLift);  // it stays over the player's card and its value
-        d.board.MoveCard(attacker, p, 0.2f);
+        d.board.Layout().MoveCard(attacker, p, 0.2f);
     }, "state 44: the attacker moves in");
     d.ShowAt(3500, ScConst::POPUP_SCRIPT);
 }
@@ -284,8 +284,8 @@ void LastLine45Deck0(Duel& d, int block) {
     d.lists.DeleteList(d.lists.GetTempObjList());
     for (int i = 0; i < 4; ++i)
         d.Signalled([&d, i](pf::Observer o) {
-            return d.anim.DrawCard(o, ScConst::PLAYER, 1, d.board.GetBatchCardPosition(ScConst::PLAYER, 4),
-                                   d.board.GetBatchCardPosition(ScConst::PLAYER, 9), true, 0.5f + 0.4f * float(i));
+            return d.anim.DrawCard(o, ScConst::PLAYER, 1, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4),
+                                   d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9), true, 0.5f + 0.4f * float(i));
         }, nullptr, "state 45: back to the deck");
     d.ScriptShownAt(40, 4000);
 }

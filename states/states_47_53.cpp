@@ -100,7 +100,7 @@ void Enter49Deck1(Duel& d) {
     }, "state 49: advance summon");
     d.After(1100, [&d] { d.CountUp(d.Card(d.lists.GetComputerCardBatchList(), 0, "the computer's board")); },
             "state 49: count-up");
-    d.LessonCard(0, d.board.GetBatchCardPosition(ScConst::COMPUTER, 7), 35, 3000, 3500);
+    d.LessonCard(0, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 7), 35, 3000, 3500);
 }
 
 const StateScript kState49{49,
@@ -114,8 +114,8 @@ void Enter50Deck1(Duel& d) {
     d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
     d.ShowAt(0, ScConst::POPUP_CUT_IN, 0);
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.DrawCard(o, ScConst::COMPUTER, 3, d.board.GetBatchCardPosition(ScConst::COMPUTER, 0),
-                               d.board.GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
+        return d.anim.DrawCard(o, ScConst::COMPUTER, 3, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
+                               d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
     }, nullptr, "state 50: mill");
     d.After(2000, [&d] { d.NextState(); }, "state 50: next state");
 }
@@ -129,7 +129,7 @@ const StateScript kState50{50, {{{}, {.enter = Enter50Deck1}}}};
 void Enter51Deck1(Duel& d) {
     static const std::array<Point, 6> kPoints{{{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}}};
     pf::Node* popup = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const Point grave = d.InScaleUp(d.board.GetBatchCardPosition(ScConst::COMPUTER, 5));
+    const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
     for (size_t i = 0; i < std::size(kGraveyardLessonCards); ++i) {
         pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), popup);
         image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);

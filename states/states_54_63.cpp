@@ -23,8 +23,8 @@ namespace duel {
 
 namespace {
 
-Point HandPlace(Duel& d, int count, int n) { return d.board.GetCardPosition(ScConst::PLAYER, count, n); }
-Point PlayerSlot(Duel& d, int slot) { return d.board.GetBatchCardPosition(ScConst::PLAYER, slot); }
+Point HandPlace(Duel& d, int count, int n) { return d.board.Layout().GetCardPosition(ScConst::PLAYER, count, n); }
+Point PlayerSlot(Duel& d, int slot) { return d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, slot); }
 
 // ---- State 54 ----------------------------------------------------------------------------------
 
@@ -74,7 +74,7 @@ const StateScript kState55{55, {{{.line = Line55}, {.enter = Enter55Deck1, .last
 // their graveyards.
 void Enter56Deck1(Duel& d) {
     d.lists.DeleteList(d.lists.GetTempObjList());
-    d.After(0, [&d] { d.board.MoveCard(d.Card(d.lists.GetCardList(), 25, "the hand"), PlayerSlot(d, 7), 0.5f); },
+    d.After(0, [&d] { d.board.Layout().MoveCard(d.Card(d.lists.GetCardList(), 25, "the hand"), PlayerSlot(d, 7), 0.5f); },
             "state 56: the spell moves");
     for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
         d.Close(t);
@@ -106,7 +106,7 @@ const StateScript kState56{56, {{{}, {.enter = Enter56Deck1, .lastLine = HideAnd
 
 // Deck 1: the hand closes up to four and is released; card 22 is presented.
 void Enter57Deck1(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 4);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 4);
     d.Respond();
     d.LessonCard(22, HandPlace(d, 4, 3), 39, 1000, 1100);
 }
@@ -135,7 +135,7 @@ void Enter58Deck1(Duel& d) {
 void Placed58Deck1(Duel& d) {
     d.scope.EndPrompts();
     for (int s = 0; s <= 8; ++s)
-        if (auto* i = d.board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Image>()) i->raycastTarget = false;
+        if (auto* i = d.board.Layout().GetBatchCard(ScConst::PLAYER, s)->Get<pf::Image>()) i->raycastTarget = false;
     for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
         d.Close(t);
     d.popups.GetPopup()->SetActive(true);
@@ -174,7 +174,7 @@ void Enter59Deck1(Duel& d) {
 // Deck 1: the enlarged card shrinks into the hand, where the real card 14 takes its place.
 void LastLine59Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.board.SortCardUI(ScConst::PLAYER, 3);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 3);
     pf::Node* image = d.popups.GetImgScaleUpCard();
     if (!image) throw pf::ScriptFault("state 59: the scale-up popup has no card image");
     // The image lives in the scale-up popup: its target and size are taken into that space, so it
@@ -184,16 +184,16 @@ void LastLine59Deck1(Duel& d, int) {
     d.engine.tweens.MoveLocal(image, {to.x, to.y, 0}, 0.5, pf::Ease::OutQuad);
     d.engine.tweens.ScaleLocal(image, {scale, scale, scale}, 0.5, pf::Ease::OutQuad);
     d.After(1000, [&d] {
-        d.dealer.CreateNewCard(ScConst::PLAYER, 1, d.board.GetCardLayout(ScConst::PLAYER), {14});
+        d.dealer.CreateNewCard(ScConst::PLAYER, 1, d.board.Layout().GetCardLayout(ScConst::PLAYER), {14});
         // It takes the place the enlarged card shrank to, not the lone card's middle place where
         // card 26 stands: the hand's closing up then finds it there already.
         pf::NodeRef card = d.lists.GetCardList().back();
-        card->SetParent(d.board.GetBoard(), true);
+        card->SetParent(d.board.Layout().GetBoard(), true);
         const Point place = HandPlace(d, 3, int(d.lists.GetCardList().size()) - 1);
         card->SetLocalPosition({place.x, place.y, 0});
         d.Close(ScConst::POPUP_ROOT);
     }, "state 59: card 14 in the hand");
-    d.After(1200, [&d] { d.board.SortCardUI(ScConst::PLAYER, 3); }, "state 59: the hand closes up");
+    d.After(1200, [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 3); }, "state 59: the hand closes up");
     d.After(2000, [&d] { d.NextState(); }, "state 59: next state");
 }
 
@@ -219,7 +219,7 @@ const StateScript kState60{60,
 
 // Deck 1: card 14 is special summoned to slot 2; its value counts up as it lands.
 void Enter61Deck1(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 2);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 2);
     pf::NodeRef card = d.Card(d.lists.GetCardList(), 14, "the hand");
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {

@@ -94,7 +94,7 @@ void TestMode::RebuildBoard(int n) {
     for (const DealCall& c : *t.rebuild) {
         std::vector<bool> def;
         if (c.def) def = *c.def;
-        dealer_.CreateNewCard(c.player, int(c.cards.size()), ui_.GetCardLayout(c.player), c.cards,
+        dealer_.CreateNewCard(c.player, int(c.cards.size()), ui_.Layout().GetCardLayout(c.player), c.cards,
                               c.slots ? &*c.slots : nullptr, c.def ? &def : nullptr);
     }
 }

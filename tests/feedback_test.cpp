@@ -37,7 +37,7 @@ std::vector<json> WithoutHints(const Session& s) {
     return out;
 }
 
-pf::Vec2 SlotCentre(Session& s, int player, int slot) { return Centre(s.engine, *s.ui->GetBatchCard(player, slot)); }
+pf::Vec2 SlotCentre(Session& s, int player, int slot) { return Centre(s.engine, *s.ui->Layout().GetBatchCard(player, slot)); }
 
 struct NudgeCase {
     const char* what;
@@ -188,7 +188,7 @@ TEST_F(DragFeedback, TheTargetSlotLightsUpOnlyWhileTheCardIsOverIt) {
         const pf::Node* h = s.ui->Feedback().GetDropHighlight();
         if (!h) return -1;
         for (int slot = 0; slot < ScConst::BATCH_CARD_COUNT; ++slot)
-            if (Near(h->AnchoredPosition(), s.ui->GetBatchCardPosition(0, slot))) return slot;
+            if (Near(h->AnchoredPosition(), s.ui->Layout().GetBatchCardPosition(0, slot))) return slot;
         return -2;
     };
     Pointer("press", Centre(s.engine, *card));
@@ -290,7 +290,7 @@ TEST_F(DragFeedback, TheLitTargetShowsAWideRimRoundTheCardOverIt) {
 }
 
 TEST_F(DragFeedback, ARejectedCardGlidesHomeAndIsInItsHandPlaceAtOnce) {
-    const Point home = s.ui->GetCardPosition(0, 5, 0);
+    const Point home = s.ui->Layout().GetCardPosition(0, 5, 0);
     const pf::Vec2 dropped{360, 300};
     s.Drag(Centre(s.engine, *card), dropped);
     // At once: in the hand list at its place, its touch area and arrow there; its face where it

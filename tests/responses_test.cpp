@@ -89,17 +89,17 @@ TEST_F(Responses, AHandReleasePinsTheCardsAtTheFiveCardPlaces) {
         InHand(cards);
         std::vector<int> all(cards.size());
         for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
-        ui->SetCardLayout(0, all);  // as after a draw: the hand sits in its layout
+        ui->Layout().SetCardLayout(0, all);  // as after a draw: the hand sits in its layout
         game->ResProc(c.n);
         for (int i = 0; i < c.handSize; ++i) {
             pf::Node* card = game->Lists().GetCardList()[size_t(i)].get();
             const std::string label = std::to_string(c.n) + " card " + std::to_string(i);
             if (!c.moves) {
-                EXPECT_EQ(card->Parent(), ui->GetCardLayout(0)) << label;
+                EXPECT_EQ(card->Parent(), ui->Layout().GetCardLayout(0)) << label;
                 continue;
             }
-            EXPECT_EQ(card->Parent(), ui->GetBoard()) << label;
-            EXPECT_TRUE(Near(card->AnchoredPosition(), ui->GetCardPosition(0, 5, i))) << label;
+            EXPECT_EQ(card->Parent(), ui->Layout().GetBoard()) << label;
+            EXPECT_TRUE(Near(card->AnchoredPosition(), ui->Layout().GetCardPosition(0, 5, i))) << label;
             EXPECT_EQ(card->Pivot(), pf::Vec2(0.5f, 0.5f)) << label;
         }
     }
@@ -108,13 +108,13 @@ TEST_F(Responses, AHandReleasePinsTheCardsAtTheFiveCardPlaces) {
 TEST_F(Responses, HandRelease36MovesOnlyCard4) {
     Begin(0, 36);
     InHand({5, 4, 6, 4});
-    ui->SetCardLayout(0, {0, 1, 2, 3});
+    ui->Layout().SetCardLayout(0, {0, 1, 2, 3});
     const Point other = game->Lists().GetCardList()[0]->AnchoredPosition();
     game->ResProc(36);
     pf::Node* four = game->Lists().GetCardList()[1].get();
-    EXPECT_EQ(four->Parent(), ui->GetBoard());
+    EXPECT_EQ(four->Parent(), ui->Layout().GetBoard());
     EXPECT_TRUE(Near(four->AnchoredPosition(), {0, -608}));
-    for (int i : {0, 2, 3}) EXPECT_EQ(game->Lists().GetCardList()[size_t(i)]->Parent(), ui->GetCardLayout(0)) << i;
+    for (int i : {0, 2, 3}) EXPECT_EQ(game->Lists().GetCardList()[size_t(i)]->Parent(), ui->Layout().GetCardLayout(0)) << i;
     EXPECT_TRUE(Near(game->Lists().GetCardList()[0]->AnchoredPosition(), other));
 }
 
@@ -182,7 +182,7 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
         EXPECT_EQ(Card(placed).isBatch, c.marked) << label;
         Step(7);
         for (int i = 0; i < c.sorted; ++i)
-            EXPECT_TRUE(Near(game->Lists().GetCardList()[size_t(i)]->LocalPosition().xy(), ui->GetCardPosition(0, c.sorted, i), 0.5f))
+            EXPECT_TRUE(Near(game->Lists().GetCardList()[size_t(i)]->LocalPosition().xy(), ui->Layout().GetCardPosition(0, c.sorted, i), 0.5f))
                 << label << " card " << i;
         Step(51);
         EXPECT_EQ(game->GetStateNum(), c.n) << label;
@@ -193,7 +193,7 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
 
 TEST_F(Responses, Case41IsTheComputersSpecialSummon) {
     Begin(0, 41);
-    game->Dealer().CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 21});
+    game->Dealer().CreateNewCard(1, 2, ui->Layout().GetCardLayout(1), {20, 21});
     OnBoard(1, {22}, {6});
     pf::NodeRef card = game->Lists().GetComputerCardList()[0];
     const int sounds = int(Events("sound").size());
@@ -201,7 +201,7 @@ TEST_F(Responses, Case41IsTheComputersSpecialSummon) {
     ASSERT_EQ(game->Lists().GetComputerCardBatchList().size(), 2u);
     EXPECT_TRUE(game->Lists().GetComputerCardBatchList()[1] == card);
     EXPECT_EQ(Card(card).dropPosNum, 7);
-    EXPECT_NE(ui->GetBatchCardLayout(1, 7)->Find("prefSpecialSummonEff"), nullptr);
+    EXPECT_NE(ui->Layout().GetBatchCardLayout(1, 7)->Find("prefSpecialSummonEff"), nullptr);
     EXPECT_EQ(int(Events("sound").size()), sounds + 1);  // the placement's only
     EXPECT_TRUE(game->Lists().GetTempObjList().empty());
     Step(59);

@@ -139,8 +139,8 @@ Played PlayPromptly(int deck, bool hold, const std::function<void(Session&)>& ea
                         did = true;
                         step({{"cmd", "drag"},
                               {"from", {Centre(s.engine, *card).x, Centre(s.engine, *card).y}},
-                              {"to", {Centre(s.engine, *s.ui->GetBatchCard(0, slot)).x,
-                                      Centre(s.engine, *s.ui->GetBatchCard(0, slot)).y}},
+                              {"to", {Centre(s.engine, *s.ui->Layout().GetBatchCard(0, slot)).x,
+                                      Centre(s.engine, *s.ui->Layout().GetBatchCard(0, slot)).y}},
                               {"frames", 12}});
                         break;
                     }

@@ -114,7 +114,7 @@ TEST_F(Touch, ReleasedCardsSlideToTheGraveyardInHalfASecond) {
     ui->Touch().AddTouchCount(first);
     EXPECT_EQ(game->Scope().GetQuery().Count(), 1);  // the release is the state's: a state change stops it
     Step(15);
-    EXPECT_TRUE(Near(first->LocalPosition().xy(), ui->GetBatchCardPosition(0, 4), 0.5f));
+    EXPECT_TRUE(Near(first->LocalPosition().xy(), ui->Layout().GetBatchCardPosition(0, 4), 0.5f));
 }
 
 TEST_F(Touch, TheLastTouchOfState37EntersState38AfterOneAndAHalfSeconds) {
@@ -182,7 +182,7 @@ TEST_F(DragDrop, ADropOnTheArmedSlotPlacesTheCardAndCountsItsValueUp) {
     EXPECT_EQ(Sounds("summon"), summons + 2);
     EXPECT_EQ(CardPart(card.get(), "txAtk")->Get<pf::Text>()->text, "ATK 100");
     Step(6);
-    EXPECT_TRUE(Near(card->LocalPosition().xy(), ui->GetBatchCardPosition(0, 2), 0.5f));
+    EXPECT_TRUE(Near(card->LocalPosition().xy(), ui->Layout().GetBatchCardPosition(0, 2), 0.5f));
     Step(30);
     EXPECT_EQ(CardPart(card.get(), "txAtk")->Get<pf::Text>()->text, "ATK 1500");
     EXPECT_EQ(Faults(), 0);
@@ -232,7 +232,7 @@ TEST_F(DragDrop, AMissedDropGoesBackToItsPlace) {
         EXPECT_FALSE(OnBoardList(card)) << c.what;
         EXPECT_EQ(game->Lists().GetCardList().size(), 3u) << c.what;
         EXPECT_FALSE(Card(card).isBatch) << c.what;
-        EXPECT_TRUE(Near(card->AnchoredPosition(), ui->GetCardPosition(0, 5, c.pos))) << c.what;
+        EXPECT_TRUE(Near(card->AnchoredPosition(), ui->Layout().GetCardPosition(0, 5, c.pos))) << c.what;
         EXPECT_EQ(FaceOrder(card.get()), -10) << c.what;
         EXPECT_TRUE(CardOf(card, "test").arrow->ActiveSelf()) << c.what;
         EXPECT_TRUE(card->Get<pf::Image>()->raycastTarget) << c.what;  // it may be tried again
@@ -363,7 +363,7 @@ TEST_F(DragDrop, TheLastPlacementOfState58PromptsTheSpell) {
     ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
     const pf::NodeRef marker = game->Lists().GetTempObjList()[0];
     EXPECT_EQ(marker->Parent(), popup->GetPopup()->FindPath("UI"));
-    EXPECT_TRUE(Near(marker->AnchoredPosition(), ui->GetBatchCardPosition(0, 2) + Point{0, 15}));
+    EXPECT_TRUE(Near(marker->AnchoredPosition(), ui->Layout().GetBatchCardPosition(0, 2) + Point{0, 15}));
     EXPECT_TRUE(spell->Get<pf::Image>()->raycastTarget);
     ASSERT_NE(spell->Get<pf::Button>(), nullptr);
 

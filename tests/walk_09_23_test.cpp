@@ -63,7 +63,7 @@ void TouchOnce(Session& s) {
 // The player's third-turn draw: the armed deck under its marker, touched once.
 void DrawToFive(Session& s, const Cards& handAfter) {
     pf::NodeRef marker = LastMarker(s);
-    EXPECT_EQ(s.PlaceOf(marker), s.ui->GetBatchCardPosition(0, 9));
+    EXPECT_EQ(s.PlaceOf(marker), s.ui->Layout().GetBatchCardPosition(0, 9));
     s.Tap("PlayerDeck");
     EXPECT_FALSE(marker) << "the deck marker goes with the touch";
     s.Tap("PlayerDeck");  // a second touch draws nothing more
@@ -129,7 +129,7 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(14);
     EXPECT_FALSE(pm.GetMark()->ActiveSelf());
     pf::NodeRef marker = LastMarker(s);
-    EXPECT_EQ(marker->AnchoredPosition(), (ui.GetBatchCardPosition(0, 2) + Point{0, 15}));
+    EXPECT_EQ(marker->AnchoredPosition(), (ui.Layout().GetBatchCardPosition(0, 2) + Point{0, 15}));
     TapSlot(s, 0, 2);
     s.Step(1);
     EXPECT_FALSE(marker) << "the release marker goes with the release";
@@ -257,7 +257,7 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(ui.Life().GetHaveLP(1), 7700);
     EXPECT_EQ(ValueText(defender), "DEF 1400");
     pf::NodeRef bounced = BoardCard(s, 1, 6);
-    EXPECT_EQ(s.PlaceOf(bounced), ui.GetBatchCardPosition(1, 6));
+    EXPECT_EQ(s.PlaceOf(bounced), ui.Layout().GetBatchCardPosition(1, 6));
 
     // State 16: the draw to five; block 13's touch moves on.
     s.TouchThrough(12);
@@ -278,7 +278,7 @@ void PlayDeck1(Session& s) {
     // State 21: card 23 released for card 16.
     s.TouchThrough(18);
     marker = LastMarker(s);
-    EXPECT_EQ(marker->AnchoredPosition(), (ui.GetBatchCardPosition(0, 3) + Point{-15, 15}));
+    EXPECT_EQ(marker->AnchoredPosition(), (ui.Layout().GetBatchCardPosition(0, 3) + Point{-15, 15}));
     TapCard(s, defender);
     s.Step(1);
     EXPECT_FALSE(marker);

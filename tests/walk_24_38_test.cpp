@@ -210,8 +210,8 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{25, 27}));
     s.TouchThrough(21);
     pf::NodeRef trap = gm.Lists().GetCardList()[1];
-    s.Drag(Centre(s.engine, *trap), Centre(s.engine, *ui.GetBatchCard(0, 6)));
-    EXPECT_EQ(s.PlaceOf(trap), ui.GetCardPosition(0, 2, 1));
+    s.Drag(Centre(s.engine, *trap), Centre(s.engine, *ui.Layout().GetBatchCard(0, 6)));
+    EXPECT_EQ(s.PlaceOf(trap), ui.Layout().GetCardPosition(0, 2, 1));
     EXPECT_TRUE(ArrowShown(trap));
     EXPECT_EQ(DragArrowedCards(s), 1);
     EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (std::vector<int>{3, 2, 7}));
