@@ -4,7 +4,7 @@
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
 #include "board/board_effects.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
 #include "core/card.h"
 #include "core/duel_tables.h"
 #include "core/card_lists.h"
@@ -32,7 +32,7 @@ pf::NodeRef ByIndex(const CardList& list, int index, const char* where) {
 }  // namespace
 
 pf::NodeRef BoardEffects::CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex) {
-    pf::NodeRef eff = engine_.Instantiate(*obj, board_.Layout().GetBatchCardLayout(player, posNum));
+    pf::NodeRef eff = engine_.Instantiate(*obj, layout_.GetBatchCardLayout(player, posNum));
     eff->SetLocalPosition({0, 0, -100});
     eff->SetLocalScale({150, 150, 150});
     if (soundIndex != -1) sound_.OneShotSFX(soundIndex);
@@ -40,8 +40,8 @@ pf::NodeRef BoardEffects::CreateEff(const pf::Node* obj, int player, int posNum,
 }
 
 pf::NodeRef BoardEffects::CreateEff(const pf::Node* obj, int player, int soundIndex) {
-    pf::NodeRef eff = engine_.Instantiate(*obj, board_.Layout().GetBoard());
-    const Point mid = board_.Layout().GetCardPosition(player, 5, 2);
+    pf::NodeRef eff = engine_.Instantiate(*obj, layout_.GetBoard());
+    const Point mid = layout_.GetCardPosition(player, 5, 2);
     eff->SetLocalPosition({mid.x, mid.y + (player != 0 ? 90.0f : -90.0f), 0});
     eff->SetLocalScale({300, 300, 300});
     if (soundIndex != -1) sound_.OneShotSFX(soundIndex);
@@ -50,7 +50,7 @@ pf::NodeRef BoardEffects::CreateEff(const pf::Node* obj, int player, int soundIn
 
 void BoardEffects::CreateBorderCard(int player, int posNum) {
     pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), popup_.GetPopup());
-    const Point p = board_.Layout().GetBatchCardPosition(player, posNum);
+    const Point p = layout_.GetBatchCardPosition(player, posNum);
     border->SetAnchoredPosition(p);
     border->SetLocalScale({1, 1, 1});
     lists_.GetTempObjList().push_back(border);

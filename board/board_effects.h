@@ -13,7 +13,7 @@ class Engine;
 namespace duel {
 
 class CardLists;
-class ScUIManager;
+class BoardLayout;
 class ScPopupManager;
 class ScAssetManager;
 class ScSoundManager;
@@ -21,10 +21,10 @@ struct ArrowRow;
 
 class BoardEffects {
 public:
-    // `board` gives the slots and hand positions the effects are placed by.
-    BoardEffects(pf::Engine& engine, const ScUIManager& board, CardLists& lists, ScPopupManager& popup,
+    // `layout` gives the slots and hand positions the effects are placed by.
+    BoardEffects(pf::Engine& engine, const BoardLayout& layout, CardLists& lists, ScPopupManager& popup,
                  ScAssetManager& assets, ScSoundManager& sound)
-        : engine_(engine), board_(board), lists_(lists), popup_(popup), assets_(assets), sound_(sound) {}
+        : engine_(engine), layout_(layout), lists_(lists), popup_(popup), assets_(assets), sound_(sound) {}
     // An effect on a player's slot, or beside the middle of a player's hand; soundIndex -1 is silent.
     pf::NodeRef CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex);
     pf::NodeRef CreateEff(const pf::Node* obj, int player, int soundIndex);
@@ -39,7 +39,7 @@ public:
 
 private:
     pf::Engine& engine_;
-    const ScUIManager& board_;
+    const BoardLayout& layout_;
     CardLists& lists_;
     ScPopupManager& popup_;
     ScAssetManager& assets_;

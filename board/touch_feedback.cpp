@@ -5,7 +5,7 @@
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
 #include "board/touch_feedback.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
 #include "core/card.h"
 #include "core/card_lists.h"
 #include "core/duel_events.h"
@@ -108,7 +108,7 @@ std::vector<TouchFeedback::Prompt> TouchFeedback::Awaited() const {
     // Nothing points the way: what is armed on the board is awaited itself.
     for (int p = 0; p < 2; ++p)
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
-            pf::Node* slot = board_.Layout().GetBatchCard(p, s);
+            pf::Node* slot = layout_.GetBatchCard(p, s);
             if (Touchable(slot) && Answers(slot)) out.push_back({Prompt::Slot, slot->GetRef(), Describe(slot), p, s});
         }
     // A card counts by its button: a hit target left on after its step (a card played, a card
@@ -136,14 +136,14 @@ const pf::Node* TouchFeedback::Under(pf::Vec3 world, const pf::Node* except) con
             if (holds(c.get())) return c.get();
     for (int p = 0; p < 2; ++p)
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s)
-            if (holds(board_.Layout().GetBatchCard(p, s))) return board_.Layout().GetBatchCard(p, s);
+            if (holds(layout_.GetBatchCard(p, s))) return layout_.GetBatchCard(p, s);
     return nullptr;
 }
 
 std::string TouchFeedback::Describe(const pf::Node* n) const {
     if (!n) return "nothing";
     for (int p = 0; p < 2; ++p)
-        if (const pf::Node* slot0 = board_.Layout().GetBatchCard(p, 0); slot0 && n->Parent() == slot0->Parent()) {
+        if (const pf::Node* slot0 = layout_.GetBatchCard(p, 0); slot0 && n->Parent() == slot0->Parent()) {
             const std::string side = p == 0 ? "" : "the computer's ";
             if (p == 0 && n->Name() == "9") return "the deck";
             return side + "slot " + n->Name();
@@ -192,8 +192,8 @@ void TouchFeedback::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf:
                 break;
             case Prompt::Slot: {
                 // A slot is invisible: its border shows for the length of the pulse.
-                pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), board_.Layout().GetBoard());
-                border->SetAnchoredPosition(board_.Layout().GetBatchCardPosition(p.player, p.slot));
+                pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), layout_.GetBoard());
+                border->SetAnchoredPosition(layout_.GetBatchCardPosition(p.player, p.slot));
                 PulseScale(tweens, border.get(), kControlGrowth).OnComplete([border] {
                     if (border) border->Destroy();
                 });
@@ -221,8 +221,8 @@ void TouchFeedback::SetDropHighlight(pf::Node* card, int slot) {
         if (dropHighlight && (!card || highlightCard.Is(card))) dropHighlight->Destroy();
         return;
     }
-    if (!dropHighlight) dropHighlight = engine_.Instantiate(*assets_.GetPrefDropTarget(), board_.Layout().GetBoard());
-    dropHighlight->SetAnchoredPosition(board_.Layout().GetBatchCardPosition(ScConst::PLAYER, slot));
+    if (!dropHighlight) dropHighlight = engine_.Instantiate(*assets_.GetPrefDropTarget(), layout_.GetBoard());
+    dropHighlight->SetAnchoredPosition(layout_.GetBatchCardPosition(ScConst::PLAYER, slot));
     highlightCard = card ? card->GetRef() : pf::NodeRef();
 }
 

@@ -14,17 +14,17 @@ class Engine;
 namespace duel {
 
 class CardLists;
-class ScUIManager;
+class BoardLayout;
 class ScPopupManager;
 class ScAssetManager;
 class ScSoundManager;
 
 class TouchFeedback {
 public:
-    // `board` gives the slots and the board the feedback is shown on.
-    TouchFeedback(pf::Engine& engine, const ScUIManager& board, CardLists& lists, ScPopupManager& popup,
+    // `layout` gives the slots and the board the feedback is shown on.
+    TouchFeedback(pf::Engine& engine, const BoardLayout& layout, CardLists& lists, ScPopupManager& popup,
                   ScAssetManager& assets, ScSoundManager& sound)
-        : engine_(engine), board_(board), lists_(lists), popup_(popup), assets_(assets), sound_(sound) {}
+        : engine_(engine), layout_(layout), lists_(lists), popup_(popup), assets_(assets), sound_(sound) {}
     // Something the tutorial waits for the player to touch, and how it is shown.
     struct Prompt {
         enum Kind { Marker, Arrow, Control, Slot, Card } kind;
@@ -63,7 +63,7 @@ private:
     const pf::Node* Under(pf::Vec3 world, const pf::Node* except = nullptr) const;
 
     pf::Engine& engine_;
-    const ScUIManager& board_;
+    const BoardLayout& layout_;
     CardLists& lists_;
     ScPopupManager& popup_;
     ScAssetManager& assets_;

@@ -110,8 +110,8 @@ private:
     BoardLayout layout_{engine_, lists_, assets_, tables_};
     LifePoints life_{engine_};
     TouchGate touch_{*this, lists_, events_};
-    TouchFeedback feedback_{engine_, *this, lists_, popup_, assets_, sound_};
-    BoardEffects effects_{engine_, *this, lists_, popup_, assets_, sound_};
+    TouchFeedback feedback_{engine_, layout_, lists_, popup_, assets_, sound_};
+    BoardEffects effects_{engine_, layout_, lists_, popup_, assets_, sound_};
     pf::NodeRef touchArea;
     std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
     std::array<pf::Ref<pf::Image>, 2> imgBG;
