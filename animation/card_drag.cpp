@@ -55,14 +55,14 @@ void ScCardDrag::Drag(ScCard& card, const pf::PointerData& e) {
     const pf::Vec3 w = ui_.GetGameCamera()->ScreenToWorldPoint(e.position, 1);
     card.GetNode()->SetWorldPosition({w.x, w.y, 0});
     // The target slot lights up while the card is over it.
-    ui_.SetDropHighlight(card.GetNode(), OverTarget(card, e.position) ? card.dropPosNum : -1);
+    ui_.Feedback().SetDropHighlight(card.GetNode(), OverTarget(card, e.position) ? card.dropPosNum : -1);
 }
 
 bool ScCardDrag::OverTarget(const ScCard& card, pf::Vec2 screen) const {
     // The first hit, front to back, named after this card's target slot; every other hit is passed
     // over. Only the player's slot objects count: hand cards are named by their places too, and a
     // card released over another hand card has not reached the board.
-    const pf::Node* slots = ui_.GetBatchCard(ScConst::PLAYER, 0)->Parent();
+    const pf::Node* slots = ui_.Layout().GetBatchCard(ScConst::PLAYER, 0)->Parent();
     for (const pf::RaycastHit& hit : engine_.events.RaycastAll(screen)) {
         pf::Node* n = hit.node.get();
         if (!n || n == card.GetNode() || n->Parent() != slots) continue;
@@ -74,7 +74,7 @@ bool ScCardDrag::OverTarget(const ScCard& card, pf::Vec2 screen) const {
 
 void ScCardDrag::EndDrag(ScCard& card, const pf::PointerData& e) {
     card.isDrag = false;
-    ui_.SetDropHighlight(card.GetNode(), -1);
+    ui_.Feedback().SetDropHighlight(card.GetNode(), -1);
     // A drag the window cut off (focus lost, hidden, touch cancelled) lands on nothing.
     if (!e.cancelled && OverTarget(card, e.position)) {
         PlaceOnTarget(card);
@@ -83,13 +83,13 @@ void ScCardDrag::EndDrag(ScCard& card, const pf::PointerData& e) {
     SendBack(card);
     // A wrong drop answers as a wrong touch does: what is awaited (this card's arrow among it)
     // pulses with the soft sound. A drag the player did not end is no wrong drop.
-    if (!e.cancelled) ui_.Nudge(e.position, pf::NodeRef(), card.GetNode());
+    if (!e.cancelled) ui_.Feedback().Nudge(e.position, pf::NodeRef(), card.GetNode());
 }
 
 void ScCardDrag::PlaceOnTarget(ScCard& card) {
     pf::NodeRef self = card.GetNode()->GetRef();
     if (card.img) card.img->raycastTarget = false;
-    pf::NodeRef eff = ui_.CreateEff(assets_.GetPrefSummonEff(), ScConst::PLAYER, card.dropPosNum, ScConst::SUMMON);
+    pf::NodeRef eff = ui_.Effects().CreateEff(assets_.GetPrefSummonEff(), ScConst::PLAYER, card.dropPosNum, ScConst::SUMMON);
     card.isBatch = true;
     pf::Scheduler& sched = engine_.scheduler;
     if (!card.isDef && card.atk >= 0 && !ShowsNoValue(card.index)) {
@@ -123,7 +123,7 @@ void ScCardDrag::SendBack(ScCard& card) {
     const int k = rule.handSize > 0 ? rule.handSize : int(lists_.GetCardList().size());
     const int n = rule.place >= 0 ? rule.place : card.originPosNum;
     // A card armed without a place of its own goes back to where it was picked up.
-    GlideHome(card, n >= 0 && n < k ? ui_.GetCardPosition(ScConst::PLAYER, k, n) : card.dragStart);
+    GlideHome(card, n >= 0 && n < k ? ui_.Layout().GetCardPosition(ScConst::PLAYER, k, n) : card.dragStart);
 }
 
 void ScCardDrag::GlideHome(ScCard& card, Point home) {
@@ -136,13 +136,13 @@ void ScCardDrag::GlideHome(ScCard& card, Point home) {
 }
 
 void ScCardDrag::CheckBatchCard() {
-    if (ui_.GetPossibleBatchCount() <= 0) return;
+    if (ui_.Touch().GetPossibleBatchCount() <= 0) return;
     const CardList& board = lists_.GetCardBatchList();
     const int placed = int(std::count_if(board.begin(), board.end(), [](const pf::NodeRef& c) {
         const ScCard* sc = c ? c->Get<ScCard>() : nullptr;
         return sc && sc->isBatch;
     }));
-    if (placed < ui_.GetPossibleBatchCount()) return;
+    if (placed < ui_.Touch().GetPossibleBatchCount()) return;
     events_.PlacementsDone();  // marks the placements complete, then the state hears of it
 }
 

@@ -66,11 +66,11 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
     if (!card) co_return;
     const int attacker = Side(player);
     const int defender = Other(player);
-    const Point a = ui_.GetBatchCardPosition(attacker, attackStartPosNum);
-    Point b = ui_.GetBatchCardPosition(defender, attackTargetPosNum);
+    const Point a = ui_.Layout().GetBatchCardPosition(attacker, attackStartPosNum);
+    Point b = ui_.Layout().GetBatchCardPosition(defender, attackTargetPosNum);
     b.y += attacker == 0 ? -80.0f : 80.0f;  // stop short of the target, on the attacker's side
 
-    card->SetParent(ui_.GetBoard(), true);
+    card->SetParent(ui_.Layout().GetBoard(), true);
     card->SetLocalPosition({a.x, a.y, 0});
     engine_.tweens.MoveLocal(card.get(), {b.x, b.y, 0}, 0.2).SetLoops(2, true);
     // The attacker flies over the cards and value plates between its slot and its target, and
@@ -86,8 +86,8 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
 
     co_await pf::Wait(0.1);  // the card is at b
     if (!card) co_return;
-    if (hitCardNum == -1) ui_.CreateEff(assets_.GetPrefHitEff(), defender, -1);
-    else ui_.CreateEff(assets_.GetPrefHitEff(), defender, attackTargetPosNum, -1);
+    if (hitCardNum == -1) ui_.Effects().CreateEff(assets_.GetPrefHitEff(), defender, -1);
+    else ui_.Effects().CreateEff(assets_.GetPrefHitEff(), defender, attackTargetPosNum, -1);
     sound_.OneShotSFX(ScConst::ATTACK);
     if (damage > 0) ShowDamageUI(attacker, damage);
     else if (damage < 0) ShowDamageUI(defender, damage);  // the attacker takes the damage
@@ -103,7 +103,7 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
                                   std::to_string(defender));
         pf::NodeRef hit = *it;
         HideValue(hit.get());
-        const Point grave = ui_.GetBatchCardPosition(defender, GraveSlot(defender));
+        const Point grave = ui_.Layout().GetBatchCardPosition(defender, GraveSlot(defender));
         engine_.tweens.MoveLocal(hit.get(), {grave.x, grave.y, 0}, 0.2, pf::Ease::OutQuad);
         if (Turned(hit.get())) Unturn(engine_, hit.get(), 0.25);
         lists_.AddGraveList(defender, hit);
@@ -117,7 +117,7 @@ void ScAnimationManager::ShowDamageUI(int player, int damage) {
     const int v = std::abs(damage);
     // With all three texts of the side shown, the oldest one is shown again: its pulse starts
     // over (and so does its hiding delay), and the damage still comes off the life points.
-    pf::Text* tx = ui_.TakeDamageTx(defender);
+    pf::Text* tx = ui_.Life().TakeDamageTx(defender);
     if (tx) {
         pf::Node* node = tx->GetNode();
         engine_.tweens.Complete(node);
@@ -130,7 +130,7 @@ void ScAnimationManager::ShowDamageUI(int player, int damage) {
         engine_.log.Write("데미지 UI를 찾을 수 없습니다");  // a scene without damage texts
     }
 
-    ui_.ShowLP(defender, ui_.GetHaveLP(defender) - v);
+    ui_.Life().ShowLP(defender, ui_.Life().GetHaveLP(defender) - v);
 }
 
 pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endATK, bool isUpgrade, bool isDown,
@@ -173,10 +173,10 @@ pf::Routine ScAnimationManager::ShowAtk(pf::NodeRef card, int startATK, int endA
 pf::Routine ScAnimationManager::Sacrifice(pf::Observer observer, int player, CardList* lCard, std::vector<int> index,
                                           float moveDelay) {
     const int owner = Side(player);
-    const Point grave = ui_.GetBatchCardPosition(owner, GraveSlot(owner));
+    const Point grave = ui_.Layout().GetBatchCardPosition(owner, GraveSlot(owner));
     for (int pos : index) {
         pf::NodeRef card = pf::At(*lCard, pos, "Sacrifice");
-        card->SetParent(ui_.GetBoard(), true);
+        card->SetParent(ui_.Layout().GetBoard(), true);
         HideValue(card.get());
         engine_.tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
         if (Turned(card.get())) Unturn(engine_, card.get(), moveDelay);
@@ -195,8 +195,8 @@ pf::Routine ScAnimationManager::Sacrifice(pf::Observer observer, int player, Car
                            [index](const pf::NodeRef& c) { return c && CardOf(c, "Sacrifice").index == index; });
     if (it == lCard->end()) throw pf::ScriptFault("Sacrifice: no card " + std::to_string(index) + " in the list");
     pf::NodeRef card = *it;
-    const Point grave = ui_.GetBatchCardPosition(owner, GraveSlot(owner));
-    card->SetParent(ui_.GetBoard(), true);
+    const Point grave = ui_.Layout().GetBatchCardPosition(owner, GraveSlot(owner));
+    card->SetParent(ui_.Layout().GetBoard(), true);
     HideValue(card.get());
     engine_.tweens.MoveLocal(card.get(), {grave.x, grave.y, 0}, moveDelay, pf::Ease::OutQuad);
     SetFaceUp(card.get());

@@ -10,10 +10,10 @@ namespace duel {
 
 pf::Subscription ScAnimationManager::SetBtnDrawCard(int player, const std::vector<int>& spCard) {
     if (player != 0) return {};
-    pf::Button* b = ui_.GetBatchCard(0, 9)->Get<pf::Button>();
+    pf::Button* b = ui_.Layout().GetBatchCard(0, 9)->Get<pf::Button>();
     return b->Listen({
         [this] { lists_.DeleteList(lists_.GetTempObjList()); },
-        [this] { ui_.SetPossibleDrawCard(false); },
+        [this] { ui_.Touch().SetPossibleDrawCard(false); },
         [this] { sound_.OneShotSFX_DrawCard(0); },
         [this, spCard] {
             DuelEvents& events = events_;
@@ -25,9 +25,9 @@ pf::Subscription ScAnimationManager::SetBtnDrawCard(int player, const std::vecto
 
 pf::Subscription ScAnimationManager::SetBtnDrawCardVertical(int player, const std::vector<int>& spCard) {
     if (player != 0) return {};
-    pf::Button* b = ui_.GetBatchCard(0, 9)->Get<pf::Button>();
+    pf::Button* b = ui_.Layout().GetBatchCard(0, 9)->Get<pf::Button>();
     return b->Listen({
-        [this] { ui_.SetPossibleDrawCard(false); },
+        [this] { ui_.Touch().SetPossibleDrawCard(false); },
         [this] { sound_.OneShotSFX_DrawCard(0); },
         [this, spCard] {
             DuelEvents& events = events_;

@@ -25,11 +25,11 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std:
     CardLists& gm = lists_;
     CardList& hand = gm.HandOf(player);
     const int prev = int(hand.size());
-    const Point deck = ui_.GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
+    const Point deck = ui_.Layout().GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
     std::vector<pf::NodeRef> made;
     int order = -11;
     for (int i = 0; i < drawCardCount; ++i, order -= 2) {
-        pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.GetBoard());
+        pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.Layout().GetBoard());
         card->SetLocalPosition({deck.x, deck.y, 0});
         SetFaceOrders(card.get(), order + 1, order);
         if (i < int(spCard.size())) {
@@ -48,7 +48,7 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std:
             // A state entered meanwhile in test mode (a jump, the T key) clears the hand and deals
             // its own: the cards of this draw went with it.
             if (k >= int(hand.size())) break;
-            engine_.scheduler.Start(DrawAnimation(player, hand[size_t(k)], ui_.GetCardPosition(player, now, k), 5.0f),
+            engine_.scheduler.Start(DrawAnimation(player, hand[size_t(k)], ui_.Layout().GetCardPosition(player, now, k), 5.0f),
                                       "glide");
         }
         observer.Report(true);
@@ -57,15 +57,15 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std:
     // A fresh hand: each card glides to its place; the last glide is waited for.
     for (int i = 0; i < drawCardCount; ++i) {
         co_await pf::Wait(drawDelay);
-        pf::Routine glide = DrawAnimation(player, made[size_t(i)], ui_.GetCardPosition(player, drawCardCount, i), 5.0f);
+        pf::Routine glide = DrawAnimation(player, made[size_t(i)], ui_.Layout().GetCardPosition(player, drawCardCount, i), 5.0f);
         if (i == drawCardCount - 1) co_await std::move(glide);
         else engine_.scheduler.Start(std::move(glide), "glide");
     }
     for (auto& card : made) {
         if (!card) break;  // a card destroyed meanwhile: it and the later ones are not recorded
         const Point p = PosOf(card.get());
-        card->SetParent(ui_.GetCardLayout(player != 0 ? 1 : 0), true);
-        ui_.AddTempCardPosition(p);
+        card->SetParent(ui_.Layout().GetCardLayout(player != 0 ? 1 : 0), true);
+        ui_.Layout().AddTempCardPosition(p);
     }
     observer.Report(true);
 }
@@ -86,8 +86,8 @@ struct Landing {
 
     void Land() {
         landed = true;
-        if (Same(destination, ui.GetBatchCardPosition(side, side ? 5 : 4))) gm.AddGraveList(side, card);
-        else if (Same(destination, ui.GetBatchCardPosition(side, side ? 0 : 9))) {
+        if (Same(destination, ui.Layout().GetBatchCardPosition(side, side ? 5 : 4))) gm.AddGraveList(side, card);
+        else if (Same(destination, ui.Layout().GetBatchCardPosition(side, side ? 0 : 9))) {
             gm.GetTempObjList().push_back(card);
             gm.TraceCardMove(card, "deck", side);
         } else {
@@ -116,7 +116,7 @@ struct Landing {
 
 pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, int spCard, Point startPos,
                                          Point destination, bool isEndDraw, float drawDelay) {
-    pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.GetBoard());
+    pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.Layout().GetBoard());
     Landing landing(engine_, lists_, ui_, card, player != 0 ? 1 : 0, destination);
     card->SetLocalPosition({startPos.x, startPos.y, 0});
     if (spCard != -1) {
@@ -125,7 +125,7 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, int 
         CardPart(card.get(), "imgCard")->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});
     }
     if (player != 0) SetFaceDown(card.get());
-    else if (Same(startPos, ui_.GetBatchCardPosition(0, 4))) SetFaceUp(card.get());
+    else if (Same(startPos, ui_.Layout().GetBatchCardPosition(0, 4))) SetFaceUp(card.get());
     else SetFaceDown(card.get());
     co_await pf::Wait(drawDelay);
     pf::Routine glide = DrawAnimation(player, card, destination, 5.0f);
@@ -137,7 +137,7 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, int 
 
 pf::Routine ScAnimationManager::DrawAnimation(int player, pf::NodeRef card, Point destination, float drawSpeed) {
     if (player == 0) engine_.scheduler.Start(RotateCard(0, card, destination), "half-turn");
-    else if (player == 1 && Same(destination, ui_.GetBatchCardPosition(1, 5)))
+    else if (player == 1 && Same(destination, ui_.Layout().GetBatchCardPosition(1, 5)))
         engine_.scheduler.Start(RotateCard(1, card, destination), "half-turn");
     sound_.OneShotSFX_DrawCard(0);
     for (;;) {
@@ -159,7 +159,7 @@ pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point d
     CardLists& gm = lists_;
     pf::Node* img = CardPart(card.get(), "imgCard");
     pf::NodeRef imgRef = img->GetRef();
-    if (player == 0 && Same(destination, ui_.GetBatchCardPosition(0, 9))) {
+    if (player == 0 && Same(destination, ui_.Layout().GetBatchCardPosition(0, 9))) {
         // Into the player's deck: from face up to face down at the middle of the turn.
         SetFaceUp(card.get());
         img->SetLocalEuler({0, 180, 0});
@@ -174,8 +174,8 @@ pf::Routine ScAnimationManager::RotateCard(int player, pf::NodeRef card, Point d
             co_return;
         }
     }
-    const bool toPlayerGrave = player == 0 && Same(destination, ui_.GetBatchCardPosition(0, 4));
-    const bool toComputerGrave = player != 0 && Same(destination, ui_.GetBatchCardPosition(1, 5));
+    const bool toPlayerGrave = player == 0 && Same(destination, ui_.Layout().GetBatchCardPosition(0, 4));
+    const bool toComputerGrave = player != 0 && Same(destination, ui_.Layout().GetBatchCardPosition(1, 5));
     auto G = [&gm] { return int(gm.GetCardGraveList().size()); };
     auto H = [&gm] { return int(gm.GetComputerCardGraveList().size()); };
     if (toPlayerGrave) {
@@ -213,15 +213,15 @@ pf::Routine ScAnimationManager::CardDraw_Vertical(pf::Observer observer, int pla
                                                   float delay) {
     CardLists& gm = lists_;
     const int c = pf::At(spCard, 0, "CardDraw_Vertical cards");
-    const Point deck = ui_.GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
-    pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.GetBoard());
+    const Point deck = ui_.Layout().GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
+    pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.Layout().GetBoard());
     CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = assets_.GetPrefSpCard(c);
     CardOf(card, "CardDraw_Vertical").index = c;
     card->SetLocalPosition({deck.x, deck.y, 0});
     gm.AddList(gm.GetCardList(), card);
     co_await DrawAnimation(player, card, {deck.x, deck.y - 300}, 4.0f);
     co_await pf::Wait(delay);
-    card->SetParent(ui_.GetCardLayout(player != 0 ? 1 : 0), true);
+    card->SetParent(ui_.Layout().GetCardLayout(player != 0 ? 1 : 0), true);
     observer.Report(true);
 }
 

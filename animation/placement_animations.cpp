@@ -17,9 +17,9 @@ pf::Routine ScAnimationManager::BatchCardToBoard(pf::Observer observer, pf::Node
     if (delay > 0) co_await pf::Wait(delay);
     if (!card) co_return;  // gone with a duel that ended while the placement waited
     CardLists& gm = lists_;
-    const Point t = ui_.GetBatchCardPosition(player, batchPosNum);
+    const Point t = ui_.Layout().GetBatchCardPosition(player, batchPosNum);
     const Point s{t.x, t.y + 30};
-    card->SetParent(ui_.GetBoard(), true);
+    card->SetParent(ui_.Layout().GetBoard(), true);
     card->SetLocalPosition({s.x, s.y, 0});
     pf::Node* img = CardPart(card.get(), "imgCard");
     img->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});
@@ -35,7 +35,7 @@ pf::Routine ScAnimationManager::BatchCardToBoard(pf::Observer observer, pf::Node
         SetFaceUp(card.get());
     }
     engine_.tweens.MoveLocal(card.get(), {t.x, t.y, 0}, 0.2, pf::Ease::OutQuad);
-    ui_.CreateEff(assets_.GetPrefSummonEff(), player, batchPosNum, ScConst::SUMMON);
+    ui_.Effects().CreateEff(assets_.GetPrefSummonEff(), player, batchPosNum, ScConst::SUMMON);
     gm.BoardOf(player).push_back(card);
     CardList& hand = gm.HandOf(player);
     hand.erase(std::remove(hand.begin(), hand.end(), card), hand.end());

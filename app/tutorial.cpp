@@ -361,7 +361,7 @@ bool Tutorial::MakeManagers(Parts& p, pf::Engine& engine, const TutorialOptions&
     Parts::Managers& g = *p.g;
     p.root->Add<ScController>()->cardDrag = &g.cardDrag;
     try {
-        g.ui.SetSlotCentres(p.playerSlots, p.computerSlots);
+        g.ui.Layout().SetSlotCentres(p.playerSlots, p.computerSlots);
         g.data.Awake(p.tables, p.cards);
         p.settings = pf::UserSettings(o.settingsFile);
         p.sound.UseSettings(p.settings, o.muted);
@@ -411,7 +411,7 @@ json Tutorial::Facts() const {
     f["deck"] = game.GetDeckType();
     f["test_mode"] = game.Test().IsTestMode();
     f["jump_entry"] = game.Test().JumpEntryText();  // what is typed after J, null when it is closed
-    f["lp"] = {p.g->ui.GetHaveLP(0), p.g->ui.GetHaveLP(1)};
+    f["lp"] = {p.g->ui.Life().GetHaveLP(0), p.g->ui.Life().GetHaveLP(1)};
     f["popup_root"] = p.g->popup.IsPopupActive();
     f["popups"] = p.g->popup.ShownTypes();
     f["script"] = p.g->popup.ScriptText();
@@ -460,7 +460,7 @@ json Tutorial::Facts() const {
     for (int side = 0; side < 2; ++side) {
         json row = json::array();
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
-            const pf::Node* slot = p.g->ui.GetBatchCard(side, s);
+            const pf::Node* slot = p.g->ui.Layout().GetBatchCard(side, s);
             row.push_back({{"slot", s}, {"center", centre(slot)}, {"hit", slot->Get<pf::Image>()->raycastTarget}});
         }
         slots[side == 0 ? "player" : "computer"] = row;

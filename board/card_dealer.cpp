@@ -15,13 +15,13 @@ bool IsFaceDownCard(int index) { return index == 12 || index == 27; }
 
 void CardDealer::CreateNewCard(int player, int totalCount, pf::Node* parent, const std::vector<int>& cards,
                                const std::vector<int>* batchPosIndex, const std::vector<bool>* isDef) {
-    pf::Node* board = ui_.GetBoard();
-    pf::Node* handParent = ui_.GetCardLayout(player != 0 ? 1 : 0);
+    pf::Node* board = ui_.Layout().GetBoard();
+    pf::Node* handParent = ui_.Layout().GetCardLayout(player != 0 ? 1 : 0);
     std::vector<pf::NodeRef> made;
     // Creation pass: every card in the hand fan, named by its place.
     for (int i = 0; i < totalCount; ++i) {
         pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), parent ? parent : board);
-        card->SetAnchoredPosition(ui_.GetCardPosition(player, totalCount, i));
+        card->SetAnchoredPosition(ui_.Layout().GetCardPosition(player, totalCount, i));
         card->SetLocalScale({1, 1, 1});
         CardPart(card.get(), "imgCard")->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});
         card->SetName(std::to_string(i));
@@ -47,7 +47,7 @@ void CardDealer::CreateNewCard(int player, int totalCount, pf::Node* parent, con
         for (int i = 0; i < totalCount; ++i) {
             pf::Node* card = made[size_t(i)].get();
             card->SetParent(board, true);
-            card->SetAnchoredPosition(ui_.GetCardPosition(player, totalCount, i));
+            card->SetAnchoredPosition(ui_.Layout().GetCardPosition(player, totalCount, i));
             card->SetLocalScale({1, 1, 1});
             if (player == 0) SetFaceUp(card);
             else SetFaceDown(card);
@@ -65,7 +65,7 @@ void CardDealer::CreateNewCard(int player, int totalCount, pf::Node* parent, con
         card->SetParent(board, true);
         const int s = (*batchPosIndex)[size_t(i)];
         if (s == -1) {
-            card->SetAnchoredPosition(ui_.GetCardPosition(player, h, k));
+            card->SetAnchoredPosition(ui_.Layout().GetCardPosition(player, h, k));
             card->SetLocalScale({1, 1, 1});
             SetFaceUp(card);
             hand.push_back(made[size_t(i)]);
@@ -73,7 +73,7 @@ void CardDealer::CreateNewCard(int player, int totalCount, pf::Node* parent, con
             ++k;
             continue;
         }
-        card->SetAnchoredPosition(ui_.GetBatchCardPosition(player, s));
+        card->SetAnchoredPosition(ui_.Layout().GetBatchCardPosition(player, s));
         card->SetLocalScale({1, 1, 1});
         SetFaceUp(card);
         ScCard& sc = CardOf(made[size_t(i)], "CreateNewCard");

@@ -65,7 +65,7 @@ void SpeedControl::LateUpdate() {
         ev.PressTime() == spentPress)
         return SetHold(false, "release");
     if (engine_.clock.realTime - ev.PressTime() < kHoldSeconds - 1e-9) return;
-    if (!ui_.Awaited().empty()) {
+    if (!ui_.Feedback().Awaited().empty()) {
         spentPress = ev.PressTime();
         return SetHold(false, "prompt");
     }

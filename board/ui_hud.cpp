@@ -1,4 +1,4 @@
-// The HUD: screens, areas, the title touch, fades, life points, damage and turn texts.
+// The HUD: screens, areas, the title touch, fades and the turn text.
 #include "board/ui_manager.h"
 #include "core/card_lists.h"
 #include "core/duel_events.h"
@@ -42,43 +42,18 @@ pf::Routine ScUIManager::ActiveBG_Title() {
     Fade(&*imgBG[0], pf::Color::Black(), {0, 0, 0, 0});
 }
 
-void ScUIManager::SetHaveLP(int player, int n) {
-    haveLP[player != 0 ? 1 : 0] = n;
-    engine_.trace.Emit("lp", {{"player", player != 0 ? 1 : 0}, {"lp", n}});
+pf::Node* ScUIManager::GetAttackBtn(int n) const {
+    if (n < 0 || n > 1) throw pf::ScriptFault("no attack button " + std::to_string(n));
+    return btnAttackPlayer[size_t(n)]->GetNode();
 }
 
-void ScUIManager::ShowLP(int player, int n) {
-    SetHaveLP(player, n);
-    GetTxHaveLP(player)->text = n > 0 ? std::to_string(n) : "0";
-}
-
-void ScUIManager::ResetLP() {
-    for (int p = 0; p < 2; ++p) ShowLP(p, 8000);
-}
-
-pf::Text* ScUIManager::GetTxHaveLP(int player) const { return txHaveLP[player != 0 ? 1 : 0].get(); }
-
-pf::Text* ScUIManager::GetDamageTx(int player) const {
-    const auto& pool = player != 0 ? txComputerDamage : txPlayerDamage;
-    for (const auto& t : pool)
-        if (t && !t->GetNode()->ActiveInHierarchy()) return t.get();
-    return nullptr;
-}
-
-pf::Text* ScUIManager::TakeDamageTx(int player) {
-    const size_t side = player != 0 ? 1 : 0;
-    const auto& pool = side ? txComputerDamage : txPlayerDamage;
-    pf::Text* chosen = GetDamageTx(player);
-    size_t at = 0;
-    if (chosen) {
-        while (pool[at].get() != chosen) ++at;
-    } else {
-        for (size_t i = 0; i < pool.size(); ++i)
-            if (pool[i] && (!pool[at] || damageShownAt[side][i] < damageShownAt[side][at])) at = i;
-        chosen = pool[at].get();
+void ScUIManager::Settle() {
+    touch_.Settle();
+    feedback_.SetDropHighlight(nullptr, -1);
+    for (auto& veil : imgBG) {
+        engine_.tweens.Kill(veil->GetNode());
+        veil->color = {0, 0, 0, 0};
     }
-    if (chosen) damageShownAt[side][at] = ++damageShowings;
-    return chosen;
 }
 
 void ScUIManager::SetTxTurn(int n) { txTurn->text = "TURN " + std::to_string(n); }

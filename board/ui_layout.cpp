@@ -1,34 +1,14 @@
-// Board layout: the scene objects of the board and HUD, the twenty slot objects, hand positions.
+// The board manager's wake-up: the scene objects of the board and HUD, each part finding its own.
 #include "assets/asset_manager.h"
+#include "board/scene_find.h"
 #include "board/ui_manager.h"
-#include "core/card.h"
 #include "core/card_faces.h"
-#include "core/duel_tables.h"
 #include "core/card_lists.h"
 #include "core/duel_events.h"
 #include "platform/engine.h"
-#include "platform/grid_layout.h"
 #include "script/popup_manager.h"
 
 namespace duel {
-
-namespace {
-
-// Finds a node by name below `root` (depth first); a missing one is a scene fault.
-pf::Node* Need(pf::Node* root, const std::string& name) {
-    pf::Node* n = root ? (name.find('/') != std::string::npos ? root->FindPath(name) : root->Find(name)) : nullptr;
-    if (!n) throw pf::ScriptFault("the scene has no object \"" + name + "\"");
-    return n;
-}
-
-template <class T>
-pf::Ref<T> NeedComponent(pf::Node* root, const std::string& name) {
-    pf::Node* n = Need(root, name);
-    if (!n->Get<T>()) throw pf::ScriptFault("scene object \"" + name + "\" has no " + T::kTypeName);
-    return n->GetComponentRef<T>();
-}
-
-}  // namespace
 
 void ScUIManager::Awake() {
     pf::Node* root = &menu_;
@@ -43,118 +23,23 @@ void ScUIManager::Awake() {
     btnMenu = NeedComponent<pf::Button>(root, "btnMenu");
     btnMenu->AddListener([this] { popup_.ShowPopup(ScConst::POPUP_MENU, ScConst::NO_ARG); });
     imgGameBackground = NeedComponent<pf::Image>(root, "imgGameBackground");
-    board = Need(root, "Board")->GetRef();
     players = Need(root, "Players")->GetRef();
     cardboard = Need(root, "CardBoard")->GetRef();
     computerTurn = Need(players.get(), "ComputerTurn")->GetRef();
     playerBoard[0] = NeedComponent<pf::Image>(cardboard.get(), "ImgBoard_Player");
     playerBoard[1] = NeedComponent<pf::Image>(cardboard.get(), "ImgBoard_Computer");
-    batchCardLayout[0] = Need(cardboard.get(), "PlayerBatchCardLayout")->GetRef();
-    batchCardLayout[1] = Need(cardboard.get(), "ComputerBatchCardLayout")->GetRef();
-
-    // Twenty invisible slot objects: touch and drop targets, copies of the card template.
-    for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
-        for (int p = 0; p < 2; ++p) {
-            pf::NodeRef slot = engine_.Instantiate(*assets_.GetPrefCard(), batchCardLayout[size_t(p)].get());
-            slot->SetName(std::to_string(s));
-            slot->Get<pf::Image>()->color = {0, 0, 0, 0};
-            slot->Add<pf::Button>();
-            if (pf::Node* img = slot->FindPath("imgCard")) img->Destroy();
-            // A slot is a touch and drop target, never a card: its copy of the card component
-            // stays off, so a slot cannot be dragged.
-            if (auto* card = slot->Get<ScCard>()) card->SetEnabled(false);
-            (p == 0 ? playerBatchCard : computerBatchCard)[size_t(s)] = slot;
-        }
-    }
-    for (auto& layout : batchCardLayout)
-        if (auto* grid = layout->Get<pf::GridLayout>()) grid->LayOut();
-    // The deck answers one touch: a touch switches its own hit target off before any listener runs.
-    playerBatchCard[9]->Get<pf::Button>()->oneTouch = true;
-
-    // Hand positions come from the tables: the player's row, and the computer's mirrored.
-    const DuelTables& t = tables_;
-    for (int k = 1; k <= 5; ++k)
-        for (int p = 0; p < 2; ++p) {
-            auto& row = drawCardPos[size_t(k - 1)][size_t(p)];
-            row.clear();
-            for (float x : t.handX[size_t(k - 1)]) row.push_back(p == 0 ? Point{x, t.playerY} : Point{-x, t.computerY});
-        }
-    tempAnimationCardPos.clear();
-
-    cards = Need(root, "Cards")->GetRef();
-    cardLayout[0] = Need(cards.get(), "playerCardLayout")->GetRef();
-    cardLayout[1] = Need(cards.get(), "computerCardLayout")->GetRef();
+    layout_.Awake(root, cardboard.get());
     playerInfo = Need(root, "PlayerInfo")->GetRef();
     computerInfo = Need(root, "ComputerInfo")->GetRef();
-    txHaveLP[0] = NeedComponent<pf::Text>(root, "txPlayerHaveLP");
-    txHaveLP[1] = NeedComponent<pf::Text>(root, "txComputerHaveLP");
-    for (int i = 0; i < 3; ++i) {
-        txPlayerDamage[size_t(i)] = NeedComponent<pf::Text>(root, "txPlayerDamage_" + std::to_string(i));
-        txComputerDamage[size_t(i)] = NeedComponent<pf::Text>(root, "txComputerDamage_" + std::to_string(i));
-    }
+    life_.Awake(root);
     txTurn = NeedComponent<pf::Text>(root, "txTurn");
-    haveLP = {8000, 8000};
     touchArea = Need(root, "TouchArea")->GetRef();
     btnAttackPlayer[0] = NeedComponent<pf::Button>(touchArea.get(), "AttackPlayer");
     btnAttackPlayer[1] = NeedComponent<pf::Button>(touchArea.get(), "AttackComputer");
     imgBG[0] = NeedComponent<pf::Image>(root, "TitleBG");
     imgBG[1] = NeedComponent<pf::Image>(root, "GameBG");
     // Every touch answers: one that reaches nothing touchable nudges towards what is awaited.
-    engine_.events.SetUnansweredHandler([this](pf::Vec2 p, const pf::NodeRef& hit) { Nudge(p, hit); });
-}
-
-Point ScUIManager::GetCardPosition(int player, int drawCardCount, int n) const {
-    if (drawCardCount < 1 || drawCardCount > 5) return {0, 0};
-    return pf::At(drawCardPos[size_t(drawCardCount - 1)][player != 0 ? 1 : 0], n, "hand position");
-}
-
-Point ScUIManager::GetBatchCardPosition(int target, int index) const {
-    if (index < 0 || index >= ScConst::BATCH_CARD_COUNT)
-        throw pf::ScriptFault("board slot " + std::to_string(index) + " does not exist");
-    return target != 0 ? computerBatchCardPos[size_t(index)] : playerBatchCardPos[size_t(index)];
-}
-
-pf::Node* ScUIManager::GetBatchCard(int player, int index) const {
-    if (index < 0 || index >= ScConst::BATCH_CARD_COUNT)
-        throw pf::ScriptFault("board slot " + std::to_string(index) + " does not exist");
-    return (player != 0 ? computerBatchCard : playerBatchCard)[size_t(index)].get();
-}
-
-pf::Node* ScUIManager::GetBatchCardLayout(int player, int index) const {
-    pf::Node* layout = batchCardLayout[player != 0 ? 1 : 0].get();
-    pf::Node* slot = layout ? layout->Child(index) : nullptr;
-    if (!slot) throw pf::ScriptFault("board slot " + std::to_string(index) + " does not exist");
-    return slot;
-}
-
-pf::Node* ScUIManager::GetCardLayout(int player) const {
-    if (player < 0 || player > 1) throw pf::ScriptFault("no hand parent for player " + std::to_string(player));
-    return cardLayout[size_t(player)].get();
-}
-
-void ScUIManager::SetCardLayout(int player, const std::vector<int>& indexs) {
-    CardList& hand = lists_.HandOf(player);
-    if (hand.empty()) return;
-    for (int i : indexs) pf::At(hand, i, "SetCardLayout")->SetParent(GetCardLayout(player), true);
-}
-
-void ScUIManager::SetPlayerCardLayoutOrigin() { cardLayout[0]->SetAnchoredPosition({0, 80}); }
-
-void ScUIManager::MoveCard(pf::NodeRef card, Point destination, float moveDelay) {
-    card->SetParent(GetBoard(), true);
-    engine_.tweens.MoveLocal(card.get(), {destination.x, destination.y, 0}, moveDelay, pf::Ease::OutQuad);
-}
-
-void ScUIManager::SortCardUI(int player, int allCardCount) {
-    CardList& hand = lists_.HandOf(player);
-    for (int i = 0; i < allCardCount && i < int(hand.size()); ++i)
-        MoveCard(hand[size_t(i)], GetCardPosition(player, allCardCount, i), 0.2f);
-}
-
-void ScUIManager::SortCardUI_(int player, int allCardCount) {
-    CardList& hand = lists_.HandOf(player);
-    for (int i = 0; i < allCardCount; ++i)
-        pf::At(hand, i, "SortCardUI_")->SetAnchoredPosition(GetCardPosition(player, allCardCount, i));
+    engine_.events.SetUnansweredHandler([this](pf::Vec2 p, const pf::NodeRef& hit) { feedback_.Nudge(p, hit); });
 }
 
 }  // namespace duel

@@ -1,6 +1,7 @@
-// The board-and-HUD manager: slots and hand positions, touchability and touch counting, the deck
-// effects, borders and arrows, screens, fades, life points, damage and turn texts.
-// One class; its operations are spread over board/*.cpp by what they do.
+// The board-and-HUD manager: the screens, fades, the title touch, the turn text and the scene's
+// board and HUD objects. It owns the board's parts, each a class of its own that callers reach
+// for what they use: the layout of slots and hands (Layout), the touch gate (Touch), the touch
+// feedback (Feedback), the effects and hint arrows (Effects) and the life points (Life).
 #pragma once
 
 #include <array>
@@ -8,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "board/board_effects.h"
+#include "board/board_layout.h"
+#include "board/life_points.h"
+#include "board/touch_feedback.h"
+#include "board/touch_gate.h"
 #include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
@@ -36,102 +42,26 @@ public:
           sound_(sound), tables_(tables) {}
     ScUIManager(const ScUIManager&) = delete;
     ScUIManager& operator=(const ScUIManager&) = delete;
-    // ---- Layout (ui_layout.cpp) ----
-    // The slot centres are scene data, given before the wake-up.
-    void SetSlotCentres(const std::array<Point, ScConst::BATCH_CARD_COUNT>& player,
-                        const std::array<Point, ScConst::BATCH_CARD_COUNT>& computer) {
-        playerBatchCardPos = player;
-        computerBatchCardPos = computer;
-    }
+    // Finds the scene objects of the board and the HUD (ui_layout.cpp).
     void Awake();
-    Point GetCardPosition(int player, int drawCardCount, int n) const;
-    Point GetBatchCardPosition(int target, int index) const;
-    // Where the cards of each fresh hand were dealt, in dealing order: the record of the duel
-    // being played, emptied when the duel ends (reset or jump), so that a run of many duels does
-    // not add to it for ever.
-    void AddTempCardPosition(Point p) { tempAnimationCardPos.push_back(p); }
-    const std::vector<Point>& TempCardPositions() const { return tempAnimationCardPos; }
-    void ClearTempCardPositions() { tempAnimationCardPos.clear(); }
-    pf::Node* GetBatchCard(int player, int index) const;
-    pf::Node* GetBatchCardLayout(int player, int index) const;
-    pf::Node* GetCardLayout(int player) const;
-    pf::Node* GetBoard() const { return board.get(); }
-    void SetCardLayout(int player, const std::vector<int>& indexs);
-    void SetPlayerCardLayoutOrigin();
-    // The card onto the board, moving to `destination` over `moveDelay` seconds (out-quad).
-    void MoveCard(pf::NodeRef card, Point destination, float moveDelay);
-    void SortCardUI(int player, int allCardCount);
-    void SortCardUI_(int player, int allCardCount);
+    // ---- The board's slots and hands (board_layout.h) ----
+    BoardLayout& Layout() { return layout_; }
+    const BoardLayout& Layout() const { return layout_; }
 
-    // ---- Touch and selection (ui_touch.cpp) ----
-    void SetTouchableCard(int n, bool isTouchable);
-    void SetTouchableCard_Batch(int n, bool isTouchable);
-    void SetPossiblePlayerBatchCard(int n, bool isPossible);
-    void SetPossibleComputerBatchCard(int n, bool isPossible);
-    void SetPossbileAttackBtn(int n, bool isPossible);
+    // ---- Touch and selection (touch_gate.h) ----
+    TouchGate& Touch() { return touch_; }
+    const TouchGate& Touch() const { return touch_; }
     pf::Node* GetAttackBtn(int n) const;
-    int GetPossibleBatchCount() const { return possibleBatchCount; }
-    void SetPossibleBatchCount(int n) { possibleBatchCount = n; }
-    int GetTouchCount() const { return nowTouchCount; }
-    void SetMaxTouchCount(int n) {
-        maxTouchCount = n;
-        nowTouchCount = 0;
-    }
-    // The listed hand cards made touchable and their drag switched on or off, each given its
-    // target slot (made touchable too); a bad card or slot changes nothing.
-    void SetCardEnabled(bool isEnable, const std::vector<int>& cards, const std::vector<int>& dropPosNum);
-    // Counts one touch (card: the touched board card, or none when a finished action is counted);
-    // the game hears of each touch and of the last one.
-    void AddTouchCount(pf::NodeRef card);
     // The board as a test-mode start finds it: nothing catches the pointer, the counters are 0,
     // no fade between screens is under way and both veils are clear.
     void Settle();
 
-    void SetPossibleDrawCard(bool isPossible);  // the deck slot touchable
+    // ---- Effects, borders and arrows (board_effects.h) ----
+    BoardEffects& Effects() { return effects_; }
 
-    // ---- Effects, borders and arrows (ui_effects.cpp) ----
-    pf::NodeRef CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex);
-    pf::NodeRef CreateEff(const pf::Node* obj, int player, int soundIndex);
-    void CreateBorderCard(int player, int posNum);
-    // Sets up and shows the hint arrows of the rows, each on the card its row names.
-    void ShowArrows(const std::vector<ArrowRow>& rows);
-    // Points a card's hint arrow (its "Arrow" node) from the card's centre towards `end`, a point
-    // of the arrow's own space. An end beyond the screen is drawn in along the arrow's line, so
-    // that the head stays on screen with a margin for its width and its pulse.
-    void PointArrow(pf::Node* arrowNode, Point end) const;
-
-    // ---- Feedback (ui_feedback.cpp) ----
-    // Something the tutorial waits for the player to touch, and how it is shown.
-    struct Prompt {
-        enum Kind { Marker, Arrow, Control, Slot, Card } kind;
-        pf::NodeRef node;  // what pulses: the marker, the arrow, the popup control, the slot, the card
-        std::string what;  // for the trace: "marker on the deck", "arrow on card 5 in the hand", ...
-        int player, slot;  // of a slot
-    };
-    // The touch marker template shows a ring and a pointing hand: "touch here". Shown as a
-    // highlight it frames its slot instead, where something happens that is not the player's to
-    // touch.
-    static void ShowAsHighlight(pf::Node& marker);
-    static bool IsTouchMarker(const pf::Node& marker);
-    // What the tutorial waits for now: the touch markers on screen, the hint arrows on the
-    // player's cards and the popups' touch targets (the script box, the deck choice, the
-    // restart); when none shows the way, what is armed (touchable slots and cards whose buttons
-    // have listeners).
-    std::vector<Prompt> Awaited() const;
-    // A touch that nothing answered: whatever the tutorial waits for pulses once (0.4 s) with the
-    // soft sound, traced as "hint" with what was touched and what is awaited. Nothing else
-    // changes. One nudge at a time; none while the pause menu is open or when nothing is awaited.
-    // A card let go where it may not be placed nudges too: `dropped` is the card, traced with
-    // what it was let go on.
-    void Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::Node* dropped = nullptr);
-    bool NudgeRunning() const;
-    // A node in the words of the trace: "nothing", "the deck", "slot 3", "card 5 in the hand", ...
-    std::string Describe(const pf::Node* n) const;
-    // The border on the player's slot `slot` while `card` is dragged over it; -1 takes it away.
-    void SetDropHighlight(pf::Node* card, int slot);
-    pf::Node* GetDropHighlight() const { return dropHighlight.get(); }
-    // Takes the border away once its drag has ended otherwise than by a drop (every frame).
-    void TidyDropHighlight();
+    // ---- Feedback (touch_feedback.h) ----
+    TouchFeedback& Feedback() { return feedback_; }
+    const TouchFeedback& Feedback() const { return feedback_; }
 
     // ---- HUD (ui_hud.cpp) ----
     void SetMenu(int n);
@@ -140,16 +70,8 @@ public:
     pf::Routine ActiveBG_Start();
     pf::Routine ActiveBG_End();
     pf::Routine ActiveBG_Title();
-    int GetHaveLP(int player) const { return haveLP[player != 0 ? 1 : 0]; }
-    void SetHaveLP(int player, int n);
-    // Stores n and shows it in the life-point text ("0" for n below 1).
-    void ShowLP(int player, int n);
-    void ResetLP();
-    pf::Text* GetTxHaveLP(int player) const;
-    pf::Text* GetDamageTx(int player) const;
-    // The damage text a new hit on a side shows: the first one not shown or, when all three are
-    // shown, the one shown longest ago (a hit never goes without its text). Counts as a showing.
-    pf::Text* TakeDamageTx(int player);
+    LifePoints& Life() { return life_; }
+    const LifePoints& Life() const { return life_; }
     void SetTxTurn(int n);
     void ActiveTxTurn(bool isActive);
     pf::Image* GetGameBackground() const { return imgGameBackground.get(); }
@@ -163,9 +85,6 @@ public:
 
 private:
     void OnTitleTouch();
-    // The card or slot, other than `except`, whose card-sized rect holds a world point (a
-    // marker's place, a touch).
-    const pf::Node* Under(pf::Vec3 world, const pf::Node* except = nullptr) const;
     // Fades: `img` set to `from`, then faded to `to` over 1 s (out-quad).
     void Fade(pf::Image* img, pf::Color from, pf::Color to);
 
@@ -184,29 +103,18 @@ private:
     pf::Ref<pf::Text> txTouch;
     pf::Ref<pf::Button> btnMenu;
     pf::Ref<pf::Image> imgGameBackground;
-    pf::NodeRef board, players, cardboard, computerTurn;
+    pf::NodeRef players, cardboard, computerTurn;
     std::array<pf::Ref<pf::Image>, 2> playerBoard;
-    std::array<pf::NodeRef, 2> batchCardLayout;
-    std::array<pf::NodeRef, ScConst::BATCH_CARD_COUNT> playerBatchCard, computerBatchCard;
-    std::array<Point, ScConst::BATCH_CARD_COUNT> playerBatchCardPos{}, computerBatchCardPos{};
-    // drawCardPos[k - 1][player][n]: where card n of a hand of k cards stands.
-    std::array<std::array<std::vector<Point>, 2>, 5> drawCardPos;
-    std::vector<Point> tempAnimationCardPos;
-    pf::NodeRef cards;
-    std::array<pf::NodeRef, 2> cardLayout;
     pf::NodeRef playerInfo, computerInfo;
-    std::array<pf::Ref<pf::Text>, 2> txHaveLP;
-    std::array<pf::Ref<pf::Text>, 3> txPlayerDamage, txComputerDamage;
-    std::array<std::array<uint64_t, 3>, 2> damageShownAt{};  // per side and text: the showing's number
-    uint64_t damageShowings = 0;
     pf::Ref<pf::Text> txTurn;
-    std::array<int, 2> haveLP{8000, 8000};
+    BoardLayout layout_{engine_, lists_, assets_, tables_};
+    LifePoints life_{engine_};
+    TouchGate touch_{*this, lists_, events_};
+    TouchFeedback feedback_{engine_, layout_, lists_, popup_, assets_, sound_};
+    BoardEffects effects_{engine_, layout_, lists_, popup_, assets_, sound_};
     pf::NodeRef touchArea;
     std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
     std::array<pf::Ref<pf::Image>, 2> imgBG;
-    int possibleBatchCount = 0, maxTouchCount = 0, nowTouchCount = 0;
-    double nudgeEnds = -1;  // game time the running nudge ends
-    pf::NodeRef dropHighlight, highlightCard;
 };
 
 }  // namespace duel

@@ -6,6 +6,7 @@
 #include "core/duel_tables.h"
 #include "platform/engine.h"
 #include "script/popup_manager.h"
+#include "states/state_script.h"
 
 namespace duel {
 
@@ -32,15 +33,19 @@ void BoardLook::ApplyDeckLook(int n) {
 }
 
 void BoardLook::SetUI(int s, int deckType) {
+    // A number no state is registered under has the title's look, with nothing dealt.
+    const StateScript* record = States().Find(s);
+    const bool title = !record || record->onTitleScreen;
+    const bool dealt = record && !record->beforeTheDeal;
     pf::Image* bg = ui_.GetGameBackground();
-    bg->sprite = s <= 1 ? assets_.GetPrefSpBackground(0)
-                        : (deckType > 0 ? assets_.GetPrefSpBackground(3) : assets_.GetPrefSpBackground(1));
-    if (s >= 4) {
+    bg->sprite = title ? assets_.GetPrefSpBackground(0)
+                       : (deckType > 0 ? assets_.GetPrefSpBackground(3) : assets_.GetPrefSpBackground(1));
+    if (dealt) {
         for (int side = 0; side < 2; ++side) {
             if (drawCard_[size_t(side)]) drawCard_[size_t(side)]->Destroy();
-            pf::NodeRef pile = engine_.Instantiate(*assets_.GetPrefCard(), ui_.GetBoard());
-            pile->SetAnchoredPosition(side == 0 ? ui_.GetBatchCardPosition(0, 9)
-                                                : ui_.GetBatchCardPosition(1, 0));
+            pf::NodeRef pile = engine_.Instantiate(*assets_.GetPrefCard(), ui_.Layout().GetBoard());
+            pile->SetAnchoredPosition(side == 0 ? ui_.Layout().GetBatchCardPosition(0, 9)
+                                                : ui_.Layout().GetBatchCardPosition(1, 0));
             pf::Node* front = CardPart(pile.get(), "imgCard/imgFront");
             front->SetLocalPosition({0, 0, 0});
             front->Get<pf::Canvas>()->sortingOrder = -50;
@@ -54,8 +59,8 @@ void BoardLook::SetUI(int s, int deckType) {
             if (pile) pile->Destroy();
         drawCard_ = {};
     }
-    ui_.ActivePlayersUI(s >= 4);
-    ui_.ActiveTxTurn(s >= 4);
+    ui_.ActivePlayersUI(dealt);
+    ui_.ActiveTxTurn(dealt);
     ui_.SetTxTurn(tables_.TurnOf(s, deckType));
     pf::Node* marker = ui_.GetComputerTurn();
     marker->SetActive(false);

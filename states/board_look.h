@@ -25,8 +25,8 @@ public:
 
     // Background, board halves and phase banner of deck n (0 or 1; nothing for another).
     void ApplyDeckLook(int n);
-    // The look of state `state` of deck `deckType`: from state 4 on the deck piles are dealt anew
-    // and the HUD shown; before, they are taken away.
+    // The look of state `state` of deck `deckType`, from the flags of its record: once the cards
+    // are dealt the deck piles are laid anew and the HUD shown; before, they are taken away.
     void SetUI(int state, int deckType);
     const std::array<pf::NodeRef, 2>& GetDrawCard() const { return drawCard_; }
 

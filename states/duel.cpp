@@ -61,7 +61,7 @@ void Duel::PlaceMark(const std::string& place) {
 
 Point Duel::InScaleUp(Point p) const {
     const pf::Node* popup = popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const pf::Vec3 world = board.GetBoard()->WorldMatrix().Apply({p.x, p.y, 0});
+    const pf::Vec3 world = board.Layout().GetBoard()->WorldMatrix().Apply({p.x, p.y, 0});
     return popup->WorldMatrix().Inverse().Apply(world).xy();
 }
 
@@ -115,7 +115,7 @@ void Duel::CountUp(const pf::NodeRef& card) {
 void Duel::SetArrow(const pf::NodeRef& card, Point end) {
     pf::NodeRef arrow = Of(card).arrow;
     if (!arrow || !arrow->Get<pf::CurvedArrow>()) throw pf::ScriptFault(Where() + ": a card has no \"Arrow\"");
-    board.PointArrow(arrow.get(), end);
+    board.Effects().PointArrow(arrow.get(), end);
 }
 
 void Duel::ShowCardArrow(const pf::NodeRef& card, bool shown) {
@@ -124,7 +124,7 @@ void Duel::ShowCardArrow(const pf::NodeRef& card, bool shown) {
     arrow->SetActive(shown);
 }
 
-void Duel::ShowArrow() { board.ShowArrows(Tables().arrows); }
+void Duel::ShowArrow() { board.Effects().ShowArrows(Tables().arrows); }
 
 pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
     pf::Node* layer = popups.GetPopup()->FindPath("UI");
@@ -137,12 +137,12 @@ pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
 }
 
 pf::NodeRef Duel::SlotMarker(int player, int slot, float dx, float dy) {
-    return Marker(board.GetBatchCardPosition(player, slot), dx, dy);
+    return Marker(board.Layout().GetBatchCardPosition(player, slot), dx, dy);
 }
 
 pf::NodeRef Duel::DeckMarker() {
-    pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), board.GetBoard());
-    marker->SetAnchoredPosition(board.GetBatchCardPosition(ScConst::PLAYER, 9));
+    pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), board.Layout().GetBoard());
+    marker->SetAnchoredPosition(board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9));
     if (auto* canvas = marker->Get<pf::Canvas>()) canvas->sortingOrder = 0;
     lists.GetTempObjList().push_back(marker);
     return marker;
@@ -150,12 +150,12 @@ pf::NodeRef Duel::DeckMarker() {
 
 pf::NodeRef Duel::SlotHighlight(int player, int slot) {
     pf::NodeRef frame = SlotMarker(player, slot, 0, 0);
-    ScUIManager::ShowAsHighlight(*frame);
+    TouchFeedback::ShowAsHighlight(*frame);
     return frame;
 }
 
 void Duel::SpecialSummonEffect(int player, int slot) {
-    pf::NodeRef eff = engine.Instantiate(*assets.GetPrefSpecialSummonEff(), board.GetBatchCardLayout(player, slot));
+    pf::NodeRef eff = engine.Instantiate(*assets.GetPrefSpecialSummonEff(), board.Layout().GetBatchCardLayout(player, slot));
     eff->SetLocalPosition({0, 0, -100});
     eff->SetLocalScale({150, 150, 150});
 }
@@ -165,15 +165,15 @@ void Duel::Arm(pf::Button& button, std::vector<std::function<void()>> listeners)
 void Duel::ArmListened(pf::Button& button, pf::Subscription listened) { scope.ArmListened(button, std::move(listened)); }
 
 void Duel::ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners) {
-    if (player == ScConst::PLAYER) board.SetPossiblePlayerBatchCard(slot, true);
-    else board.SetPossibleComputerBatchCard(slot, true);
-    pf::Button* b = board.GetBatchCard(player, slot)->Get<pf::Button>();
+    if (player == ScConst::PLAYER) board.Touch().SetPossiblePlayerBatchCard(slot, true);
+    else board.Touch().SetPossibleComputerBatchCard(slot, true);
+    pf::Button* b = board.Layout().GetBatchCard(player, slot)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
     scope.Arm(*b, listeners);
 }
 
 void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listeners) {
-    board.SetTouchableCard(i, true);
+    board.Touch().SetTouchableCard(i, true);
     pf::NodeRef card = At(lists.GetCardList(), i, "the hand");
     // A card that already has a button keeps it; the listeners of an earlier prompt on it went
     // with that prompt's state.
@@ -182,7 +182,7 @@ void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listen
     scope.Arm(*b, listeners);
 }
 
-void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { board.SetCardEnabled(true, hand, slots); }
+void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { board.Touch().SetCardEnabled(true, hand, slots); }
 
 void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast) {
     // The cards are taken now: each placement takes its card out of the hand as it lands.
@@ -201,7 +201,7 @@ void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, 
                     ++*arrived;
                     return;
                 }
-                board.SortCardUI(ScConst::COMPUTER, sortCount);
+                board.Layout().SortCardUI(ScConst::COMPUTER, sortCount);
                 if (afterLast) afterLast();
             },
             "computer summon run");
@@ -209,10 +209,10 @@ void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, 
 }
 
 void Duel::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock) {
-    board.SortCardUI(ScConst::PLAYER, 5);
-    board.SetPossibleDrawCard(true);
+    board.Layout().SortCardUI(ScConst::PLAYER, 5);
+    board.Touch().SetPossibleDrawCard(true);
     DeckMarker();
-    pf::Button* b = board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
+    pf::Button* b = board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("the deck slot has no button");
     std::vector<std::function<void()>> listeners = before;
     listeners.push_back([this, cards, nextBlock] {
@@ -255,9 +255,9 @@ void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
     const int slot = row.slot;
     ArmSlot(ScConst::PLAYER, slot, {
         [this, card] { ShowCardArrow(card(), false); },
-        [this, slot] { board.SetPossiblePlayerBatchCard(slot, false); },
+        [this, slot] { board.Touch().SetPossiblePlayerBatchCard(slot, false); },
         [this, step = row.step] {
-            if (step >= 0) game.SetTempValue(step);
+            if (step >= 0) chainStep = step;
         },
         [this, card, row, then] {
             pf::NodeRef attacker = card();
@@ -275,7 +275,7 @@ void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
 Point Duel::PlaceOf(const pf::NodeRef& card) const {
     if (!card) throw pf::ScriptFault(Where() + ": a card looked up for its place no longer exists");
     const pf::Vec3 world = card->WorldPosition();
-    return board.GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
+    return board.Layout().GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
 }
 
 void Duel::HandLesson(int card, int block) { LessonCard(card, PlaceOf(Card(lists.GetCardList(), card, "the hand")), block); }
@@ -301,13 +301,13 @@ void HideAndNextStateLater(Duel& d, int) {
 void ReleaseHand(Duel& d) {
     CardList& hand = d.lists.GetCardList();
     const int c = int(hand.size());
-    for (int i = 0; i < c; ++i) d.At(hand, i, "the hand")->SetParent(d.board.GetBoard(), true);
+    for (int i = 0; i < c; ++i) d.At(hand, i, "the hand")->SetParent(d.board.Layout().GetBoard(), true);
     for (int i = 0; i < c; ++i) {
         pf::Node* card = hand[size_t(i)].get();
         card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         card->SetPivot({0.5f, 0.5f});
         if (i >= 5) throw pf::ScriptFault(d.Where() + ": no hand place " + std::to_string(i) + " for a released card");
-        card->SetAnchoredPosition(d.board.GetCardPosition(ScConst::PLAYER, 5, i));
+        card->SetAnchoredPosition(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, i));
     }
 }
 
@@ -340,14 +340,14 @@ void Duel::TurnOpening(int side, std::vector<int> cards, double mainMs, double n
 }
 
 void Duel::CountedSlotTouches(const std::vector<SlotTouch>& touches) {
-    board.SetMaxTouchCount(int(touches.size()));
+    board.Touch().SetMaxTouchCount(int(touches.size()));
     for (const SlotTouch& t : touches)
         ArmSlot(ScConst::PLAYER, t.slot, {
-            [this, slot = t.slot] { board.SetPossiblePlayerBatchCard(slot, false); },
+            [this, slot = t.slot] { board.Touch().SetPossiblePlayerBatchCard(slot, false); },
             [marker = t.marker] {
                 if (marker) marker->Destroy();
             },
-            [this, card = t.card] { board.AddTouchCount(Card(lists.GetCardBatchList(), card, "the player's board")); },
+            [this, card = t.card] { board.Touch().AddTouchCount(Card(lists.GetCardBatchList(), card, "the player's board")); },
         });
 }
 

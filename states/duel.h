@@ -42,6 +42,7 @@ struct Duel {
     ScDataManager& data;
     ScSoundManager& sound;
     const DuelTables& tables;
+    int chainStep = 0;  // a value a state leaves for a later step: which step of a chain ran
 
     // ---- The duel's position ----
     int State() const;  // the state whose step runs (the one being entered, during its entry)

@@ -39,8 +39,8 @@ void DuelReset::ClearDuel() {
         if (auto* img = touch->GetNode()->Get<pf::Image>()) img->color = pf::Color::White();
         touch->SetEnabled(true);
     }
-    ui_.ResetLP();
-    ui_.ClearTempCardPositions();
+    ui_.Life().ResetLP();
+    ui_.Layout().ClearTempCardPositions();
     game_.isCompletedBatchCard = false;
     TouchTargetsOff();
 }
@@ -50,7 +50,7 @@ void DuelReset::TouchTargetsOff() {
     // attack from that slot could never be touched.
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < ScConst::BATCH_CARD_COUNT; ++i) {
-            pf::Node* slot = ui_.GetBatchCard(side, i);
+            pf::Node* slot = ui_.Layout().GetBatchCard(side, i);
             if (auto* b = slot->Get<pf::Button>()) b->SetEnabled(true);
             if (auto* img = slot->Get<pf::Image>()) img->raycastTarget = false;
         }

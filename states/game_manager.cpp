@@ -32,8 +32,8 @@ void ScGameManager::Awake() {
     scope = std::make_unique<StateScope>(engine_);
     look = std::make_unique<BoardLook>(engine_, ui_, popup_, assets_, tables_);
     reset = std::make_unique<DuelReset>(engine_, menu_, *this, popup_, ui_, lists_, *scope);
-    test = std::make_unique<TestMode>(engine_, *this, popup_, ui_, *look, *reset, *scope);
     dealer = std::make_unique<CardDealer>(engine_, lists_, ui_, assets_);
+    test = std::make_unique<TestMode>(engine_, *this, popup_, ui_, *look, *reset, *scope, *dealer, tables_);
     pictures = std::make_unique<PicturePlan>(assets_, tables_, menu_, ui_);
     test->Awake(menu_);
     engine_.clock.targetFrameRate = 30;
@@ -52,7 +52,7 @@ void ScGameManager::Update() {
         startedThisFrame = false;
         return;
     }
-    ui_.TidyDropHighlight();
+    ui_.Feedback().TidyDropHighlight();
     UpdatePictures(stateNum);
     test->TakeKeys();
     if (test->IsTestMode() && stateNum != prevStateNum) SetState(stateNum);
@@ -76,7 +76,7 @@ void ScGameManager::SetState(int n) {
         // The life points the played duel has when it comes to this state.
         if (const std::array<int, 2>* lp = tables_.LifeAtEntry(n, deckType))
             for (int p = 0; p < 2; ++p)
-                if (ui_.GetHaveLP(p) != (*lp)[size_t(p)]) ui_.ShowLP(p, (*lp)[size_t(p)]);
+                if (ui_.Life().GetHaveLP(p) != (*lp)[size_t(p)]) ui_.Life().ShowLP(p, (*lp)[size_t(p)]);
     }
     if (n <= 0) titleComing = false;
     UpdatePictures(n);
@@ -99,7 +99,7 @@ void ScGameManager::SetState(int n) {
 
 void ScGameManager::EnterState(int n) {
     if (OnGameScreen(n)) ui_.SetMenu(ScConst::GAME);
-    if (test->IsTestMode()) RebuildBoard(n);
+    if (test->IsTestMode()) test->RebuildBoard(n);
     if (const DeckScript* s = States().For(n, deckType); s && s->enter) s->enter(*duel);
 }
 
@@ -112,17 +112,6 @@ void ScGameManager::UpdatePictures(int n) {
 bool ScGameManager::OnGameScreen(int n) {
     const StateScript* record = States().Find(n);
     return record && !record->onTitleScreen;
-}
-
-void ScGameManager::RebuildBoard(int n) {
-    const StateTables& t = tables_.State(n, deckType);
-    if (!t.rebuild) return;
-    for (const DealCall& c : *t.rebuild) {
-        std::vector<bool> def;
-        if (c.def) def = *c.def;
-        dealer->CreateNewCard(c.player, int(c.cards.size()), ui_.GetCardLayout(c.player), c.cards,
-                      c.slots ? &*c.slots : nullptr, c.def ? &def : nullptr);
-    }
 }
 
 void ScGameManager::ResProc(int n) {

@@ -64,8 +64,6 @@ public:
     // Response processing after a player action (or a timed hand-over) in state n: the response
     // of state n's record.
     void ResProc(int n);
-    // Deals the board that test mode builds for state n of the current deck (no state is entered).
-    void RebuildBoard(int n);
 
     // ---- The duel's position ----
     int GetStateNum() const { return stateNum; }
@@ -74,16 +72,9 @@ public:
     int ScriptState() const { return entering >= 0 ? entering : stateNum; }
     int GetPrevStateNum() const { return prevStateNum; }
     int GetDeckType() const { return deckType; }
-    // Writes a state number as the test-mode jump and the T key do (entered on the next frame).
-    void RequestState(int n) { stateNum = n; }
     // The deck's victory, the last state the T key enters (deck 0 for deckType <= 0).
-    static constexpr int kVictoryStateDeck0 = duel::kVictoryStateDeck0;
-    static constexpr int kVictoryStateDeck1 = duel::kVictoryStateDeck1;
     int LastStateOfDeck() const;
-    // A value a state leaves for a later step (which step of a chain ran), and whether every
-    // placement the step allows is done.
-    void SetTempValue(int v) { tempValue = v; }
-    int GetTempValue() const { return tempValue; }
+    // Whether every placement the step allows is done.
     void SetCompletedBatchCard(bool b) { isCompletedBatchCard = b; }
     bool IsCompletedBatchCard() const { return isCompletedBatchCard; }
 
@@ -147,7 +138,6 @@ private:
     std::unique_ptr<Duel> duel;
     std::unique_ptr<PicturePlan> pictures;
     bool titleComing = false;  // the restart chosen: the title comes after its fade
-    int tempValue = 0;
     bool isCompletedBatchCard = false;
     int entering = -1;  // the state whose entry runs, or -1
     bool startedThisFrame = false;  // Start ran in this frame: Update waits for the next

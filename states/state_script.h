@@ -41,7 +41,9 @@ struct StateScript {
     // The frame around the entry: the popup root is closed on entry unless the state keeps what
     // the previous state showed; every state plays on the game screen but those on the title's.
     bool keepsPopups = false;
-    bool onTitleScreen = false;
+    bool onTitleScreen = false;  // also the title's background behind it
+    // The cards are not dealt yet: no deck piles, no players' HUD, no turn number.
+    bool beforeTheDeal = false;
 };
 
 class StateRegistry {

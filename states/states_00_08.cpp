@@ -37,7 +37,8 @@ const StateScript kState0{.number = 0,
                           .deck = {{{.enter = Enter0, .titleTouched = TitleTouched0},
                                     {.enter = Enter0, .titleTouched = TitleTouched0}}},
                           .keepsPopups = true,
-                          .onTitleScreen = true};
+                          .onTitleScreen = true,
+                          .beforeTheDeal = true};
 
 // ---- State 1: the fade into the game screen; state 2 a second later ----------------------------
 
@@ -46,7 +47,8 @@ void Enter1(Duel& d) {
     d.scope.Coroutine() = d.WaitNextState(1.0f);
 }
 
-const StateScript kState1{.number = 1, .deck = {{{.enter = Enter1}, {.enter = Enter1}}}, .onTitleScreen = true};
+const StateScript kState1{
+    .number = 1, .deck = {{{.enter = Enter1}, {.enter = Enter1}}}, .onTitleScreen = true, .beforeTheDeal = true};
 
 // ---- State 2: the welcome text, shown after 1.5 s; its last line brings the deck choice ---------
 
@@ -57,13 +59,15 @@ void Enter2(Duel& d) {
 
 void LastLine2(Duel& d, int) { d.EnterNextState(); }
 
-const StateScript kState2{2, {{{.enter = Enter2, .lastLine = LastLine2}, {.enter = Enter2, .lastLine = LastLine2}}}};
+const StateScript kState2{.number = 2,
+                          .deck = {{{.enter = Enter2, .lastLine = LastLine2}, {.enter = Enter2, .lastLine = LastLine2}}},
+                          .beforeTheDeal = true};
 
 // ---- State 3: the deck choice; its buttons enter state 4 ---------------------------------------
 
 void Enter3(Duel& d) { d.Show(ScConst::POPUP_SELECT_DECK); }
 
-const StateScript kState3{3, {{{.enter = Enter3}, {.enter = Enter3}}}};
+const StateScript kState3{.number = 3, .deck = {{{.enter = Enter3}, {.enter = Enter3}}}, .beforeTheDeal = true};
 
 // ---- State 4: both sides are dealt four cards; the script comes up when the computer's deal ends
 
@@ -71,7 +75,7 @@ template <int Deck>
 void Enter4(Duel& d) {
     static const std::vector<int> kPlayer = Deck ? std::vector<int>{18, 21, 23, 19} : std::vector<int>{5, 6, 7, 8};
     static const std::vector<int> kComputer = Deck ? std::vector<int>{10, 1, 2, 8} : std::vector<int>{24, 22, 20, 18};
-    d.board.SetPlayerCardLayoutOrigin();
+    d.board.Layout().SetPlayerCardLayoutOrigin();
     d.Script(1);
     d.Signalled([&d](pf::Observer o) { return d.anim.DrawCard(o, ScConst::PLAYER, kPlayer, 4, 0.25f); }, nullptr,
                 "state 4: the player's deal");
@@ -87,14 +91,14 @@ const StateScript kState4{4, {{{.enter = Enter4<0>, .lastLine = LastLine4}, {.en
 
 template <int Card>
 void Enter5(Duel& d) {
-    d.board.SetPlayerCardLayoutOrigin();
+    d.board.Layout().SetPlayerCardLayoutOrigin();
     d.ShowAt(0, ScConst::POPUP_PLAYER_TURN, 0);
     d.ShowAt(2500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
     d.ScriptShownAt(2, 5000);
     d.DeckMarker();
-    d.board.SortCardUI(ScConst::PLAYER, 5);
-    d.board.SetPossibleDrawCard(true);
-    if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) {
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 5);
+    d.board.Touch().SetPossibleDrawCard(true);
+    if (auto* b = d.board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) {
         b->SetEnabled(true);
         d.ArmListened(*b, d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card}));
     }
@@ -112,7 +116,7 @@ template <int Card, int Place>
 void Enter6(Duel& d) {
     d.lists.DeleteList(d.lists.GetTempObjList());
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.LessonCard(Card, d.board.GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
+    d.LessonCard(Card, d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
 }
 
 void LastLine6(Duel& d, int) { d.EnterNextState(); }
@@ -124,7 +128,7 @@ const StateScript kState6{6, {{{.enter = Enter6<6, 1>, .lastLine = LastLine6}, {
 template <int Card, int Place>
 void Enter7(Duel& d) {
     d.HideMark();
-    d.LessonCard(Card, d.board.GetCardPosition(ScConst::PLAYER, 5, Place), 4);
+    d.LessonCard(Card, d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, Place), 4);
 }
 
 void LastLine7(Duel& d, int) { d.EnterNextState(); }
@@ -140,7 +144,7 @@ template <int Placeable>
 void Enter8(Duel& d) {
     d.lists.DeleteList(d.lists.GetTempObjList());
     d.ScriptShownAt(5, 1000);
-    d.board.SetPossibleBatchCount(Placeable);
+    d.board.Touch().SetPossibleBatchCount(Placeable);
     CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < Placeable; ++i) {
         ScCard& sc = d.Of(d.At(hand, i, "the hand"));

@@ -25,7 +25,7 @@ namespace {
 void ComputerTurnDraw(Duel& d, int card) {
     d.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, ScConst::COMPUTER);
     d.ShowAt(3000, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.After(5000, [&d] { d.board.SortCardUI(ScConst::COMPUTER, 5); }, "the computer's hand to five places");
+    d.After(5000, [&d] { d.board.Layout().SortCardUI(ScConst::COMPUTER, 5); }, "the computer's hand to five places");
     d.Signalled([&d, card](pf::Observer o) { return d.anim.DrawCard(o, ScConst::COMPUTER, {card}, 1, 5.0f); },
                 [&d] { d.NextState(); }, "the computer's draw");
 }
@@ -34,13 +34,13 @@ void ComputerTurnDraw(Duel& d, int card) {
 
 // Deck 0: the computer's turn begins and it draws card 18.
 void Enter9Deck0(Duel& d) {
-    d.board.SetCardLayout(ScConst::PLAYER, {0, 1});
+    d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1});
     ComputerTurnDraw(d, 18);
 }
 
 // Deck 1: the face-down defence lesson on card 23; the mark frames its defence value.
 void Enter9Deck1(Duel& d) {
-    d.board.SetCardLayout(ScConst::PLAYER, {0, 1, 2});
+    d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1, 2});
     d.HideMark();
     d.HandLesson(23, 6);
     d.After(2000, [&d] { d.PlaceMark("defence"); }, "state 9: mark on the defence value");
@@ -52,7 +52,7 @@ void LastLine9Deck1(Duel& d, int) {
     d.HideMark();
     d.Marker(d.PlaceOf(d.At(d.lists.GetCardList(), 0, "the hand")), 14, 66);
     d.HandCardTouch(0, {
-                           [&d] { d.board.SetTouchableCard(0, false); },
+                           [&d] { d.board.Touch().SetTouchableCard(0, false); },
                            [&d] {
                                d.Signalled(
                                    [&d](pf::Observer o) {
@@ -142,7 +142,7 @@ void LastLine12Deck0(Duel& d, int) {
     d.DeckDrawOnTouch(
         {
             [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
-            [&d] { d.board.SetPossibleDrawCard(false); },
+            [&d] { d.board.Touch().SetPossibleDrawCard(false); },
         },
         {2, 10, 13}, 10);
 }
@@ -187,7 +187,7 @@ void LastLine13Deck1(Duel& d, int) {
             pf::NodeRef card = d.At(d.lists.GetComputerCardList(), 2, "the computer's hand");
             d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0, false), "state 13: advance summon");
             d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board"));
-            d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
+            d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
             d.WaitNextState(2.0f);
         },
         "state 13: advance summon");
@@ -236,7 +236,7 @@ void LastLine15Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.After(0, [&d] { d.ShowArrow(); }, "state 15: hint arrows");
     d.DragSetUp({0, 1}, {2, 3});
-    d.board.SetPossibleBatchCount(2);
+    d.board.Touch().SetPossibleBatchCount(2);
     d.Respond();
     CardList& hand = d.lists.GetCardList();
     for (int i = 0; i < 2; ++i) {
@@ -256,11 +256,11 @@ void Enter15Deck1(Duel& d) {
     d.After(1000, [&d] {
         pf::NodeRef attacker = Bouncer(d);
         d.ShowCardArrow(attacker, false);
-        d.board.MoveCard(attacker, d.board.GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
+        d.board.Layout().MoveCard(attacker, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
     }, "state 15: the attack");
     d.After(1200, [&d] {
         SetFaceUp(d.Card(d.lists.GetCardBatchList(), 23, "the player's board").get());
-        d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 15: the defence card shows");
     d.ScriptAt(1300, 11);
 }
@@ -273,7 +273,7 @@ void LastLine15Deck1(Duel& d, int) {
     d.After(0, [&d, attacker] {
         d.anim.ShowDamageUI(ScConst::PLAYER, 300);
         SetFaceOrders(attacker.get(), -1, 0);  // drawn above the cards it passes over
-        const Point home = d.board.GetBatchCardPosition(ScConst::COMPUTER, 6);
+        const Point home = d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 6);
         d.engine.tweens.MoveLocal(attacker.get(), {home.x, home.y, 0}, 0.2, pf::Ease::OutQuad);
         d.Of(attacker).dropPosNum = 6;
         d.Plain(d.anim.ShowAtk(d.Card(d.lists.GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),

@@ -27,7 +27,7 @@ namespace {
 void Enter16Deck0(Duel& d) {
     d.HideMark();
     d.HandLesson(2, 14);
-    d.board.SetCardLayout(ScConst::PLAYER, {0, 1, 2});
+    d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1, 2});
 }
 
 // Deck 1: the player's third turn begins; block 12 asks for the draw to five.
@@ -48,7 +48,7 @@ void LastLine16Deck0(Duel& d, int) {
     const int t = int(std::find(mine.begin(), mine.end(), released) - mine.begin());
     d.ArmSlot(ScConst::PLAYER, 2, {
                                       [&d] { d.Close(ScConst::POPUP_ROOT); },
-                                      [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
+                                      [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
                                       [&d, &mine, t] {
                                           d.Signalled(
                                               [&d, &mine, t](pf::Observer o) {
@@ -66,9 +66,9 @@ void LastLine16Deck1(Duel& d, int) {
         {
             [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
             [&d] {
-                if (auto* b = d.board.GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(false);
+                if (auto* b = d.board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(false);
             },
-            [&d] { d.board.SetPossibleDrawCard(false); },
+            [&d] { d.board.Touch().SetPossibleDrawCard(false); },
         },
         {16, 25, 27}, 13);
 }
@@ -79,7 +79,7 @@ void Respond16(Duel& d) {
     pf::NodeRef card = d.At(d.lists.GetCardList(), 0, "the hand");
     d.Close(ScConst::POPUP_ROOT);
     d.lists.DeleteList(d.lists.GetTempObjList());
-    d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 2, ScConst::SUMMON);
+    d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 2, ScConst::SUMMON);
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
                     d.CountUp(d.At(d.lists.GetCardBatchList(), 1, "the player's board"));
@@ -107,7 +107,7 @@ const StateScript kState16{16,
 // Deck 0: the spell card 10 is to be used (card 13 is its cost).
 void Enter17Deck0(Duel& d) {
     d.HandLesson(10, 15);
-    d.board.SetCardLayout(ScConst::PLAYER, {0, 1});
+    d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1});
 }
 
 // Deck 1: the spell card lesson on card 25.
@@ -121,7 +121,7 @@ void LastLine17Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.Marker(d.PlaceOf(d.At(d.lists.GetCardList(), 0, "the hand")), 7, 63);
     d.HandCardTouch(0, {
-                           [&d] { d.board.SetTouchableCard(1, false); },
+                           [&d] { d.board.Touch().SetTouchableCard(1, false); },
                            [&d] {
                                if (auto* b = d.At(d.lists.GetCardList(), 0, "the hand")->Get<pf::Button>()) b->SetEnabled(false);
                            },
@@ -148,12 +148,12 @@ void Enter18Deck0(Duel& d) {
     const int h = d.PositionOf(d.lists.GetCardList(), 10, "the hand");
     const int b = d.PositionOf(d.lists.GetCardBatchList(), 2, "the player's board");
     d.After(1000, [&d, h] {
-        d.board.MoveCard(d.At(d.lists.GetCardList(), h, "the hand"), d.board.GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
+        d.board.Layout().MoveCard(d.At(d.lists.GetCardList(), h, "the hand"), d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
     }, "state 18: the spell to slot 7");
     d.After(2000, [&d, b] {
         d.Plain(d.anim.ShowAtk(d.At(d.lists.GetCardBatchList(), b, "the player's board"), 2000, 3000, true, false, false),
                 "state 18: attack value up");
-        d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
+        d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 18: the spell's effect");
     for (double ms : {3500.0, 5500.0})
         d.After(ms, [&d] {
@@ -207,17 +207,17 @@ void Respond19(Duel& d) {
     }
     std::vector<pf::NodeRef> borders;
     for (const AttackRow& row : rows) {
-        d.board.CreateBorderCard(ScConst::COMPUTER, row.hit);
+        d.board.Effects().CreateBorderCard(ScConst::COMPUTER, row.hit);
         borders.push_back(d.lists.GetTempObjList().back());
     }
-    d.board.SetMaxTouchCount(int(rows.size()));
-    for (const AttackRow& row : rows) d.board.SetPossiblePlayerBatchCard(row.slot, true);
+    d.board.Touch().SetMaxTouchCount(int(rows.size()));
+    for (const AttackRow& row : rows) d.board.Touch().SetPossiblePlayerBatchCard(row.slot, true);
     for (size_t k = 0; k < rows.size(); ++k) {
         const AttackRow row = rows[k];
         const int position = at[k];
         const pf::NodeRef border = borders[k];
         d.ArmSlot(ScConst::PLAYER, row.slot, {
-                                                 [&d, row] { d.board.SetPossiblePlayerBatchCard(row.slot, false); },
+                                                 [&d, row] { d.board.Touch().SetPossiblePlayerBatchCard(row.slot, false); },
                                                  [&d, position] { d.ShowCardArrow(d.At(d.lists.GetCardBatchList(), position, "the player's board"), false); },
                                                  [border] {
                                                      if (border) border->Destroy();
@@ -229,7 +229,7 @@ void Respond19(Duel& d) {
                                                              return d.anim.AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from,
                                                                                         row.target, row.damage, 0.0f);
                                                          },
-                                                         [&d] { d.board.AddTouchCount(pf::NodeRef()); }, "state 19: attack");
+                                                         [&d] { d.board.Touch().AddTouchCount(pf::NodeRef()); }, "state 19: attack");
                                                  },
                                              });
     }
@@ -265,7 +265,7 @@ const StateScript kState20{20, {{{.enter = Enter20Deck0}, {.enter = Enter20Deck1
 void Enter21Deck0(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, ScConst::COMPUTER);
     d.ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    d.After(5500, [&d] { d.board.SortCardUI(ScConst::COMPUTER, 5); }, "state 21: the computer's hand to five places");
+    d.After(5500, [&d] { d.board.Layout().SortCardUI(ScConst::COMPUTER, 5); }, "state 21: the computer's hand to five places");
     d.After(5500, [&d] {
         d.Plain(d.anim.DrawCard(pf::Observer{}, ScConst::COMPUTER, {21, 23, 16}, 3, 0.25f), "state 21: the computer draws");
     }, "state 21: the computer draws");
@@ -292,14 +292,14 @@ void ArmRelease(Duel& d, int card, int slot, float dx, float dy) {
     const int t = d.PositionOf(mine, card, "the player's board");
     pf::NodeRef target = mine[size_t(t)];
     const int on = d.Of(target).dropPosNum;  // the slot under the card goes with it
-    d.board.SetPossiblePlayerBatchCard(on, true);
+    d.board.Touch().SetPossiblePlayerBatchCard(on, true);
     pf::Image* img = target->Get<pf::Image>();
     if (!img) throw pf::ScriptFault(d.Where() + ": card " + std::to_string(card) + " has no image to touch");
     img->raycastTarget = true;
     pf::Button* b = target->Get<pf::Button>();
     if (!b) b = target->Add<pf::Button>();
     d.Arm(*b, {
-        [&d, on] { d.board.SetPossiblePlayerBatchCard(on, false); },
+        [&d, on] { d.board.Touch().SetPossiblePlayerBatchCard(on, false); },
         // Touched once, the card takes no further touch on its way to the graveyard and its
         // marker goes with the touch.
         [img = target->GetComponentRef<pf::Image>(), marker] {
@@ -326,7 +326,7 @@ void AdvanceSummon(Duel& d) {
         pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), Card, "the player's board");
         d.CountUp(placed);
         if (MarkPlaced) d.Of(placed).isBatch = true;
-        d.board.SortCardUI(ScConst::PLAYER, SortCount);
+        d.board.Layout().SortCardUI(ScConst::PLAYER, SortCount);
     }, "advance summon: value and hand");
     d.After(2000, [&d] { d.NextState(); }, "advance summon: next state");
 }
@@ -346,7 +346,7 @@ void Enter22Deck0(Duel& d) {
 // Deck 0: the spell takes effect; block 19 comes up 2 s later.
 void LastLine22Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 2, ScConst::MAGIC);
+    d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 2, ScConst::MAGIC);
     d.ScriptShownAt(19, 2000);
 }
 
@@ -381,9 +381,9 @@ const StateScript kState22{22,
 void Enter23Deck0(Duel& d) {
     d.After(1000, [&d] {
         const pf::Node* hit = d.assets.GetPrefHitEff();
-        d.board.CreateEff(hit, ScConst::PLAYER, 2, ScConst::ATTACK);
-        d.board.CreateEff(hit, ScConst::PLAYER, 3, ScConst::ATTACK);
-        d.board.CreateEff(hit, ScConst::COMPUTER, 7, ScConst::ATTACK);
+        d.board.Effects().CreateEff(hit, ScConst::PLAYER, 2, ScConst::ATTACK);
+        d.board.Effects().CreateEff(hit, ScConst::PLAYER, 3, ScConst::ATTACK);
+        d.board.Effects().CreateEff(hit, ScConst::COMPUTER, 7, ScConst::ATTACK);
     }, "state 23: hits");
     d.After(1500, [&d] {
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.lists.GetCardBatchList(), std::vector<int>{0, 0}, 0.5f),
@@ -399,7 +399,7 @@ void Enter23Deck0(Duel& d) {
 }
 
 // Deck 1: the effect of card 15, enlarged from its board slot.
-void Enter23Deck1(Duel& d) { d.LessonCard(15, d.board.GetBatchCardPosition(ScConst::PLAYER, 2), 20); }
+void Enter23Deck1(Duel& d) { d.LessonCard(15, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 2), 20); }
 
 // Deck 1: hand card 19 is marked; touching it discards it, and a second later the opponent's card
 // 2 is weakened from 2000 to 1300; the next state 2 s after the touch.
@@ -411,12 +411,12 @@ void LastLine23Deck1(Duel& d, int) {
     d.After(0, [&d, card] { d.Marker(d.PlaceOf(card), 15, 60); }, "state 23: marker");
     d.HandCardTouch(t, {
                            [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
-                           [&d, t] { d.board.SetTouchableCard(t, false); },
+                           [&d, t] { d.board.Touch().SetTouchableCard(t, false); },
                            [&d] {
                                d.After(1000, [&d] {
                                    pf::NodeRef weakened = d.Card(d.lists.GetComputerCardBatchList(), 2, "the computer's board");
                                    d.Plain(d.anim.ShowAtk(weakened, 2000, 1300, false, true, false), "state 23: attack value down");
-                                   d.board.CreateEff(d.assets.GetPrefCurseEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+                                   d.board.Effects().CreateEff(d.assets.GetPrefCurseEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
                                }, "state 23: the curse");
                            },
                            [&d, t] {

@@ -35,7 +35,7 @@ void ScriptInASecond(Duel& d, int block) {
 void ArmedAttackSlot(Duel& d, const AttackRow& row, int t) {
     auto attacker = [&d, t] { return d.At(d.lists.GetCardBatchList(), t, "the player's board"); };
     d.ArmSlot(ScConst::PLAYER, row.slot, {
-        [&d, slot = row.slot] { d.board.SetPossiblePlayerBatchCard(slot, false); },
+        [&d, slot = row.slot] { d.board.Touch().SetPossiblePlayerBatchCard(slot, false); },
         [&d, attacker] { d.ShowCardArrow(attacker(), false); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d, attacker, row] {
@@ -44,7 +44,7 @@ void ArmedAttackSlot(Duel& d, const AttackRow& row, int t) {
                 [&d, card, row](pf::Observer o) {
                     return d.anim.AttackToCard(o, card, ScConst::PLAYER, row.hit, row.from, row.target, row.damage, 0.0f);
                 },
-                [&d] { d.board.AddTouchCount(pf::NodeRef()); }, "attack");
+                [&d] { d.board.Touch().AddTouchCount(pf::NodeRef()); }, "attack");
         },
     });
 }
@@ -66,9 +66,9 @@ pf::NodeRef ReviveComputerCard(Duel& d, int index) {
         card->Destroy();
     }
     const std::vector<int> cards{index}, slots{5};
-    d.dealer.CreateNewCard(ScConst::COMPUTER, 1, d.board.GetBoard(), cards, &slots);
+    d.dealer.CreateNewCard(ScConst::COMPUTER, 1, d.board.Layout().GetBoard(), cards, &slots);
     pf::NodeRef card = d.lists.GetComputerCardBatchList().back();
-    card->SetAnchoredPosition(d.board.GetBatchCardPosition(ScConst::COMPUTER, 5));
+    card->SetAnchoredPosition(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
     SetFaceOrders(card.get(), -11, -10);
     return card;
 }
@@ -80,12 +80,12 @@ void LastLine24Deck0(Duel& d, int) {
     auto revived = std::make_shared<pf::NodeRef>();
     d.After(1000, [&d, revived] { *revived = ReviveComputerCard(d, 18); }, "state 24: revive");
     d.After(1000, [&d, revived] {
-        d.board.MoveCard(*revived, d.board.GetBatchCardPosition(ScConst::COMPUTER, 7), 0.5f);
+        d.board.Layout().MoveCard(*revived, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 7), 0.5f);
         d.Of(*revived).dropPosNum = 7;  // it stands on slot 7 from now on
     }, "state 24: to slot 7");
     d.After(1500, [&d, revived] {
         pf::NodeRef card = *revived;
-        d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
         // 270 degrees about the back axis, the one pointing at the viewer: a quarter turn to z 90,
         // which stands the computer's defence value upright on its side of the board.
         d.engine.tweens.RotateLocal(card.get(), {0, 0, 90}, 0.25, pf::Ease::OutQuad);
@@ -98,7 +98,7 @@ void LastLine24Deck0(Duel& d, int) {
 
 // Deck 1: the hand closes up to two cards; the trap card 27 returns to the second place.
 void Enter24Deck1(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 2);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 2);
     d.Of(d.Card(d.lists.GetCardList(), 27, "the hand")).originPosNum = 1;
     ScriptInASecond(d, 21);
 }
@@ -106,7 +106,7 @@ void Enter24Deck1(Duel& d) {
 // The trap card may be dragged onto slot 7.
 void LastLine24Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.board.SetPossibleBatchCount(1);
+    d.board.Touch().SetPossibleBatchCount(1);
     d.ShowArrow();
     d.DragSetUp({1}, {7});
 }
@@ -149,7 +149,7 @@ void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&)
     d.After(1500, [&d, summoned, counted] {
         d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, summoned(d), ScConst::COMPUTER, 7, 0, false), "advance summon");
         d.CountUp(d.At(d.lists.GetComputerCardBatchList(), counted, "the computer's board"));
-        d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
         d.WaitNextState(2.0f);
     }, "advance summon");
 }
@@ -166,12 +166,12 @@ void Enter25Deck1(Duel& d) {
     const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 25: attack rows");
     const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.After(0, [&d] { d.board.SortCardUI(ScConst::PLAYER, 1); }, "state 25: hand");
+    d.After(0, [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 1); }, "state 25: hand");
     d.After(2000, [&d] {
         d.Close(ScConst::POPUP_ROOT);
         d.ShowArrow();
     }, "state 25: arrow");
-    d.board.SetMaxTouchCount(1);
+    d.board.Touch().SetMaxTouchCount(1);
     ArmedAttackSlot(d, row, t);
 }
 
@@ -202,7 +202,7 @@ void Enter26Deck1(Duel& d) {
     const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 26: attack rows");
     const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
     d.After(0, [&d] { d.ShowArrow(); }, "state 26: arrow");
-    d.board.SetMaxTouchCount(1);
+    d.board.Touch().SetMaxTouchCount(1);
     ArmedAttackSlot(d, row, t);
 }
 
@@ -224,7 +224,7 @@ void LastLine27(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     std::vector<Duel::SlotTouch> touches{{2, 9, {}}, {3, 5, {}}};
     for (Duel::SlotTouch& t : touches) {
-        d.board.CreateBorderCard(ScConst::PLAYER, t.slot);
+        d.board.Effects().CreateBorderCard(ScConst::PLAYER, t.slot);
         t.marker = d.lists.GetTempObjList().back();
     }
     d.CountedSlotTouches(touches);
@@ -242,7 +242,7 @@ void Enter28Deck0(Duel& d) {
 // Deck 1: the computer's turn 4 opens with three cards drawn (its hand laid out for five first),
 // then its main phase.
 void Enter28Deck1(Duel& d) {
-    d.After(5500, [&d] { d.board.SortCardUI(ScConst::COMPUTER, 5); }, "state 28: hand");
+    d.After(5500, [&d] { d.board.Layout().SortCardUI(ScConst::COMPUTER, 5); }, "state 28: hand");
     d.TurnOpening(ScConst::COMPUTER, {7, 9, 4}, 9000, 11000);
 }
 
@@ -261,14 +261,14 @@ void LastLine29Deck0(Duel& d, int block) {
     d.Close(ScConst::POPUP_ROOT);
     if (block == 24) {
         d.ShowAt(0, ScConst::POPUP_SCALE_UP, 12);
-        d.ScaleUp(d.board.GetCardPosition(ScConst::PLAYER, 5, 4), 0);
+        d.ScaleUp(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, 4), 0);
         d.Script(25);
         d.ShowAt(2000, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
         return;
     }
     if (block != 25) return;
     d.Close(ScConst::POPUP_SCALE_UP);
-    d.board.SetPossibleBatchCount(1);
+    d.board.Touch().SetPossibleBatchCount(1);
     d.Respond();
     d.ShowArrow();
     d.DragSetUp({4}, {7});
@@ -293,7 +293,7 @@ const StateScript kState29{29,
 // of the five-card fan the hand keeps).
 void Enter30Deck0(Duel& d) {
     const int k = d.PositionOf(d.lists.GetCardBatchList(), 12, "the player's board");
-    d.board.SetPossiblePlayerBatchCard(k, false);
+    d.board.Touch().SetPossiblePlayerBatchCard(k, false);
     d.HandLesson(0, 26);
 }
 
@@ -328,8 +328,8 @@ void Enter31Deck0(Duel& d) {
 // The hand closes up to four places; cards 9 and 5 may be dragged onto slots 2 and 3.
 void LastLine31Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.board.SortCardUI(ScConst::PLAYER, 4);
-    d.board.SetPossibleBatchCount(3);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 4);
+    d.board.Touch().SetPossibleBatchCount(3);
     d.Respond();
     d.ShowArrow();
     d.DragSetUp({2, 3}, {2, 3});
@@ -340,7 +340,7 @@ void LastLine31Deck0(Duel& d, int) {
 
 // Deck 1: the computer's spell on slot 7; its first hand card goes to the graveyard.
 void Enter31Deck1(Duel& d) {
-    d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+    d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
     d.After(1500, [&d] {
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardList(), std::vector<int>{0}, 0.5f),
                 "state 31: discard");

@@ -42,7 +42,7 @@ void MarkersOnly(Duel& d) {
 void DeleteTemps(Duel& d) { d.lists.DeleteList(d.lists.GetTempObjList()); }
 
 pf::Button& SlotButton(Duel& d, int player, int slot) {
-    pf::Button* b = d.board.GetBatchCard(player, slot)->Get<pf::Button>();
+    pf::Button* b = d.board.Layout().GetBatchCard(player, slot)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
     return *b;
 }
@@ -58,9 +58,9 @@ pf::Routine Glide(ScAnimationManager& anim, pf::NodeRef card, Point to, float de
 }
 
 void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
-    const Point deck = d.board.GetBatchCardPosition(ScConst::PLAYER, 9);
-    const Point grave = d.board.GetBatchCardPosition(ScConst::PLAYER, 4);
-    pf::NodeRef card = d.engine.Instantiate(*d.assets.GetPrefCard(), d.board.GetBoard());
+    const Point deck = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9);
+    const Point grave = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4);
+    pf::NodeRef card = d.engine.Instantiate(*d.assets.GetPrefCard(), d.board.Layout().GetBoard());
     card->SetLocalPosition({deck.x, deck.y, 0});
     CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(index);
     d.Of(card).index = index;
@@ -75,7 +75,7 @@ void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
 
 // Deck 0: card 5 on slot 3 presented and explained.
 void Enter32Deck0(Duel& d) {
-    Present(d, 5, d.board.GetBatchCardPosition(ScConst::PLAYER, 3), 1.0f, 28, 1000, 2000);
+    Present(d, 5, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 3), 1.0f, 28, 1000, 2000);
 }
 
 // Touching slot 3 uses card 5's effect: hand card 1 is discarded and card 4 drawn; state 33 two
@@ -85,10 +85,10 @@ void LastLine32(Duel& d, int) {
     d.Close(ScConst::POPUP_SCALE_UP);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
     d.ArmSlot(ScConst::PLAYER, 3, {
-        [&d] { d.board.SortCardUI(ScConst::PLAYER, 2); },
+        [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 2); },
         [&d] { SlotButton(d, ScConst::PLAYER, 3).SetEnabled(false); },
-        [&d] { d.board.SetPossiblePlayerBatchCard(3, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, -1); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, -1); },
         [marker] {
             if (marker) marker->Destroy();
         },
@@ -121,7 +121,7 @@ void Enter32Deck1(Duel& d) {
         pf::NodeRef card = d.At(d.lists.GetCardBatchList(), p, "the player's board");
         d.Of(card).isDef = true;
         d.Plain(d.anim.ShowAtk(card, 0, 400, false, false, true), "state 32: defence value");
-        d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 32: defence value");
     d.After(3500, [&d] { d.NextState(); }, "state 32: next state");
 }
@@ -133,7 +133,7 @@ const StateScript kState32{32, {{{.enter = Enter32Deck0, .lastLine = LastLine32}
 // Deck 0: card 0 presented from the first of two hand places.
 void Enter33Deck0(Duel& d) {
     DeleteTemps(d);
-    Present(d, 0, d.board.GetCardPosition(ScConst::PLAYER, 2, 0), 1.0f, 29, 1000, 2000);
+    Present(d, 0, d.board.Layout().GetCardPosition(ScConst::PLAYER, 2, 0), 1.0f, 29, 1000, 2000);
 }
 
 // The two monsters on slots 2 and 3 are to be released, one touch each; each touch removes its
@@ -184,8 +184,8 @@ void LastLine34Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
     d.ArmSlot(ScConst::PLAYER, 2, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, -1); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, -1); },
         [marker] {
             if (marker) marker->Destroy();
         },
@@ -202,8 +202,8 @@ void Enter34Deck1(Duel& d) {
     d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
     const int p = d.PositionOf(d.lists.GetCardBatchList(), 27, "the player's board");
     d.ArmSlot(ScConst::PLAYER, 7, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(7, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(7, false); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON); },
         [&d] { DeleteTemps(d); },
         [&d, p] { SetFaceOrders(d.At(d.lists.GetCardBatchList(), p, "the player's board").get(), -11, -10); },
         [&d] {
@@ -228,7 +228,7 @@ const StateScript kState34{34,
 // ---- State 35 ----------------------------------------------------------------------------------
 
 void Enter35Deck0(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 1);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 1);
     d.ScriptShownAt(31, 1000);
 }
 
@@ -238,7 +238,7 @@ void LastLine35(Duel& d, int) {
     static const Point kGrid[] = {{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}};
     d.Close(ScConst::POPUP_ROOT);
     pf::Node* scaleUp = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const Point grave = d.InScaleUp(d.board.GetBatchCardPosition(ScConst::PLAYER, 4));
+    const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4));
     for (int i = 0; i < 6; ++i) {
         pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), scaleUp);
         image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);
@@ -285,8 +285,8 @@ void Enter35Deck1(Duel& d) {
     d.SlotMarker(ScConst::COMPUTER, 6, 15, -13);
     const int p = d.PositionOf(d.lists.GetComputerCardBatchList(), 4, "the computer's board");
     d.ArmSlot(ScConst::COMPUTER, 6, {
-        [&d] { d.board.SetPossibleComputerBatchCard(6, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 6, ScConst::ATTACK); },
+        [&d] { d.board.Touch().SetPossibleComputerBatchCard(6, false); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 6, ScConst::ATTACK); },
         [&d] { DeleteTemps(d); },
         [&d, p] {
             d.Signalled(
@@ -314,8 +314,8 @@ void Enter36Deck0(Duel& d) {
 // Only card 4 is released; it may be dragged onto slot 1. The attack chain starts from 0.
 void LastLine36Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.game.SetTempValue(0);
-    d.board.SetPossibleBatchCount(1);
+    d.chainStep = 0;
+    d.board.Touch().SetPossibleBatchCount(1);
     d.Respond();
     d.ShowArrow();
     d.DragSetUp({0}, {1});
@@ -324,10 +324,10 @@ void LastLine36Deck0(Duel& d, int) {
 // Deck 0: only the hand card 4 is pinned on the board, at the place of a one-card hand.
 void Respond36(Duel& d) {
     pf::Node* card = d.Card(d.lists.GetCardList(), 4, "the hand").get();
-    card->SetParent(d.board.GetBoard(), true);
+    card->SetParent(d.board.Layout().GetBoard(), true);
     card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     card->SetPivot({0.5f, 0.5f});
-    card->SetAnchoredPosition(d.board.GetCardPosition(ScConst::PLAYER, 1, 0));
+    card->SetAnchoredPosition(d.board.Layout().GetCardPosition(ScConst::PLAYER, 1, 0));
 }
 
 void Enter36Deck1(Duel& d) {
@@ -363,7 +363,7 @@ void Enter37Deck0(Duel& d) {
 // card, then card 4 from slot 1 attacks directly.
 void Respond37(Duel& d) {
     d.After(0, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 37: close popups");
-    const AttackRow& row = pf::At(d.DeckTables(0).attacks, d.game.GetTempValue() <= 0 ? 0 : 1, "state 37: attack rows");
+    const AttackRow& row = pf::At(d.DeckTables(0).attacks, d.chainStep <= 0 ? 0 : 1, "state 37: attack rows");
     d.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
@@ -418,7 +418,7 @@ void Enter38Deck1(Duel& d) {
         img->SetLocalEuler({0, 0, 0});
         img->SetLocalScale({1, 1, 1});
     }
-    d.ScaleUp(d.board.GetCardPosition(ScConst::PLAYER, 5, 2), 3.0f);
+    d.ScaleUp(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, 2), 3.0f);
     d.Script(28);
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
     d.ShowAt(3000, ScConst::POPUP_SCALE_UP, 14);

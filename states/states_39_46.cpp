@@ -32,7 +32,7 @@ void Enter39Deck0(Duel& d) {
 void Enter39Deck1(Duel& d) {
     d.After(1000, [&d] {
         d.ShowArrow();
-        d.board.SetPossibleBatchCount(3);
+        d.board.Touch().SetPossibleBatchCount(3);
         d.Respond();
         CardList& hand = d.lists.GetCardList();
         const int f = d.PositionOf(hand, 18, "the hand");
@@ -43,7 +43,7 @@ void Enter39Deck1(Duel& d) {
         cg.originPosNum = 4;
         cf.atk = d.data.GetAtk(cf.index);
         cg.atk = d.data.GetAtk(cg.index);
-        d.board.SetCardEnabled(true, {f, g}, {1, 3});
+        d.board.Touch().SetCardEnabled(true, {f, g}, {1, 3});
     }, "state 39: release the hand");
 }
 
@@ -140,14 +140,14 @@ void Enter42Deck1(Duel& d) {
     d.popups.GetPopup()->SetActive(true);
     d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
     d.ArmSlot(ScConst::PLAYER, 3, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(3, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, ScConst::MAGIC); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, ScConst::MAGIC); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
-                return d.anim.DrawCard(o, ScConst::PLAYER, 22, d.board.GetBatchCardPosition(ScConst::PLAYER, 9),
-                                       d.board.GetBatchCardPosition(ScConst::PLAYER, 4), true, 0.5f);
+                return d.anim.DrawCard(o, ScConst::PLAYER, 22, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9),
+                                       d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4), true, 0.5f);
             }, nullptr, "state 42: mill");
         },
         [&d] { d.After(3000, [&d] { d.NextState(); }, "state 42: next state"); },
@@ -167,10 +167,10 @@ void Enter43Deck0(Duel& d) {
     d.Script(37);
     d.ShowAt(0, ScConst::POPUP_CUT_IN, 1);
     d.After(2000, [&d] {
-        d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+        d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
         d.Signalled([&d](pf::Observer o) {
-            return d.anim.DrawCard(o, ScConst::COMPUTER, 26, d.board.GetBatchCardPosition(ScConst::COMPUTER, 0),
-                                   d.board.GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
+            return d.anim.DrawCard(o, ScConst::COMPUTER, 26, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
+                                   d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
         }, nullptr, "state 43: the computer's mill");
     }, "state 43: the computer's spell");
     d.ShowAt(4000, ScConst::POPUP_SCRIPT);
@@ -178,7 +178,7 @@ void Enter43Deck0(Duel& d) {
 
 // Deck 1: the hand closes up.
 void Enter43Deck1(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 2);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 2);
     d.ScriptShownAt(31, 1000);
 }
 
@@ -186,12 +186,12 @@ void Enter43Deck1(Duel& d) {
 void LastLine43Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.ShowArrow();
-    d.board.SetPossibleBatchCount(3);
+    d.board.Touch().SetPossibleBatchCount(3);
     const int b = d.PositionOf(d.lists.GetCardList(), 19, "the hand");
     ScCard& card = d.Of(d.lists.GetCardList()[size_t(b)]);
     card.originPosNum = 0;
     card.atk = d.data.GetAtk(19);
-    d.board.SetCardEnabled(true, {b}, {1});
+    d.board.Touch().SetCardEnabled(true, {b}, {1});
 }
 
 const StateScript kState43{43,
@@ -205,11 +205,11 @@ void Enter44Deck0(Duel& d) {
     d.Script(38);
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(3000, [&d] {
-        Point p = d.board.GetBatchCardPosition(ScConst::PLAYER, 2);
+        Point p = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 2);
         p.y += 80;
         pf::NodeRef attacker = d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board");
         LiftLayers(attacker.get(), kMovingLift);  // it stays over the player's card and its value
-        d.board.MoveCard(attacker, p, 0.2f);
+        d.board.Layout().MoveCard(attacker, p, 0.2f);
     }, "state 44: the attacker moves in");
     d.ShowAt(3500, ScConst::POPUP_SCRIPT);
 }
@@ -219,7 +219,7 @@ void LastLine44Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
     d.ArmSlot(ScConst::PLAYER, 7, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(7, false); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(7, false); },
         [marker] {
             if (marker) marker->Destroy();
         },
@@ -236,8 +236,8 @@ void Enter44Deck1(Duel& d) {
     d.popups.GetPopup()->SetActive(true);
     d.SlotMarker(ScConst::PLAYER, 1, 16, 18);
     d.ArmSlot(ScConst::PLAYER, 1, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(1, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 1, ScConst::MAGIC); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(1, false); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 1, ScConst::MAGIC); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
@@ -264,7 +264,7 @@ const StateScript kState44{44,
 // Deck 0: the first card of the player's board shows its face as the trap answers.
 void Enter45Deck0(Duel& d) {
     SetFaceUp(d.At(d.lists.GetCardBatchList(), 0, "the player's board").get());
-    d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON);
+    d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON);
     d.ScriptShownAt(39, 2000);
 }
 
@@ -277,15 +277,15 @@ void LastLine45Deck0(Duel& d, int block) {
         return;
     }
     if (block != 39) return;
-    for (int slot : {6, 7, 8}) d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, slot, ScConst::ATTACK);
+    for (int slot : {6, 7, 8}) d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, slot, ScConst::ATTACK);
     d.Signalled([&d](pf::Observer o) {
         return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0, 0, 0}, 0.5f);
     }, nullptr, "state 45: the trap destroys");
     d.lists.DeleteList(d.lists.GetTempObjList());
     for (int i = 0; i < 4; ++i)
         d.Signalled([&d, i](pf::Observer o) {
-            return d.anim.DrawCard(o, ScConst::PLAYER, 1, d.board.GetBatchCardPosition(ScConst::PLAYER, 4),
-                                   d.board.GetBatchCardPosition(ScConst::PLAYER, 9), true, 0.5f + 0.4f * float(i));
+            return d.anim.DrawCard(o, ScConst::PLAYER, 1, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4),
+                                   d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9), true, 0.5f + 0.4f * float(i));
         }, nullptr, "state 45: back to the deck");
     d.ScriptShownAt(40, 4000);
 }
@@ -295,13 +295,13 @@ void Enter45Deck1(Duel& d) { d.ScriptShownAt(33, 1000); }
 // Deck 1: the five attacks start a second after the touch.
 void LastLine45Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.game.SetTempValue(0);
+    d.chainStep = 0;
     d.After(1000, [&d] { d.Respond(); }, "state 45: attacks");
 }
 
 // Deck 1: the five attacks, one armed after the other by the chain counter 0 to 4.
 void Respond45(Duel& d) {
-    const int step = d.game.GetTempValue();
+    const int step = d.chainStep;
     const auto& rows = d.DeckTables(1).attacks;
     if (step < 0 || step >= int(rows.size())) return;
     const AttackRow& row = rows[size_t(step)];

@@ -41,7 +41,7 @@ void Enter48Deck0(Duel& d) {
 
 // The battle-phase banner at once, the attacks a second and a half later.
 void LastLine48(Duel& d, int) {
-    d.game.SetTempValue(0);
+    d.chainStep = 0;
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(1500, [&d] { d.Respond(); }, "state 48: attacks");
 }
@@ -50,7 +50,7 @@ void LastLine48(Duel& d, int) {
 void Respond48(Duel& d) {
     d.After(1500, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 48: close popups");
     const auto& rows = d.DeckTables(0).attacks;
-    const AttackRow& row = rows[d.game.GetTempValue() <= 0 ? 0 : 1];
+    const AttackRow& row = rows[d.chainStep <= 0 ? 0 : 1];
     d.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
@@ -100,7 +100,7 @@ void Enter49Deck1(Duel& d) {
     }, "state 49: advance summon");
     d.After(1100, [&d] { d.CountUp(d.Card(d.lists.GetComputerCardBatchList(), 0, "the computer's board")); },
             "state 49: count-up");
-    d.LessonCard(0, d.board.GetBatchCardPosition(ScConst::COMPUTER, 7), 35, 3000, 3500);
+    d.LessonCard(0, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 7), 35, 3000, 3500);
 }
 
 const StateScript kState49{49,
@@ -111,11 +111,11 @@ const StateScript kState49{49,
 
 // Deck 1: the computer's spell sends its top card to the graveyard.
 void Enter50Deck1(Duel& d) {
-    d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+    d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
     d.ShowAt(0, ScConst::POPUP_CUT_IN, 0);
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.DrawCard(o, ScConst::COMPUTER, 3, d.board.GetBatchCardPosition(ScConst::COMPUTER, 0),
-                               d.board.GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
+        return d.anim.DrawCard(o, ScConst::COMPUTER, 3, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
+                               d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
     }, nullptr, "state 50: mill");
     d.After(2000, [&d] { d.NextState(); }, "state 50: next state");
 }
@@ -129,7 +129,7 @@ const StateScript kState50{50, {{{}, {.enter = Enter50Deck1}}}};
 void Enter51Deck1(Duel& d) {
     static const std::array<Point, 6> kPoints{{{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}}};
     pf::Node* popup = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const Point grave = d.InScaleUp(d.board.GetBatchCardPosition(ScConst::COMPUTER, 5));
+    const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
     for (size_t i = 0; i < std::size(kGraveyardLessonCards); ++i) {
         pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), popup);
         image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);
@@ -153,7 +153,7 @@ void Enter51Deck1(Duel& d) {
     d.After(4000, [&d] {
         pf::NodeRef card = d.Card(d.lists.GetComputerCardList(), 12, "the computer's hand");
         d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 2, 0.0f, false), "state 51: summon");
-        d.board.CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 2, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 2, ScConst::SUMMON);
     }, "state 51: summon");
     d.ShowAt(5500, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(7500, [&d] { d.NextState(); }, "state 51: next state");
@@ -191,7 +191,7 @@ void Enter52Deck1(Duel& d) {
         ComputerArrow(d, b, {}, false);
         attack(b, 2, 8, 2, 0);
     }, "state 52: second attack");
-    d.After(5100, [&d] { d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 8, ScConst::ATTACK); },
+    d.After(5100, [&d] { d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 8, ScConst::ATTACK); },
             "state 52: hit");
     d.After(6100, [&d, b] {
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{b}, 0.2f),

@@ -23,8 +23,8 @@ namespace duel {
 
 namespace {
 
-Point HandPlace(Duel& d, int count, int n) { return d.board.GetCardPosition(ScConst::PLAYER, count, n); }
-Point PlayerSlot(Duel& d, int slot) { return d.board.GetBatchCardPosition(ScConst::PLAYER, slot); }
+Point HandPlace(Duel& d, int count, int n) { return d.board.Layout().GetCardPosition(ScConst::PLAYER, count, n); }
+Point PlayerSlot(Duel& d, int slot) { return d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, slot); }
 
 // ---- State 54 ----------------------------------------------------------------------------------
 
@@ -61,7 +61,7 @@ void LastLine55Deck1(Duel& d, int) {
                                if (pf::Button* b = card ? card->Get<pf::Button>() : nullptr) b->SetEnabled(false);
                            },
                            // The touched card itself takes no further touch or drag.
-                           [&d, t] { d.board.SetTouchableCard(t, false); },
+                           [&d, t] { d.board.Touch().SetTouchableCard(t, false); },
                            [&d] { d.NextState(); },
                        });
 }
@@ -74,18 +74,18 @@ const StateScript kState55{55, {{{.line = Line55}, {.enter = Enter55Deck1, .last
 // their graveyards.
 void Enter56Deck1(Duel& d) {
     d.lists.DeleteList(d.lists.GetTempObjList());
-    d.After(0, [&d] { d.board.MoveCard(d.Card(d.lists.GetCardList(), 25, "the hand"), PlayerSlot(d, 7), 0.5f); },
+    d.After(0, [&d] { d.board.Layout().MoveCard(d.Card(d.lists.GetCardList(), 25, "the hand"), PlayerSlot(d, 7), 0.5f); },
             "state 56: the spell moves");
     for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
         d.Close(t);
     d.popups.GetPopup()->SetActive(true);
     d.After(1000, [&d] {
         d.SlotHighlight(ScConst::COMPUTER, 2);  // the spell's target; nothing to touch
-        d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
+        d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 56: the spell");
     d.After(3000, [&d] {
         d.lists.DeleteList(d.lists.GetTempObjList());
-        d.board.CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 2, ScConst::ATTACK);
+        d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 2, ScConst::ATTACK);
         CardList& board = d.lists.GetComputerCardBatchList();
         const int q = d.PositionOf(board, 12, "the computer's board");
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &board, std::vector<int>{q}, 0.2f),
@@ -106,7 +106,7 @@ const StateScript kState56{56, {{{}, {.enter = Enter56Deck1, .lastLine = HideAnd
 
 // Deck 1: the hand closes up to four and is released; card 22 is presented.
 void Enter57Deck1(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 4);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 4);
     d.Respond();
     d.LessonCard(22, HandPlace(d, 4, 3), 39, 1000, 1100);
 }
@@ -123,11 +123,11 @@ void Enter58Deck1(Duel& d) {
     pf::NodeRef card = d.lists.GetCardList()[size_t(p)];
     d.SetArrow(card, {-215.99f, 449.63f});
     d.ShowCardArrow(card, true);
-    d.board.SetPossibleBatchCount(1);
+    d.board.Touch().SetPossibleBatchCount(1);
     ScCard& sc = d.Of(card);
     sc.originPosNum = 3;
     sc.atk = d.data.GetAtk(22);
-    d.board.SetCardEnabled(true, {p}, {2});
+    d.board.Touch().SetCardEnabled(true, {p}, {2});
 }
 
 // Deck 1, once card 22 is on slot 2: only it may be touched; the touch pays card 24 from the hand
@@ -135,7 +135,7 @@ void Enter58Deck1(Duel& d) {
 void Placed58Deck1(Duel& d) {
     d.scope.EndPrompts();
     for (int s = 0; s <= 8; ++s)
-        if (auto* i = d.board.GetBatchCard(ScConst::PLAYER, s)->Get<pf::Image>()) i->raycastTarget = false;
+        if (auto* i = d.board.Layout().GetBatchCard(ScConst::PLAYER, s)->Get<pf::Image>()) i->raycastTarget = false;
     for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
         d.Close(t);
     d.popups.GetPopup()->SetActive(true);
@@ -151,7 +151,7 @@ void Placed58Deck1(Duel& d) {
             if (auto* i = spell->Get<pf::Image>()) i->raycastTarget = false;
             if (marker) marker->Destroy();  // touched: nothing is awaited until the next state
         },
-        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
         [&d] {
             d.Plain(d.anim.Sacrifice(pf::Observer(), ScConst::PLAYER, &d.lists.GetCardList(), 24, 0.2f), "state 58: cost");
         },
@@ -174,7 +174,7 @@ void Enter59Deck1(Duel& d) {
 // Deck 1: the enlarged card shrinks into the hand, where the real card 14 takes its place.
 void LastLine59Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.board.SortCardUI(ScConst::PLAYER, 3);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 3);
     pf::Node* image = d.popups.GetImgScaleUpCard();
     if (!image) throw pf::ScriptFault("state 59: the scale-up popup has no card image");
     // The image lives in the scale-up popup: its target and size are taken into that space, so it
@@ -184,16 +184,16 @@ void LastLine59Deck1(Duel& d, int) {
     d.engine.tweens.MoveLocal(image, {to.x, to.y, 0}, 0.5, pf::Ease::OutQuad);
     d.engine.tweens.ScaleLocal(image, {scale, scale, scale}, 0.5, pf::Ease::OutQuad);
     d.After(1000, [&d] {
-        d.dealer.CreateNewCard(ScConst::PLAYER, 1, d.board.GetCardLayout(ScConst::PLAYER), {14});
+        d.dealer.CreateNewCard(ScConst::PLAYER, 1, d.board.Layout().GetCardLayout(ScConst::PLAYER), {14});
         // It takes the place the enlarged card shrank to, not the lone card's middle place where
         // card 26 stands: the hand's closing up then finds it there already.
         pf::NodeRef card = d.lists.GetCardList().back();
-        card->SetParent(d.board.GetBoard(), true);
+        card->SetParent(d.board.Layout().GetBoard(), true);
         const Point place = HandPlace(d, 3, int(d.lists.GetCardList().size()) - 1);
         card->SetLocalPosition({place.x, place.y, 0});
         d.Close(ScConst::POPUP_ROOT);
     }, "state 59: card 14 in the hand");
-    d.After(1200, [&d] { d.board.SortCardUI(ScConst::PLAYER, 3); }, "state 59: the hand closes up");
+    d.After(1200, [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 3); }, "state 59: the hand closes up");
     d.After(2000, [&d] { d.NextState(); }, "state 59: next state");
 }
 
@@ -219,7 +219,7 @@ const StateScript kState60{60,
 
 // Deck 1: card 14 is special summoned to slot 2; its value counts up as it lands.
 void Enter61Deck1(Duel& d) {
-    d.board.SortCardUI(ScConst::PLAYER, 2);
+    d.board.Layout().SortCardUI(ScConst::PLAYER, 2);
     pf::NodeRef card = d.Card(d.lists.GetCardList(), 14, "the hand");
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
@@ -237,8 +237,8 @@ void LastLine61Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.SlotMarker(ScConst::PLAYER, 2, 0, 13);
     d.ArmSlot(ScConst::PLAYER, 2, {
-        [&d] { d.board.SetPossiblePlayerBatchCard(2, false); },
-        [&d] { d.board.CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
+        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
         [&d] {
@@ -255,15 +255,15 @@ const StateScript kState61{61, {{{}, {.enter = Enter61Deck1, .lastLine = LastLin
 
 void Enter62Deck1(Duel& d) {
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
-    d.game.SetTempValue(0);
+    d.chainStep = 0;
     d.After(3000, [&d] { d.Respond(); }, "state 62: attacks");
 }
 
 // Deck 1: card 14 on slot 2 destroys the slot-7 card, then attacks again directly.
 void Respond62(Duel& d) {
-    if (d.game.GetTempValue() < 1) d.Close(ScConst::POPUP_ROOT);
+    if (d.chainStep < 1) d.Close(ScConst::POPUP_ROOT);
     const auto& rows = d.DeckTables(1).attacks;
-    const AttackRow& row = rows[d.game.GetTempValue() < 1 ? 0 : 1];
+    const AttackRow& row = rows[d.chainStep < 1 ? 0 : 1];
     d.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();

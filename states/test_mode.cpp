@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "board/card_dealer.h"
 #include "board/ui_manager.h"
+#include "core/duel_tables.h"
 #include "platform/engine.h"
 #include "script/popup_manager.h"
 #include "states/board_look.h"
@@ -82,6 +84,19 @@ void TestMode::Jump(int n, int deck) {
     look_.ApplyDeckLook(deck);
     game_.stateNum = n;
     game_.SetState(n);
+}
+
+void TestMode::RequestState(int n) { game_.stateNum = n; }
+
+void TestMode::RebuildBoard(int n) {
+    const StateTables& t = tables_.State(n, game_.deckType);
+    if (!t.rebuild) return;
+    for (const DealCall& c : *t.rebuild) {
+        std::vector<bool> def;
+        if (c.def) def = *c.def;
+        dealer_.CreateNewCard(c.player, int(c.cards.size()), ui_.Layout().GetCardLayout(c.player), c.cards,
+                              c.slots ? &*c.slots : nullptr, c.def ? &def : nullptr);
+    }
 }
 
 void TestMode::ShowStateNumber(int n) {

@@ -21,17 +21,24 @@ class ScUIManager;
 class BoardLook;
 class DuelReset;
 class StateScope;
+class CardDealer;
+struct DuelTables;
 
 class TestMode {
 public:
     TestMode(pf::Engine& engine, ScGameManager& game, ScPopupManager& popups, ScUIManager& ui, BoardLook& look,
-             DuelReset& reset, StateScope& scope)
-        : engine_(engine), game_(game), popups_(popups), ui_(ui), look_(look), reset_(reset), scope_(scope) {}
+             DuelReset& reset, StateScope& scope, CardDealer& dealer, const DuelTables& tables)
+        : engine_(engine), game_(game), popups_(popups), ui_(ui), look_(look), reset_(reset), scope_(scope),
+          dealer_(dealer), tables_(tables) {}
     // Finds the state number's text and the jump overlay below the controller object.
     void Awake(pf::Node& menu);
 
     void SetTestMode(bool on) { on_ = on; }
     bool IsTestMode() const { return on_; }
+    // Writes a state number as the jump and the T key do (in test mode, entered on the next frame).
+    void RequestState(int n);
+    // Deals the board test mode builds for state n of the current deck (no state is entered).
+    void RebuildBoard(int n);
     // Test mode from the command line: after the first frame enters state 0, jump to `state`
     // with `deck` (deck -1 keeps deck 0's rule).
     void StartInTestMode(int state, int deck);
@@ -59,6 +66,8 @@ private:
     BoardLook& look_;
     DuelReset& reset_;
     StateScope& scope_;
+    CardDealer& dealer_;
+    const DuelTables& tables_;
     bool on_ = false;
     int startState_ = -1;
     JumpEntry jumpEntry_;

@@ -45,7 +45,7 @@ const HoldCase kHolds[] = {
      [](Session& s) { return s.game->Lists().GetComputerCardList()[0]; }, false},
     {"the player's monster whose slot is armed for an attack", 19, 0,
      [](Session& s) {
-         const pf::Image* hit = s.ui->GetBatchCard(0, 2)->Get<pf::Image>();
+         const pf::Image* hit = s.ui->Layout().GetBatchCard(0, 2)->Get<pf::Image>();
          for (int i = 0; i < 300 && !hit->raycastTarget; ++i) s.Step(1);
          ASSERT_TRUE(hit->raycastTarget);
      },
@@ -157,7 +157,7 @@ TEST(CardPreview, AHoldThatMovesOnIsTheDragOfTheCard) {
         else s.Step(1);
     }
     ASSERT_GE(slot, 0) << "no card to drag";
-    const pf::Vec2 from = Centre(s.engine, *card), to = Centre(s.engine, *s.ui->GetBatchCard(0, slot));
+    const pf::Vec2 from = Centre(s.engine, *card), to = Centre(s.engine, *s.ui->Layout().GetBatchCard(0, slot));
     Press(s, from);
     s.Step(kHoldFrames);
     ASSERT_TRUE(PreviewShown(s));

@@ -18,16 +18,16 @@ struct Reports {
 }  // namespace
 
 TEST_F(DuelTest, DealingAHandWithoutAnimation) {
-    game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), {5, 6, 7, 8, 4});
+    game->Dealer().CreateNewCard(0, 5, ui->Layout().GetCardLayout(0), {5, 6, 7, 8, 4});
     ASSERT_EQ(game->Lists().GetCardList().size(), 5u);
     for (int i = 0; i < 5; ++i) {
         pf::Node* c = game->Lists().GetCardList()[size_t(i)].get();
         EXPECT_EQ(c->Name(), std::to_string(i));
-        EXPECT_EQ(c->Parent(), ui->GetBoard());
-        EXPECT_EQ(c->AnchoredPosition(), ui->GetCardPosition(0, 5, i));
+        EXPECT_EQ(c->Parent(), ui->Layout().GetBoard());
+        EXPECT_EQ(c->AnchoredPosition(), ui->Layout().GetCardPosition(0, 5, i));
         EXPECT_TRUE(IsFaceUp(c));
     }
-    game->Dealer().CreateNewCard(1, 4, ui->GetBoard(), {24, 22, 20, 18});
+    game->Dealer().CreateNewCard(1, 4, ui->Layout().GetBoard(), {24, 22, 20, 18});
     for (auto& c : game->Lists().GetComputerCardList()) {
         EXPECT_FALSE(IsFaceUp(c.get()));
         EXPECT_EQ(CardPart(c.get(), "imgCard")->LocalScale(), pf::Vec3(-1, -1, 1));
@@ -36,7 +36,7 @@ TEST_F(DuelTest, DealingAHandWithoutAnimation) {
 
 TEST_F(DuelTest, DealingOntoSlotsAndIntoTheHand) {
     const std::vector<int> slots{2, 3, -1, -1, -1};
-    game->Dealer().CreateNewCard(0, 5, ui->GetBoard(), {8, 4, 2, 10, 13}, &slots);
+    game->Dealer().CreateNewCard(0, 5, ui->Layout().GetBoard(), {8, 4, 2, 10, 13}, &slots);
     ASSERT_EQ(game->Lists().GetCardBatchList().size(), 2u);
     ASSERT_EQ(game->Lists().GetCardList().size(), 3u);
     for (int i = 0; i < 2; ++i) {
@@ -44,36 +44,36 @@ TEST_F(DuelTest, DealingOntoSlotsAndIntoTheHand) {
         EXPECT_TRUE(sc.isBatch);
         EXPECT_TRUE(sc.Enabled());
         EXPECT_EQ(sc.dropPosNum, slots[size_t(i)]);
-        EXPECT_EQ(game->Lists().GetCardBatchList()[size_t(i)]->AnchoredPosition(), ui->GetBatchCardPosition(0, slots[size_t(i)]));
+        EXPECT_EQ(game->Lists().GetCardBatchList()[size_t(i)]->AnchoredPosition(), ui->Layout().GetBatchCardPosition(0, slots[size_t(i)]));
     }
     const int handCards[] = {2, 10, 13};
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(IndexOf(game->Lists().GetCardList()[size_t(k)]), handCards[k]);
-        EXPECT_EQ(game->Lists().GetCardList()[size_t(k)]->AnchoredPosition(), ui->GetCardPosition(0, 3, k));
+        EXPECT_EQ(game->Lists().GetCardList()[size_t(k)]->AnchoredPosition(), ui->Layout().GetCardPosition(0, 3, k));
     }
 }
 
 TEST_F(DuelTest, FaceDownCardsAndDefencePosition) {
     // Card 12 is set face down on the board but shown face up in the hand.
     const std::vector<int> slots{7, -1};
-    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {12, 27}, &slots);
+    game->Dealer().CreateNewCard(0, 2, ui->Layout().GetBoard(), {12, 27}, &slots);
     EXPECT_FALSE(IsFaceUp(game->Lists().GetCardBatchList()[0].get()));
     EXPECT_TRUE(IsFaceUp(game->Lists().GetCardList()[0].get()));
     // Defence turns a board card a quarter turn clockwise; a hand card's flag changes nothing.
     game->Lists().RemoveCards();
     const std::vector<int> slots2{2, -1};
     const std::vector<bool> def{true, true};
-    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {23, 19}, &slots2, &def);
+    game->Dealer().CreateNewCard(0, 2, ui->Layout().GetBoard(), {23, 19}, &slots2, &def);
     EXPECT_EQ(game->Lists().GetCardBatchList()[0]->LocalEuler(), pf::Vec3(0, 0, -90));
     EXPECT_TRUE(IsFaceUp(game->Lists().GetCardBatchList()[0].get()));
     EXPECT_EQ(game->Lists().GetCardList()[0]->LocalEuler(), pf::Vec3(0, 0, 0));
 }
 
 TEST_F(DuelTest, ListOperations) {
-    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 10});
+    game->Dealer().CreateNewCard(0, 4, ui->Layout().GetBoard(), {5, 6, 7, 10});
     EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetCardList(), 10), 3);
     EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetCardList(), 11), -99);
-    pf::NodeRef extra = engine.Instantiate(*assets->GetPrefCard(), ui->GetBoard());
+    pf::NodeRef extra = engine.Instantiate(*assets->GetPrefCard(), ui->Layout().GetBoard());
     game->Lists().GetCardList().pop_back();
     game->Lists().AddList(game->Lists().GetCardList(), extra);
     EXPECT_EQ(extra->Name(), "3");
@@ -105,7 +105,7 @@ TEST_F(DuelTest, AGraveyardPileOfAnySizeStaysUnderThePopups) {
     for (int player : {0, 1}) {
         game->Lists().RemoveCards();
         std::vector<pf::NodeRef> pile;
-        for (int i = 0; i < 40; ++i) pile.push_back(engine.Instantiate(*assets->GetPrefCard(), ui->GetBoard()));
+        for (int i = 0; i < 40; ++i) pile.push_back(engine.Instantiate(*assets->GetPrefCard(), ui->Layout().GetBoard()));
         // A card of the board from early on joins the pile last, as a destroyed monster does.
         std::rotate(pile.begin() + 5, pile.begin() + 6, pile.end());
         for (int i = 0; i < 40; ++i) {
@@ -127,7 +127,7 @@ TEST_F(DuelTest, DealingFourCardsReportsAfterTheLastArrives) {
     std::vector<int> leftDeck;  // frame at which each card starts to move
     pf::Subscription s = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->DrawCard(o, 0, {5, 6, 7, 8}, 4, 0.25f); }, [&](bool) { ++reports; });
-    const Point deck = ui->GetBatchCardPosition(0, 9);
+    const Point deck = ui->Layout().GetBatchCardPosition(0, 9);
     std::vector<bool> moved(4, false);
     int frame = 0;
     while (reports == 0 && frame < 200) {
@@ -147,15 +147,15 @@ TEST_F(DuelTest, DealingFourCardsReportsAfterTheLastArrives) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(leftDeck[size_t(i)], 8 * (i + 1)) << i;
     for (int i = 0; i < 4; ++i) {
         pf::Node* c = game->Lists().GetCardList()[size_t(i)].get();
-        EXPECT_EQ(c->Parent(), ui->GetCardLayout(0));
+        EXPECT_EQ(c->Parent(), ui->Layout().GetCardLayout(0));
         EXPECT_TRUE(IsFaceUp(c));
-        EXPECT_NEAR(c->WorldPosition().x, ui->GetCardPosition(0, 4, i).x, 0.5);
+        EXPECT_NEAR(c->WorldPosition().x, ui->Layout().GetCardPosition(0, 4, i).x, 0.5);
     }
-    EXPECT_EQ(ui->TempCardPositions().size(), 4u);
+    EXPECT_EQ(ui->Layout().TempCardPositions().size(), 4u);
 }
 
 TEST_F(DuelTest, DrawingIntoAHandReportsWithoutWaitingForTheGlide) {
-    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
+    game->Dealer().CreateNewCard(0, 4, ui->Layout().GetBoard(), {5, 6, 7, 8});
     int reports = 0;
     pf::Subscription s = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->DrawCard(o, 0, {4}, 1, 0.0f); }, [&](bool) { ++reports; });
@@ -163,13 +163,13 @@ TEST_F(DuelTest, DrawingIntoAHandReportsWithoutWaitingForTheGlide) {
     Step();  // a wait of 0 s lasts until the next frame
     EXPECT_EQ(reports, 1);
     pf::Node* card = game->Lists().GetCardList()[4].get();
-    EXPECT_EQ(card->Parent(), ui->GetBoard());
-    EXPECT_GT(pf::Distance(card->LocalPosition().xy(), ui->GetCardPosition(0, 5, 4)), 1.0f);  // still gliding
+    EXPECT_EQ(card->Parent(), ui->Layout().GetBoard());
+    EXPECT_GT(pf::Distance(card->LocalPosition().xy(), ui->Layout().GetCardPosition(0, 5, 4)), 1.0f);  // still gliding
     Step(60);
-    EXPECT_NEAR(card->LocalPosition().x, ui->GetCardPosition(0, 5, 4).x, 0.01);
-    EXPECT_EQ(card->Parent(), ui->GetBoard());
+    EXPECT_NEAR(card->LocalPosition().x, ui->Layout().GetCardPosition(0, 5, 4).x, 0.01);
+    EXPECT_EQ(card->Parent(), ui->Layout().GetBoard());
     // The cards already in the hand did not move.
-    EXPECT_EQ(game->Lists().GetCardList()[0]->AnchoredPosition(), ui->GetCardPosition(0, 4, 0));
+    EXPECT_EQ(game->Lists().GetCardList()[0]->AnchoredPosition(), ui->Layout().GetCardPosition(0, 4, 0));
 }
 
 TEST_F(DuelTest, ComputerCardsKeepTheirDealingOrdersAndStayFaceDown) {
@@ -206,7 +206,7 @@ TEST_F(DuelTest, PlayerCardsTurnFaceUpAtTheMiddleOfTheirHalfTurn) {
 }
 
 TEST_F(DuelTest, ACardFromTheGraveyardBackToTheDeckTurnsFaceDownAndIsFiledAsTemporary) {
-    const Point grave = ui->GetBatchCardPosition(0, 4), deck = ui->GetBatchCardPosition(0, 9);
+    const Point grave = ui->Layout().GetBatchCardPosition(0, 4), deck = ui->Layout().GetBatchCardPosition(0, 9);
     int reports = 0;
     pf::Subscription s = engine.scheduler.StartSignalled(
         [=, this](pf::Observer o) { return anim->DrawCard(o, 0, 3, grave, deck, true, 0.0f); }, [&](bool) { ++reports; });
@@ -234,7 +234,7 @@ TEST_F(DuelTest, MovePositionCoversAShareOfTheWayEachFrameAndReportsWithoutSnapp
 
 TEST_F(DuelTest, PlacementWithNoDelayFilesTheCardInsideTheStartingCall) {
     Fresh(0, 8);
-    game->Dealer().CreateNewCard(0, 3, ui->GetBoard(), {5, 6, 7});
+    game->Dealer().CreateNewCard(0, 3, ui->Layout().GetBoard(), {5, 6, 7});
     pf::NodeRef card = game->Lists().GetCardList()[1];
     bool reported = false;
     pf::Subscription s = engine.scheduler.StartSignalled(
@@ -245,9 +245,9 @@ TEST_F(DuelTest, PlacementWithNoDelayFilesTheCardInsideTheStartingCall) {
     EXPECT_EQ(game->Lists().GetCardList().size(), 2u);
     ASSERT_EQ(game->Lists().GetCardBatchList().size(), 1u);
     EXPECT_EQ(game->Lists().GetCardBatchList()[0], card);
-    const Point slot = ui->GetBatchCardPosition(0, 2);
+    const Point slot = ui->Layout().GetBatchCardPosition(0, 2);
     EXPECT_EQ(card->LocalPosition(), pf::Vec3(slot.x, slot.y + 30, 0));
-    EXPECT_NE(ui->GetBatchCardLayout(0, 2)->FindPath("prefSummonEff"), nullptr);
+    EXPECT_NE(ui->Layout().GetBatchCardLayout(0, 2)->FindPath("prefSummonEff"), nullptr);
     EXPECT_EQ(Events("sound").back()["index"], ScConst::SUMMON);
     Step(6);
     EXPECT_NEAR(card->LocalPosition().y, slot.y, 0.01);
@@ -265,7 +265,7 @@ TEST_F(DuelTest, PlacementAttitudes) {
                           {0, 6, false, true, 0},   {1, 20, false, true, 0}};
     for (const Case& c : cases) {
         game->Lists().RemoveCards();
-        game->Dealer().CreateNewCard(c.player, 1, ui->GetBoard(), {c.cardIndex});
+        game->Dealer().CreateNewCard(c.player, 1, ui->Layout().GetBoard(), {c.cardIndex});
         pf::NodeRef card = game->Lists().HandOf(c.player)[0];
         pf::Subscription s = engine.scheduler.StartSignalled(
             [this, card, c](pf::Observer o) { return anim->BatchCardToBoard(o, card, c.player, 7, 0.0f, c.def); }, nullptr);
@@ -293,7 +293,7 @@ TEST_F(DuelTest, ScaleUpAndFlip) {
     Step(15);
     EXPECT_NEAR(img->LocalScale().x, 4.5f, 1e-4);
     EXPECT_NEAR(img->LocalPosition().y, 350, 1e-3);
-    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {5, 6});
+    game->Dealer().CreateNewCard(0, 2, ui->Layout().GetBoard(), {5, 6});
     pf::Subscription f = engine.scheduler.StartSignalled(
         [this](pf::Observer o) { return anim->FlipCard(o, 0, 1, false); }, nullptr);
     EXPECT_TRUE(IsFaceUp(game->Lists().GetCardList()[1].get()));
@@ -303,17 +303,17 @@ TEST_F(DuelTest, ScaleUpAndFlip) {
 
 TEST_F(DuelTest, TwoQuickTouchesOnTheArmedDeckDrawOneCardAndAdvanceOnce) {
     Fresh(0, 5);
-    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
-    ui->SetPossibleDrawCard(true);
+    game->Dealer().CreateNewCard(0, 4, ui->Layout().GetBoard(), {5, 6, 7, 8});
+    ui->Touch().SetPossibleDrawCard(true);
     anim->SetBtnDrawCard(0, {4});
-    const pf::Vec2 deck = ScreenOf(ui->GetBatchCard(0, 9));
+    const pf::Vec2 deck = ScreenOf(ui->Layout().GetBatchCard(0, 9));
     Tap(deck);
     Tap(deck);
     Step(30);
     EXPECT_EQ(game->Lists().GetCardList().size(), 5u);
     EXPECT_EQ(game->GetStateNum(), 6);
     // Arming the computer's deck changes nothing.
-    pf::Button* b = ui->GetBatchCard(0, 9)->Get<pf::Button>();
+    pf::Button* b = ui->Layout().GetBatchCard(0, 9)->Get<pf::Button>();
     const int before = b->ListenerCount();
     anim->SetBtnDrawCard(1, {9});
     EXPECT_EQ(b->ListenerCount(), before);
@@ -321,42 +321,42 @@ TEST_F(DuelTest, TwoQuickTouchesOnTheArmedDeckDrawOneCardAndAdvanceOnce) {
 
 TEST_F(DuelTest, TheVerticalDrawFallsStraightDownAndFilesTheCardInTheHand) {
     Fresh(0, 30);
-    ui->SetPossibleDrawCard(true);
+    ui->Touch().SetPossibleDrawCard(true);
     anim->SetBtnDrawCardVertical(0, {3});
-    Tap(ScreenOf(ui->GetBatchCard(0, 9)));
+    Tap(ScreenOf(ui->Layout().GetBatchCard(0, 9)));
     Step(60);
     ASSERT_EQ(game->Lists().GetCardList().size(), 1u);
     pf::Node* c = game->Lists().GetCardList()[0].get();
-    EXPECT_EQ(c->Parent(), ui->GetCardLayout(0));
-    EXPECT_NEAR(c->WorldPosition().y, ui->GetBatchCardPosition(0, 9).y - 300, 0.5);
+    EXPECT_EQ(c->Parent(), ui->Layout().GetCardLayout(0));
+    EXPECT_NEAR(c->WorldPosition().y, ui->Layout().GetBatchCardPosition(0, 9).y - 300, 0.5);
     EXPECT_EQ(game->GetStateNum(), 31);
 }
 
 TEST_F(DuelTest, EffectsOnSlotsAndBesideHands) {
     ui->SetMenu(ScConst::GAME);  // effects count down once they are shown
-    pf::NodeRef slotEff = ui->CreateEff(assets->GetPrefHitEff(), 1, 7, -1);
-    EXPECT_EQ(slotEff->Parent(), ui->GetBatchCardLayout(1, 7));
+    pf::NodeRef slotEff = ui->Effects().CreateEff(assets->GetPrefHitEff(), 1, 7, -1);
+    EXPECT_EQ(slotEff->Parent(), ui->Layout().GetBatchCardLayout(1, 7));
     EXPECT_EQ(slotEff->LocalPosition(), pf::Vec3(0, 0, -100));
     EXPECT_EQ(slotEff->LocalScale(), pf::Vec3(150, 150, 150));
     EXPECT_TRUE(Events("sound").empty());
-    ui->CreateEff(assets->GetPrefHitEff(), 1, 7, ScConst::ATTACK);
+    ui->Effects().CreateEff(assets->GetPrefHitEff(), 1, 7, ScConst::ATTACK);
     EXPECT_EQ(Events("sound").back()["index"], ScConst::ATTACK);
-    pf::NodeRef handEff = ui->CreateEff(assets->GetPrefHitEff(), 0, -1);
+    pf::NodeRef handEff = ui->Effects().CreateEff(assets->GetPrefHitEff(), 0, -1);
     EXPECT_EQ(handEff->LocalPosition(), pf::Vec3(0, -698, 0));
     EXPECT_EQ(handEff->LocalScale(), pf::Vec3(300, 300, 300));
-    EXPECT_EQ(ui->CreateEff(assets->GetPrefHitEff(), 1, -1)->LocalPosition(), pf::Vec3(0, 698, 0));
+    EXPECT_EQ(ui->Effects().CreateEff(assets->GetPrefHitEff(), 1, -1)->LocalPosition(), pf::Vec3(0, 698, 0));
     Step(90);  // effects remove themselves
     EXPECT_FALSE(slotEff);
     EXPECT_FALSE(handEff);
-    ui->CreateBorderCard(0, 3);
+    ui->Effects().CreateBorderCard(0, 3);
     ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
     EXPECT_EQ(game->Lists().GetTempObjList()[0]->Parent(), popup->GetPopup());
-    EXPECT_EQ(game->Lists().GetTempObjList()[0]->AnchoredPosition(), ui->GetBatchCardPosition(0, 3));
+    EXPECT_EQ(game->Lists().GetTempObjList()[0]->AnchoredPosition(), ui->Layout().GetBatchCardPosition(0, 3));
 }
 
 TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     Fresh(1, 8);
-    game->Dealer().CreateNewCard(0, 5, ui->GetBoard(), {18, 21, 23, 19, 15});
+    game->Dealer().CreateNewCard(0, 5, ui->Layout().GetBoard(), {18, 21, 23, 19, 15});
     game->Context().ShowArrow();
     int shown = 0;
     std::vector<float> ends;
@@ -374,7 +374,7 @@ TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     // Deck 0 has no arrows in state 10.
     Fresh(0, 10);
     const std::vector<int> computerSlots{7, 6};
-    game->Dealer().CreateNewCard(1, 2, ui->GetBoard(), {20, 22}, &computerSlots);
+    game->Dealer().CreateNewCard(1, 2, ui->Layout().GetBoard(), {20, 22}, &computerSlots);
     game->Context().ShowArrow();
     for (auto& c : game->Lists().GetComputerCardBatchList()) EXPECT_FALSE(c->Get<ScCard>()->arrow->ActiveSelf());
 }
@@ -384,7 +384,7 @@ TEST_F(DuelTest, HintArrowsFollowTheirTable) {
 TEST_F(DuelTest, AnArrowHeadStaysOnTheScreen) {
     Fresh(0, 26);
     const std::vector<int> slots{7};
-    game->Dealer().CreateNewCard(1, 1, ui->GetBoard(), {16}, &slots);
+    game->Dealer().CreateNewCard(1, 1, ui->Layout().GetBoard(), {16}, &slots);
     pf::Node* a = game->Lists().GetComputerCardBatchList()[0]->Get<ScCard>()->arrow.get();
     auto* arrow = a->Get<pf::CurvedArrow>();
     const pf::Vec2 screen = engine.CanvasSize();
@@ -394,7 +394,7 @@ TEST_F(DuelTest, AnArrowHeadStaysOnTheScreen) {
     };
     const Case cases[] = {{{0, -200}, true}, {{0, -750}, false}, {{-600, -100}, false}, {{300, 1200}, false}};
     for (const Case& c : cases) {
-        ui->PointArrow(a, c.end);
+        ui->Effects().PointArrow(a, c.end);
         EXPECT_EQ(arrow->start, pf::Vec3(0, 0, -50));
         EXPECT_FLOAT_EQ(arrow->end.z, -50);
         const Point end = arrow->end.xy();
@@ -438,7 +438,7 @@ TEST_F(DuelTest, ScriptBindingReplacesListenersAndShowsTheFirstLine) {
 
 TEST_F(DuelTest, Block19ShowsTheDiscardAndMovesOnTwoSecondsLater) {
     Fresh(0, 22);
-    game->Dealer().CreateNewCard(1, 3, ui->GetBoard(), {24, 22, 20});
+    game->Dealer().CreateNewCard(1, 3, ui->Layout().GetBoard(), {24, 22, 20});
     popup->SetScript(19);
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
     TapNode("Script");
@@ -452,7 +452,7 @@ TEST_F(DuelTest, Block19ShowsTheDiscardAndMovesOnTwoSecondsLater) {
 
 TEST_F(DuelTest, QueryListsEveryCardWithItsSlotFaceAndScreenCentre) {
     const std::vector<int> slots{2, -1};
-    game->Dealer().CreateNewCard(0, 2, ui->GetBoard(), {6, 5}, &slots);
+    game->Dealer().CreateNewCard(0, 2, ui->Layout().GetBoard(), {6, 5}, &slots);
     nlohmann::json f = tutorial.Facts();
     ASSERT_EQ(f["board"].size(), 1u);
     EXPECT_EQ(f["board"][0]["card"], 6);

@@ -40,7 +40,7 @@ struct Combat : duel_test::Board {
     bool reported = false;
 };
 
-int Lp(ScUIManager* ui, int p) { return ui->GetHaveLP(p); }
+int Lp(ScUIManager* ui, int p) { return ui->Life().GetHaveLP(p); }
 
 }  // namespace
 
@@ -50,20 +50,20 @@ TEST_F(Combat, ThePlayersAttackDestroysTheHitCardAfterOnePointOneSeconds) {
     pf::NodeRef attacker = game->Lists().GetCardBatchList()[0];
     pf::NodeRef victim = BoardCard(1, 20);
     CardOf(attacker, "test").arrow->SetActive(true);
-    const Point a = ui->GetBatchCardPosition(0, 2);
-    const Point b = ui->GetBatchCardPosition(1, 6) + Point{0, -80};
+    const Point a = ui->Layout().GetBatchCardPosition(0, 2);
+    const Point b = ui->Layout().GetBatchCardPosition(1, 6) + Point{0, -80};
 
     Attack(attacker, 0, 6, 2, 6, 1500);
     EXPECT_TRUE(Near(attacker->LocalPosition().xy(), a));
-    EXPECT_EQ(attacker->Parent(), ui->GetBoard());
+    EXPECT_EQ(attacker->Parent(), ui->Layout().GetBoard());
     EXPECT_FALSE(CardOf(attacker, "test").arrow->ActiveSelf());  // hidden when the attack starts
     Step(2);
     EXPECT_EQ(Lp(ui, 1), 8000);
     Step(1);  // 0.1 s: the hit
     EXPECT_EQ(Lp(ui, 1), 6500);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "6500");
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "6500");
     EXPECT_EQ(EffectCount("attack"), 1);
-    EXPECT_EQ(ui->GetBatchCardLayout(1, 6)->Find("prefHitEff") != nullptr, true);
+    EXPECT_EQ(ui->Layout().GetBatchCardLayout(1, 6)->Find("prefHitEff") != nullptr, true);
     pf::Text* dmg = Find("txComputerDamage_0")->Get<pf::Text>();
     EXPECT_TRUE(dmg->GetNode()->ActiveSelf());
     EXPECT_EQ(dmg->text, "-1500");
@@ -79,7 +79,7 @@ TEST_F(Combat, ThePlayersAttackDestroysTheHitCardAfterOnePointOneSeconds) {
     EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetComputerCardBatchList(), 21), 0);  // the other card stays
     EXPECT_TRUE(Near(attacker->LocalPosition().xy(), a, 0.5f));  // back after the yoyo
     Step(6);
-    EXPECT_TRUE(Near(victim->LocalPosition().xy(), ui->GetBatchCardPosition(1, 5), 0.5f));
+    EXPECT_TRUE(Near(victim->LocalPosition().xy(), ui->Layout().GetBatchCardPosition(1, 5), 0.5f));
     EXPECT_FALSE(CardPart(victim.get(), "txAtk")->ActiveSelf());
     EXPECT_FALSE(CardPart(victim.get(), "imgBG")->ActiveSelf());
     EXPECT_EQ(Faults(), 0);
@@ -98,7 +98,7 @@ TEST_F(Combat, TheDamageSignDecidesWhoLosesLifePoints) {
     };
     for (const Case& c : cases) {
         game->Lists().RemoveCards();
-        ui->ResetLP();
+        ui->Life().ResetLP();
         for (const char* n : {"txComputerDamage_0", "txPlayerDamage_0"}) Find(n)->SetActive(false);
         const int attacks = EffectCount("attack");
         OnBoard(0, {8}, {2});
@@ -109,7 +109,7 @@ TEST_F(Combat, TheDamageSignDecidesWhoLosesLifePoints) {
         EXPECT_EQ(EffectCount("attack"), attacks + 1) << c.damage;  // the hit sound always comes
         // A direct hit lands beside the computer's hand.
         bool beside = false;
-        for (auto& ch : ui->GetBoard()->Children())
+        for (auto& ch : ui->Layout().GetBoard()->Children())
             if (ch->Name() == "prefHitEff" && Near(ch->LocalPosition().xy(), {0, 698})) beside = true;
         EXPECT_TRUE(beside) << c.damage;
         for (const char* n : {"txComputerDamage_0", "txPlayerDamage_0"})
@@ -122,14 +122,14 @@ TEST_F(Combat, TheDamageSignDecidesWhoLosesLifePoints) {
 }
 
 TEST_F(Combat, LifePointsBelowZeroAreStoredButShownAsZero) {
-    ui->SetHaveLP(1, 400);
+    ui->Life().SetHaveLP(1, 400);
     anim->ShowDamageUI(0, 1000);
-    EXPECT_EQ(ui->GetHaveLP(1), -600);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "0");
-    ui->SetHaveLP(0, 300);
+    EXPECT_EQ(ui->Life().GetHaveLP(1), -600);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "0");
+    ui->Life().SetHaveLP(0, 300);
     anim->ShowDamageUI(1, -300);  // the sign does not matter here: the computer deals 300
-    EXPECT_EQ(ui->GetHaveLP(0), 0);
-    EXPECT_EQ(ui->GetTxHaveLP(0)->text, "0");
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 0);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(0)->text, "0");
     EXPECT_EQ(Events("lp").back()["lp"], 0);
 }
 
@@ -139,8 +139,8 @@ TEST_F(Combat, AHitWhileAllThreeTextsAreShownReusesTheOldestAndStillTakesItsDama
     for (int i = 0; i < 3; ++i) anim->ShowDamageUI(0, 100 * (i + 1));
     Step(20);
     anim->ShowDamageUI(0, 700);  // all three shown: the first, shown longest ago, is taken again
-    EXPECT_EQ(ui->GetHaveLP(1), 8000 - 100 - 200 - 300 - 700);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "6700");
+    EXPECT_EQ(ui->Life().GetHaveLP(1), 8000 - 100 - 200 - 300 - 700);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "6700");
     EXPECT_EQ(text(0), "-700");
     EXPECT_EQ(text(1), "-200");
     EXPECT_EQ(LogCount("데미지 UI를 찾을 수 없습니다"), 0);
@@ -155,7 +155,7 @@ TEST_F(Combat, AHitWhileAllThreeTextsAreShownReusesTheOldestAndStillTakesItsDama
     EXPECT_EQ(text(1), "-50");
     Step(20);
     EXPECT_FALSE(shown(0));
-    EXPECT_EQ(ui->GetHaveLP(0), 8000);  // the other side's pool is separate
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 8000);  // the other side's pool is separate
 }
 
 TEST_F(Combat, TheDamageTextPulsesAndReturnsToItsColour) {
@@ -342,14 +342,14 @@ TEST_F(Combat, ReleasingByPositionsReadsEachPositionAfterTheEarlierRemovals) {
         EXPECT_TRUE(done);
         Step(15);
         for (auto& g : game->Lists().GetCardGraveList())
-            EXPECT_TRUE(Near(g->LocalPosition().xy(), ui->GetBatchCardPosition(0, 4), 0.5f));
+            EXPECT_TRUE(Near(g->LocalPosition().xy(), ui->Layout().GetBatchCardPosition(0, 4), 0.5f));
     }
 }
 
 TEST_F(Combat, ReleasedCardsStackFaceUpAndStraightenInTheGraveyard) {
     const std::vector<int> slots = {1, 2};
     const std::vector<bool> def = {true, false};
-    game->Dealer().CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 12}, &slots, &def);
+    game->Dealer().CreateNewCard(1, 2, ui->Layout().GetCardLayout(1), {20, 12}, &slots, &def);
     pf::NodeRef first = game->Lists().GetComputerCardBatchList()[0];
     pf::NodeRef second = game->Lists().GetComputerCardBatchList()[1];
     game->Scope().Start(anim->Sacrifice(pf::Observer(), 1, &game->Lists().GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.3f));
@@ -359,7 +359,7 @@ TEST_F(Combat, ReleasedCardsStackFaceUpAndStraightenInTheGraveyard) {
     EXPECT_EQ(FaceOrder(second.get()), 0);
     Step(10);
     EXPECT_FLOAT_EQ(first->LocalEulerRead().z, 0);  // the defending card is turned upright
-    EXPECT_TRUE(Near(first->LocalPosition().xy(), ui->GetBatchCardPosition(1, 5), 0.5f));
+    EXPECT_TRUE(Near(first->LocalPosition().xy(), ui->Layout().GetBatchCardPosition(1, 5), 0.5f));
     const std::vector<int> moved = {20, 12};
     auto cards = Events("card");
     ASSERT_GE(cards.size(), 2u);
@@ -382,7 +382,7 @@ TEST_F(Combat, ReleasingOneCardFindsItByCardIndexInTheHand) {
     ASSERT_EQ(game->Lists().GetCardGraveList().size(), 1u);
     EXPECT_TRUE(game->Lists().GetCardGraveList()[0] == cost);
     Step(7);
-    EXPECT_TRUE(Near(cost->LocalPosition().xy(), ui->GetBatchCardPosition(0, 4), 0.5f));
+    EXPECT_TRUE(Near(cost->LocalPosition().xy(), ui->Layout().GetBatchCardPosition(0, 4), 0.5f));
 }
 
 // An attack or a delayed placement still running when the duel is left for the title ends there:
@@ -401,7 +401,7 @@ TEST_F(Combat, AnAttackOrPlacementCutOffByAReturnToTheTitleTouchesNothingAfter) 
         OnBoard(0, {15}, {3});
         pf::NodeRef attacker = BoardCard(1, 0);
         pf::NodeRef waiting;
-        game->Dealer().CreateNewCard(1, 1, ui->GetCardLayout(1), {12});
+        game->Dealer().CreateNewCard(1, 1, ui->Layout().GetCardLayout(1), {12});
         waiting = game->Lists().GetComputerCardList()[0];
         game->Scope().Start(anim->AttackToCard(pf::Observer(), attacker, 1, 3, 7, 3, 1400, c.framesBeforeReset == 0 ? 0.3f : 0.0f));
         game->Scope().Start(anim->BatchCardToBoard(pf::Observer(), waiting, 1, 2, 0.5f, false));

@@ -51,7 +51,7 @@ struct CountedRun {
             // Between frames, as the window's decoding thread would: the detailed copies asked for.
             while (pf::SpriteLibrary::DecodeQueued(1)) {
             }
-            if (boardFrame < 0 && s.ui->GetBoard()->ActiveInHierarchy()) {
+            if (boardFrame < 0 && s.ui->Layout().GetBoard()->ActiveInHierarchy()) {
                 boardFrame = long(s.engine.clock.frame);
                 decodesThen = decodes;
             }

@@ -14,12 +14,12 @@ struct Board : DuelTest {
     void Begin(int deck, int state) { Fresh(deck, state); }
     // Cards straight onto a side's board slots.
     void OnBoard(int player, const std::vector<int>& cards, const std::vector<int>& slots) {
-        game->Dealer().CreateNewCard(player, int(cards.size()), ui->GetCardLayout(player), cards, &slots);
+        game->Dealer().CreateNewCard(player, int(cards.size()), ui->Layout().GetCardLayout(player), cards, &slots);
     }
-    void InHand(const std::vector<int>& cards) { game->Dealer().CreateNewCard(0, int(cards.size()), ui->GetCardLayout(0), cards); }
+    void InHand(const std::vector<int>& cards) { game->Dealer().CreateNewCard(0, int(cards.size()), ui->Layout().GetCardLayout(0), cards); }
 
     duel::ScCard& Card(const pf::NodeRef& c) { return *c->Get<duel::ScCard>(); }
-    pf::Node* Slot(int player, int s) const { return ui->GetBatchCard(player, s); }
+    pf::Node* Slot(int player, int s) const { return ui->Layout().GetBatchCard(player, s); }
     bool SlotHit(int player, int s) const { return Slot(player, s)->Get<pf::Image>()->raycastTarget; }
     pf::NodeRef BoardCard(int player, int index) {
         duel::CardList& l = game->Lists().BoardOf(player);

@@ -149,13 +149,13 @@ TEST(Endgame, EachTouchRemovesItsOwnMarker) {
         ASSERT_TRUE(s.started) << s.startError;
         PlayOnFromTheDealtBoard(s);
         // Something an earlier step left in the temporary list, ahead of the prompt's markers.
-        pf::NodeRef stale = s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->GetBoard());
+        pf::NodeRef stale = s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->Layout().GetBoard());
         s.game->Lists().GetTempObjList().insert(s.game->Lists().GetTempObjList().begin(), stale);
         ToLastLine(s);
         s.Tap("Script");
         ASSERT_EQ(ShownMarkers(s), int(c.slots.size()) + 1);
         for (size_t i = 0; i < c.slots.size(); ++i) {
-            const pf::Vec2 slot = ScreenCentre(s, *s.ui->GetBatchCard(0, c.slots[i]));
+            const pf::Vec2 slot = ScreenCentre(s, *s.ui->Layout().GetBatchCard(0, c.slots[i]));
             TapSlot(s, 0, c.slots[i]);
             // No marker is left over the touched slot; the stale object and the others stay.
             int over = 0;
@@ -181,17 +181,17 @@ TEST(Endgame, TheFiveAttacksOfState45TakeAllFiveHits) {
     s.TouchThrough(33);
     const int slots[] = {3, 3, 2, 1, 1};
     const int hits[] = {1500, 900, 1500, 1000, 1000};
-    int lp = s.ui->GetHaveLP(1);  // the computer's life points as the duel comes to state 45
+    int lp = s.ui->Life().GetHaveLP(1);  // the computer's life points as the duel comes to state 45
     EXPECT_EQ(lp, 6500);
     for (int i = 0; i < 5; ++i) {
         TapWhenArmed(s, slots[i]);
         s.Step(4);  // the attacker reaches its target
         lp -= hits[i];
-        EXPECT_EQ(s.ui->GetHaveLP(1), lp) << "attack " << i;
+        EXPECT_EQ(s.ui->Life().GetHaveLP(1), lp) << "attack " << i;
     }
     s.WaitFor({{"state", 46}}, 60);
-    EXPECT_EQ(s.ui->GetHaveLP(1), 600);
-    EXPECT_EQ(s.ui->GetTxHaveLP(1)->text, "600");
+    EXPECT_EQ(s.ui->Life().GetHaveLP(1), 600);
+    EXPECT_EQ(s.ui->Life().GetTxHaveLP(1)->text, "600");
     ExpectCleanLog(s);
 }
 
@@ -207,7 +207,7 @@ TEST(Endgame, TheHeldAttackerIsDrawnOverTheValueBelowIt) {
     for (const auto& c : s.game->Lists().GetCardBatchList())
         if (CardOf(c, "test").dropPosNum == 2) below = c;
     ASSERT_TRUE(below);
-    const Point held = s.ui->GetBatchCardPosition(0, 2) + Point{0, 80};
+    const Point held = s.ui->Layout().GetBatchCardPosition(0, 2) + Point{0, 80};
     EXPECT_TRUE(Near(attacker->LocalPosition().xy(), held, 0.5f));
     const LayerOrders over = GetLayerOrders(attacker.get()), under = GetLayerOrders(below.get());
     EXPECT_GT(std::min(over[0], over[1]), std::max(under[2], under[3]));
@@ -226,7 +226,7 @@ TEST(Endgame, TheReturnedCardAppearsAtItsOwnPlaceInTheHand) {
     const int p = s.game->Lists().GetFindIndexToList(hand, 14);
     ASSERT_GE(p, 0);
     const pf::NodeRef card = hand[size_t(p)];
-    const Point place = s.ui->GetCardPosition(0, 3, p);
+    const Point place = s.ui->Layout().GetCardPosition(0, 3, p);
     for (int i = 0; i < 20; ++i) {
         EXPECT_TRUE(Near(s.PlaceOf(card), place, 0.5f)) << "frame " << i << " after it joined the hand";
         for (const auto& other : hand) {
@@ -265,7 +265,7 @@ TEST_F(Mill, TheMilledCardAlwaysEndsInTheGraveyard) {
         Step(c.start);
         // The flying card: the card under the board that no list holds yet.
         pf::NodeRef flying;
-        for (const auto& child : ui->GetBoard()->Children())
+        for (const auto& child : ui->Layout().GetBoard()->Children())
             if (auto* sc = child->Get<ScCard>(); sc && sc->index == c.card) flying = child->GetRef();
         ASSERT_TRUE(flying);
         EXPECT_TRUE(game->Lists().GetComputerCardGraveList().empty());
@@ -280,7 +280,7 @@ TEST_F(Mill, TheMilledCardAlwaysEndsInTheGraveyard) {
         }
         ASSERT_EQ(IndicesOf(game->Lists().GetComputerCardGraveList()), std::vector<int>{c.card});
         EXPECT_EQ(game->Lists().GetComputerCardGraveList()[0], flying);
-        EXPECT_TRUE(Near(flying->LocalPosition().xy(), ui->GetBatchCardPosition(1, 5)));
+        EXPECT_TRUE(Near(flying->LocalPosition().xy(), ui->Layout().GetBatchCardPosition(1, 5)));
         EXPECT_EQ(Faults(), 0);
     }
 }

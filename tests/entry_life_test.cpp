@@ -32,7 +32,7 @@ class TestModeLife : public ::testing::TestWithParam<int> {};
 
 TEST_P(TestModeLife, EveryTestModeEntryHasTheLifePointsOfThePlayedDuel) {
     const int deck = GetParam();
-    const int victory = deck == 0 ? ScGameManager::kVictoryStateDeck0 : ScGameManager::kVictoryStateDeck1;
+    const int victory = VictoryStateOf(deck);
     std::map<int, Life> played;
     {
         Session s;
@@ -57,13 +57,13 @@ TEST_P(TestModeLife, EveryTestModeEntryHasTheLifePointsOfThePlayedDuel) {
         EXPECT_EQ(Shown({q["lp"][0].get<int>(), q["lp"][1].get<int>()}), Shown(lp));
         EXPECT_EQ(Shown(*tables.LifeAtEntry(state, deck)), Shown(lp)) << "the row of the tables";
         for (int p = 0; p < 2; ++p)
-            EXPECT_EQ(s.ui->GetTxHaveLP(p)->text, lp[size_t(p)] > 0 ? std::to_string(lp[size_t(p)]) : "0");
+            EXPECT_EQ(s.ui->Life().GetTxHaveLP(p)->text, lp[size_t(p)] > 0 ? std::to_string(lp[size_t(p)]) : "0");
     }
     s.Run({{"cmd", "jump"}, {"state", 4}, {"deck", deck}});
     for (int state = 5; state <= victory; ++state) {
         s.Run({{"cmd", "key"}, {"key", "T"}});
         ASSERT_EQ(s.game->GetStateNum(), state);
-        EXPECT_EQ(Shown({s.ui->GetHaveLP(0), s.ui->GetHaveLP(1)}), Shown(played[state])) << "T into state " << state;
+        EXPECT_EQ(Shown({s.ui->Life().GetHaveLP(0), s.ui->Life().GetHaveLP(1)}), Shown(played[state])) << "T into state " << state;
     }
     ExpectCleanLog(s);
 }
@@ -75,9 +75,9 @@ TEST(TestModeLife, ATestModeStartPlaysOnFromTheStatesLifePoints) {
     ASSERT_TRUE(s.started) << s.startError;
     s.Step(2);
     const Life expected = *s.host.tutorial.Tables().LifeAtEntry(43, 0);
-    EXPECT_EQ(Shown({s.ui->GetHaveLP(0), s.ui->GetHaveLP(1)}), Shown(expected));
+    EXPECT_EQ(Shown({s.ui->Life().GetHaveLP(0), s.ui->Life().GetHaveLP(1)}), Shown(expected));
     EXPECT_LT(expected[1], 8000);
-    EXPECT_EQ(s.ui->GetTxHaveLP(1)->text, std::to_string(expected[1]));
+    EXPECT_EQ(s.ui->Life().GetTxHaveLP(1)->text, std::to_string(expected[1]));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDecks, TestModeLife, ::testing::Values(0, 1), DeckName);

@@ -21,7 +21,7 @@ bool ScriptWaits(const Session& s) {
 void ToPrompt(Session& s) {
     for (int i = 0; i < 900; ++i) {
         if (ScriptWaits(s)) s.Tap("Script");
-        else if (!s.popup->IsPopupActive() && !s.ui->Awaited().empty()) return;
+        else if (!s.popup->IsPopupActive() && !s.ui->Feedback().Awaited().empty()) return;
         else s.Step(1);
     }
     FAIL() << "no prompt in state " << s.game->GetStateNum();
@@ -37,7 +37,7 @@ std::vector<json> WithoutHints(const Session& s) {
     return out;
 }
 
-pf::Vec2 SlotCentre(Session& s, int player, int slot) { return Centre(s.engine, *s.ui->GetBatchCard(player, slot)); }
+pf::Vec2 SlotCentre(Session& s, int player, int slot) { return Centre(s.engine, *s.ui->Layout().GetBatchCard(player, slot)); }
 
 struct NudgeCase {
     const char* what;
@@ -135,7 +135,7 @@ TEST(Nudge, NoneUnderTheMenuOrWhenNothingIsAwaited) {
     // State 6 opens with banners and the lesson card: nothing to touch for a while.
     Session later(6, 0);
     later.Step(3);
-    ASSERT_TRUE(later.ui->Awaited().empty());
+    ASSERT_TRUE(later.ui->Feedback().Awaited().empty());
     TapAt(later, {360, 640});
     EXPECT_TRUE(Hints(later).empty());
 }
@@ -155,11 +155,11 @@ TEST(Nudge, WhereTheComputerPlaysTheSlotIsHighlightedAndATouchOnItAsksForNothing
             if (obj && obj->Name() == "prefAnimationCard" && obj->ActiveInHierarchy()) shown.push_back(obj.get());
         ASSERT_EQ(shown.size(), 1u);
         // A frame on the slot, no ring and no pointing hand.
-        EXPECT_FALSE(ScUIManager::IsTouchMarker(*shown[0]));
+        EXPECT_FALSE(TouchFeedback::IsTouchMarker(*shown[0]));
         EXPECT_TRUE(shown[0]->FindPath("marker_frame")->ActiveSelf());
         EXPECT_FALSE(shown[0]->FindPath("marker_ring")->ActiveSelf());
         EXPECT_TRUE(Near(ScreenCentre(s, *shown[0]), SlotCentre(s, c.player, c.slot), 0.5f));
-        EXPECT_TRUE(s.ui->Awaited().empty());
+        EXPECT_TRUE(s.ui->Feedback().Awaited().empty());
         TapAt(s, SlotCentre(s, c.player, c.slot));
         EXPECT_TRUE(Hints(s).empty());
         ExpectCleanLog(s);
@@ -185,10 +185,10 @@ struct DragFeedback : ::testing::Test {
 TEST_F(DragFeedback, TheTargetSlotLightsUpOnlyWhileTheCardIsOverIt) {
     const pf::Vec2 target = SlotCentre(s, 0, 1), other = SlotCentre(s, 0, 2);  // slot 2: card 6's target
     auto lit = [this]() -> int {
-        const pf::Node* h = s.ui->GetDropHighlight();
+        const pf::Node* h = s.ui->Feedback().GetDropHighlight();
         if (!h) return -1;
         for (int slot = 0; slot < ScConst::BATCH_CARD_COUNT; ++slot)
-            if (Near(h->AnchoredPosition(), s.ui->GetBatchCardPosition(0, slot))) return slot;
+            if (Near(h->AnchoredPosition(), s.ui->Layout().GetBatchCardPosition(0, slot))) return slot;
         return -2;
     };
     Pointer("press", Centre(s.engine, *card));
@@ -264,7 +264,7 @@ TEST_F(DragFeedback, TheLitTargetShowsAWideRimRoundTheCardOverIt) {
     Pointer("press", Centre(s.engine, *card));
     Pointer("move", {target.x, target.y - 200});
     Pointer("move", target);
-    ASSERT_NE(s.ui->GetDropHighlight(), nullptr);
+    ASSERT_NE(s.ui->Feedback().GetDropHighlight(), nullptr);
     pf::Texture lit(720, 1280), unlit(720, 1280);
     s.engine.Render(lit);
     // The card's face covers the slot; the bands just outside it, on all four sides, are lit.
@@ -272,7 +272,7 @@ TEST_F(DragFeedback, TheLitTargetShowsAWideRimRoundTheCardOverIt) {
     const int left = int(r[0].get<float>()), top = int(r[1].get<float>());
     const int right = left + int(r[2].get<float>()), bottom = top + int(r[3].get<float>());
     Pointer("move", {target.x, target.y - 320});  // away over the opponent's side: no light
-    ASSERT_EQ(s.ui->GetDropHighlight(), nullptr);
+    ASSERT_EQ(s.ui->Feedback().GetDropHighlight(), nullptr);
     s.engine.Render(unlit);
     struct Band {
         const char* side;
@@ -290,7 +290,7 @@ TEST_F(DragFeedback, TheLitTargetShowsAWideRimRoundTheCardOverIt) {
 }
 
 TEST_F(DragFeedback, ARejectedCardGlidesHomeAndIsInItsHandPlaceAtOnce) {
-    const Point home = s.ui->GetCardPosition(0, 5, 0);
+    const Point home = s.ui->Layout().GetCardPosition(0, 5, 0);
     const pf::Vec2 dropped{360, 300};
     s.Drag(Centre(s.engine, *card), dropped);
     // At once: in the hand list at its place, its touch area and arrow there; its face where it

@@ -79,14 +79,14 @@ TEST_F(DuelTest, DeckPilesExistFromState4AndExactlyOnePairAtATime) {
         game->Look().SetUI(game->GetStateNum(), game->GetDeckType());
     }
     int piles = 0;
-    for (auto& c : ui->GetBoard()->Children())
+    for (auto& c : ui->Layout().GetBoard()->Children())
         if (c->Name() == "PlayerDeck" || c->Name() == "ComputerDeck") ++piles;
     EXPECT_EQ(piles, 2);
     pf::Node* player = game->Look().GetDrawCard()[0].get();
     pf::Node* computer = game->Look().GetDrawCard()[1].get();
     ASSERT_TRUE(player && computer);
-    EXPECT_EQ(player->AnchoredPosition(), ui->GetBatchCardPosition(0, 9));
-    EXPECT_EQ(computer->AnchoredPosition(), ui->GetBatchCardPosition(1, 0));
+    EXPECT_EQ(player->AnchoredPosition(), ui->Layout().GetBatchCardPosition(0, 9));
+    EXPECT_EQ(computer->AnchoredPosition(), ui->Layout().GetBatchCardPosition(1, 0));
     EXPECT_EQ(CoverOrder(player), -50);
     EXPECT_FALSE(CardPart(player, "imgCard/imgBack")->ActiveSelf());
     EXPECT_EQ(CardPart(computer, "imgCard")->LocalScale(), pf::Vec3(-1, -1, 1));
@@ -147,10 +147,10 @@ TEST_F(DuelTest, TheDeckChoicePopupButtonsPickADeck) {
 
 TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
     game->SetDeckType(0);
-    game->Dealer().CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
-    ui->SetHaveLP(1, -600);
+    game->Dealer().CreateNewCard(0, 3, ui->Layout().GetCardLayout(0), {5, 6, 7});
+    ui->Life().SetHaveLP(1, -600);
     game->SetCompletedBatchCard(true);
-    game->Scope().Arm(*ui->GetBatchCard(0, 3)->Get<pf::Button>(), {[] {}});
+    game->Scope().Arm(*ui->Layout().GetBatchCard(0, 3)->Get<pf::Button>(), {[] {}});
     ui->GetBtnTouch()->SetEnabled(false);
     engine.clock.timeScale = 5;
     game->Reset().GameRestart();
@@ -158,11 +158,11 @@ TEST_F(DuelTest, RestartReturnsToTheTitleWithEverythingReset) {
     EXPECT_EQ(game->GetStateNum(), 0);
     EXPECT_EQ(game->GetDeckType(), -1);
     EXPECT_TRUE(game->Lists().GetCardList().empty());
-    EXPECT_EQ(ui->GetHaveLP(0), 8000);
-    EXPECT_EQ(ui->GetHaveLP(1), 8000);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "8000");
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 8000);
+    EXPECT_EQ(ui->Life().GetHaveLP(1), 8000);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "8000");
     EXPECT_FALSE(game->IsCompletedBatchCard());
-    EXPECT_EQ(ui->GetBatchCard(0, 3)->Get<pf::Button>()->ListenerCount(), 0);
+    EXPECT_EQ(ui->Layout().GetBatchCard(0, 3)->Get<pf::Button>()->ListenerCount(), 0);
     EXPECT_TRUE(ui->GetBtnTouch()->Enabled());
     EXPECT_TRUE(Shown("Title"));
     EXPECT_DOUBLE_EQ(engine.clock.timeScale, 1.0);
@@ -178,7 +178,7 @@ TEST_F(DuelTest, AResetStopsEveryWaitSetStateStillWaiting) {
 
 TEST_F(DuelTest, TestModeWithoutADeckPlaysDeck0AndWritingTheNumberEntersTheState) {
     game->Test().SetTestMode(true);
-    game->RequestState(12);
+    game->Test().RequestState(12);
     Step();
     EXPECT_EQ(game->GetStateNum(), 12);
     EXPECT_EQ(game->GetDeckType(), 0);
@@ -242,11 +242,11 @@ TEST_F(DuelTest, AnOnwardRoutineRunsOnAndItsContinuationStaysWithItsState) {
 // and leaves what the button has for good (the deck's one-touch answer, which an arming once
 // stripped). An arming made below the states (the deck draw) is the state's too.
 TEST_F(DuelTest, APromptIsReplacedInItsStateAndEndsWithIt) {
-    game->Dealer().CreateNewCard(0, 4, ui->GetBoard(), {5, 6, 7, 8});
+    game->Dealer().CreateNewCard(0, 4, ui->Layout().GetBoard(), {5, 6, 7, 8});
     game->SetDeckType(0);
     game->SetStateNum(5);
     game->SetState(5);  // arms the deck for the fifth card
-    pf::Node* deck = ui->GetBatchCard(0, 9);
+    pf::Node* deck = ui->Layout().GetBatchCard(0, 9);
     pf::Button* b = deck->Get<pf::Button>();
     ASSERT_GT(b->ListenerCount(), 0);
     int first = 0, second = 0;
@@ -257,7 +257,7 @@ TEST_F(DuelTest, APromptIsReplacedInItsStateAndEndsWithIt) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_FALSE(b->Enabled());
-    ui->SetPossibleDrawCard(true);
+    ui->Touch().SetPossibleDrawCard(true);
     game->NextState();
     EXPECT_EQ(game->GetStateNum(), 6);
     EXPECT_EQ(b->ListenerCount(), 0);
@@ -266,7 +266,7 @@ TEST_F(DuelTest, APromptIsReplacedInItsStateAndEndsWithIt) {
     EXPECT_TRUE(b->oneTouch);
     // The deck armed again still answers one touch.
     game->Scope().Arm(*b, {[&second] { ++second; }});
-    ui->SetPossibleDrawCard(true);
+    ui->Touch().SetPossibleDrawCard(true);
     Tap(ScreenOf(deck));
     Tap(ScreenOf(deck));
     EXPECT_EQ(second, 2);
@@ -350,7 +350,7 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
         {"the title", [this] { game->Reset().ResetState_Action(); }},
         {"a test-mode entry", [this] {
              game->Test().SetTestMode(true);
-             game->RequestState(game->GetStateNum() + 1);
+             game->Test().RequestState(game->GetStateNum() + 1);
              Step();
          }},
     };
@@ -360,10 +360,10 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
         Fresh(0, 32);
         bool touched = false;
         for (int s : {3, 7}) {
-            ui->SetPossiblePlayerBatchCard(s, true);
-            game->Scope().Arm(*ui->GetBatchCard(0, s)->Get<pf::Button>(), {[&touched] { touched = true; }});
+            ui->Touch().SetPossiblePlayerBatchCard(s, true);
+            game->Scope().Arm(*ui->Layout().GetBatchCard(0, s)->Get<pf::Button>(), {[&touched] { touched = true; }});
         }
-        ui->GetBatchCard(0, 3)->Get<pf::Button>()->SetEnabled(false);
+        ui->Layout().GetBatchCard(0, 3)->Get<pf::Button>()->SetEnabled(false);
         pf::Node* scaleUp = popup->GetPopupType(ScConst::POPUP_SCALE_UP);
         scaleUp->Get<pf::Image>()->raycastTarget = true;  // the graveyard lesson's six cards
         game->Scope().Arm(*scaleUp->Get<pf::Button>(), {[&touched] { touched = true; }});
@@ -371,7 +371,7 @@ TEST_F(DuelTest, ArmedSlotsDoNotOutliveTheirState) {
         EXPECT_FALSE(scaleUp->Get<pf::Image>()->raycastTarget);
         EXPECT_EQ(scaleUp->Get<pf::Button>()->ListenerCount(), 0);
         for (int s = 0; s < 10; ++s) {
-            const pf::Node* slot = ui->GetBatchCard(0, s);
+            const pf::Node* slot = ui->Layout().GetBatchCard(0, s);
             EXPECT_FALSE(slot->Get<pf::Image>()->raycastTarget) << s;
             EXPECT_EQ(slot->Get<pf::Button>()->ListenerCount(), 0) << s;
             EXPECT_TRUE(slot->Get<pf::Button>()->Enabled()) << s;
@@ -408,9 +408,9 @@ TEST_F(DuelTest, TheDealtPositionsRecordEndsWithItsDuel) {
                 [this](pf::Observer o) { return anim->DrawCard(o, 0, {5, 6, 7, 8}, 4, 0.25f); }, [&](bool) { ++reports; });
             for (int frame = 0; reports == 0 && frame < 200; ++frame) Step();
             ASSERT_EQ(reports, 1);
-            EXPECT_EQ(ui->TempCardPositions().size(), 4u);
+            EXPECT_EQ(ui->Layout().TempCardPositions().size(), 4u);
             c.leave();
-            EXPECT_TRUE(ui->TempCardPositions().empty());
+            EXPECT_TRUE(ui->Layout().TempCardPositions().empty());
         }
     }
 }

@@ -36,8 +36,8 @@ TEST(DamageNumbers, ThreeHitsThatLandTogetherStandApart) {
     ASSERT_TRUE(s.started) << s.startError;
     PlayOnFromTheDealtBoard(s);
     s.TouchThrough(8);
-    for (int i = 0; i < 60 && s.ui->GetHaveLP(0) > 7000; ++i) s.Step(1);
-    ASSERT_EQ(s.ui->GetHaveLP(0), 7000);
+    for (int i = 0; i < 60 && s.ui->Life().GetHaveLP(0) > 7000; ++i) s.Step(1);
+    ASSERT_EQ(s.ui->Life().GetHaveLP(0), 7000);
     s.Step(7);  // the last pulse is over: each number at its own size
     std::vector<std::string> texts;
     std::vector<Rect> rects;

@@ -64,7 +64,7 @@ TEST(LostPointer, EachWindowEventSendsAHeldCardHomeAndTheNextDragPlacesIt) {
         ASSERT_TRUE(s.started) << s.startError;
         const ArmedDrag d = ReachTheDrags(s);
         ASSERT_GE(d.slot, 0) << "no card to drag";
-        const pf::Vec2 from = Centre(s.engine, *d.card), to = Centre(s.engine, *s.ui->GetBatchCard(0, d.slot));
+        const pf::Vec2 from = Centre(s.engine, *d.card), to = Centre(s.engine, *s.ui->Layout().GetBatchCard(0, d.slot));
         const Point home = d.card->AnchoredPosition();
         const std::vector<const pf::Node*> cards = AllCards(s.game->Lists());
         const size_t hand = s.game->Lists().GetCardList().size(), board = s.game->Lists().GetCardBatchList().size();
@@ -155,7 +155,7 @@ TEST(LostPointer, ALostPressIsRecordedAndReplaysTheSame) {
         s.onFrame = [&recorder](const pf::InputFrame& in) { recorder.Frame(in); };
         const ArmedDrag d = ReachTheDrags(s);
         ASSERT_GE(d.slot, 0);
-        const pf::Vec2 from = Centre(s.engine, *d.card), to = Centre(s.engine, *s.ui->GetBatchCard(0, d.slot));
+        const pf::Vec2 from = Centre(s.engine, *d.card), to = Centre(s.engine, *s.ui->Layout().GetBatchCard(0, d.slot));
         Pointer(s, "press", from);
         Pointer(s, "move", to);
         EXPECT_EQ(s.Run({{"cmd", "window"}, {"event", "touch-cancel"}})["ok"], true);

@@ -173,7 +173,7 @@ TEST(Slots, NeverDrag) {
     ASSERT_TRUE(s.started) << s.startError;
     PlayOnFromTheDealtBoard(s);
     s.TouchThrough(2);
-    const pf::Node& deck = *s.ui->GetBatchCard(ScConst::PLAYER, 9);
+    const pf::Node& deck = *s.ui->Layout().GetBatchCard(ScConst::PLAYER, 9);
     const json before = app::Automation::ScreenRect(s.engine, deck);
     s.Drag(ScreenCentre(s, deck), {300, 500});
     EXPECT_EQ(app::Automation::ScreenRect(s.engine, deck), before);
@@ -184,7 +184,7 @@ TEST(Slots, NeverDrag) {
     ASSERT_TRUE(placing.started) << placing.startError;
     PlayOnFromTheDealtBoard(placing);
     placing.TouchThrough(5);
-    for (int slot : {1, 2, 3}) placing.Drag(ScreenCentre(placing, *placing.ui->GetBatchCard(0, slot)), {360, 300});
+    for (int slot : {1, 2, 3}) placing.Drag(ScreenCentre(placing, *placing.ui->Layout().GetBatchCard(0, slot)), {360, 300});
     EXPECT_EQ(DragArrowedCards(placing), 3);
     EXPECT_EQ(placing.game->Lists().GetCardBatchList().size(), 3u);
     ExpectCleanLog(s);

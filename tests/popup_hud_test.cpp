@@ -109,8 +109,8 @@ TEST_F(DuelTest, HandPositionsComeFromTheTable) {
                           {0, 4, 3, {217, -608}},  {1, 2, 0, {72, 608}},   {1, 5, 4, {-288, 608}},
                           {0, 1, 0, {0, -608}},    {0, 6, 0, {0, 0}},      {0, 0, 0, {0, 0}}};
     for (const Case& c : cases)
-        EXPECT_EQ(ui->GetCardPosition(c.player, c.count, c.n), c.p) << c.player << " " << c.count << " " << c.n;
-    EXPECT_THROW(ui->GetCardPosition(0, 3, 3), pf::ScriptFault);  // a place outside the hand
+        EXPECT_EQ(ui->Layout().GetCardPosition(c.player, c.count, c.n), c.p) << c.player << " " << c.count << " " << c.n;
+    EXPECT_THROW(ui->Layout().GetCardPosition(0, 3, 3), pf::ScriptFault);  // a place outside the hand
 }
 
 TEST_F(DuelTest, SlotObjectsAreInvisibleNamedTargetsLaidOutOnTheirTableCentres) {
@@ -119,8 +119,8 @@ TEST_F(DuelTest, SlotObjectsAreInvisibleNamedTargetsLaidOutOnTheirTableCentres) 
         ASSERT_EQ(layout->ChildCount(), ScConst::BATCH_CARD_COUNT);
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
             pf::Node* slot = layout->Child(s);
-            EXPECT_EQ(slot, ui->GetBatchCard(p, s));
-            EXPECT_EQ(slot, ui->GetBatchCardLayout(p, s));
+            EXPECT_EQ(slot, ui->Layout().GetBatchCard(p, s));
+            EXPECT_EQ(slot, ui->Layout().GetBatchCardLayout(p, s));
             EXPECT_EQ(slot->Name(), std::to_string(s));
             EXPECT_EQ(slot->Get<pf::Image>()->color, pf::Color(0, 0, 0, 0));
             EXPECT_FALSE(slot->Get<pf::Image>()->raycastTarget);
@@ -128,23 +128,23 @@ TEST_F(DuelTest, SlotObjectsAreInvisibleNamedTargetsLaidOutOnTheirTableCentres) 
             EXPECT_EQ(slot->FindPath("imgCard"), nullptr);
             // The table of centres is scene data; it must match where the slots stand on the board.
             pf::Vec3 w = slot->WorldPosition();
-            pf::Vec3 b = ui->GetBoard()->WorldMatrix().Inverse().Apply(w);
-            Point expected = ui->GetBatchCardPosition(p, s);
+            pf::Vec3 b = ui->Layout().GetBoard()->WorldMatrix().Inverse().Apply(w);
+            Point expected = ui->Layout().GetBatchCardPosition(p, s);
             EXPECT_NEAR(b.x, expected.x, 0.01) << p << "/" << s;
             EXPECT_NEAR(b.y, expected.y, 0.01) << p << "/" << s;
         }
     }
     // The computer's slot 9 - s has the role of the player's slot s: turned half a turn.
     for (int s = 0; s < 10; ++s) {
-        Point a = ui->GetBatchCardPosition(0, s), b = ui->GetBatchCardPosition(1, 9 - s);
+        Point a = ui->Layout().GetBatchCardPosition(0, s), b = ui->Layout().GetBatchCardPosition(1, 9 - s);
         EXPECT_FLOAT_EQ(a.x + b.x, 0);
-        EXPECT_FLOAT_EQ(a.y + b.y, ui->GetBatchCardPosition(0, 0).y + ui->GetBatchCardPosition(1, 9).y);
+        EXPECT_FLOAT_EQ(a.y + b.y, ui->Layout().GetBatchCardPosition(0, 0).y + ui->Layout().GetBatchCardPosition(1, 9).y);
     }
 }
 
 TEST_F(DuelTest, TheDeckSlotAnswersOneTouch) {
     ui->SetMenu(ScConst::GAME);
-    pf::Node* deck = ui->GetBatchCard(0, 9);
+    pf::Node* deck = ui->Layout().GetBatchCard(0, 9);
     deck->Get<pf::Image>()->raycastTarget = true;
     int clicks = 0;
     deck->Get<pf::Button>()->AddListener([&] { ++clicks; });
@@ -155,16 +155,16 @@ TEST_F(DuelTest, TheDeckSlotAnswersOneTouch) {
 }
 
 TEST_F(DuelTest, SortCardUIMovesTheHandIntoAWiderFanAndLeavesTheRestEmpty) {
-    game->Dealer().CreateNewCard(0, 3, ui->GetCardLayout(0), {5, 6, 7});
-    ui->SortCardUI(0, 5);
+    game->Dealer().CreateNewCard(0, 3, ui->Layout().GetCardLayout(0), {5, 6, 7});
+    ui->Layout().SortCardUI(0, 5);
     Step(7);
     for (int i = 0; i < 3; ++i) {
         pf::Node* c = game->Lists().GetCardList()[size_t(i)].get();
-        EXPECT_EQ(c->Parent(), ui->GetBoard());
-        EXPECT_NEAR(c->LocalPosition().x, ui->GetCardPosition(0, 5, i).x, 0.01);
+        EXPECT_EQ(c->Parent(), ui->Layout().GetBoard());
+        EXPECT_NEAR(c->LocalPosition().x, ui->Layout().GetCardPosition(0, 5, i).x, 0.01);
     }
-    ui->SortCardUI_(0, 2);
-    EXPECT_EQ(game->Lists().GetCardList()[1]->AnchoredPosition(), ui->GetCardPosition(0, 2, 1));
+    ui->Layout().SortCardUI_(0, 2);
+    EXPECT_EQ(game->Lists().GetCardList()[1]->AnchoredPosition(), ui->Layout().GetCardPosition(0, 2, 1));
 }
 
 TEST_F(DuelTest, HudTextsScreensAndLifePoints) {
@@ -174,32 +174,32 @@ TEST_F(DuelTest, HudTextsScreensAndLifePoints) {
     ui->SetMenu(ScConst::GAME);
     EXPECT_FALSE(Shown("Title"));
     EXPECT_TRUE(Shown("Game"));
-    ui->SetHaveLP(1, -600);
-    EXPECT_EQ(ui->GetHaveLP(1), -600);
-    EXPECT_EQ(ui->GetTxHaveLP(1)->text, "8000");  // storing does not touch the text
-    ui->ResetLP();
-    EXPECT_EQ(ui->GetHaveLP(1), 8000);
-    EXPECT_EQ(ui->GetTxHaveLP(0)->text, "8000");
+    ui->Life().SetHaveLP(1, -600);
+    EXPECT_EQ(ui->Life().GetHaveLP(1), -600);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(1)->text, "8000");  // storing does not touch the text
+    ui->Life().ResetLP();
+    EXPECT_EQ(ui->Life().GetHaveLP(1), 8000);
+    EXPECT_EQ(ui->Life().GetTxHaveLP(0)->text, "8000");
 }
 
 TEST_F(DuelTest, DamageTextsAreHandedOutWhileNotShownAndHideThemselves) {
     ui->SetMenu(ScConst::GAME);
     ui->ActivePlayersUI(true);
-    pf::Text* a = ui->GetDamageTx(1);
+    pf::Text* a = ui->Life().GetDamageTx(1);
     ASSERT_NE(a, nullptr);
     a->GetNode()->SetActive(true);
-    pf::Text* b = ui->GetDamageTx(1);
+    pf::Text* b = ui->Life().GetDamageTx(1);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     b->GetNode()->SetActive(true);
-    ui->GetDamageTx(1)->GetNode()->SetActive(true);
-    EXPECT_EQ(ui->GetDamageTx(1), nullptr);  // all three shown
+    ui->Life().GetDamageTx(1)->GetNode()->SetActive(true);
+    EXPECT_EQ(ui->Life().GetDamageTx(1), nullptr);  // all three shown
     Step(46);                                // they hide themselves after about 1.5 s
-    EXPECT_NE(ui->GetDamageTx(1), nullptr);
+    EXPECT_NE(ui->Life().GetDamageTx(1), nullptr);
     // Under a hidden parent a text counts as not shown, its own flag on or not.
     a->GetNode()->SetActive(true);
     ui->ActivePlayersUI(false);
-    EXPECT_EQ(ui->GetDamageTx(1), a);
+    EXPECT_EQ(ui->Life().GetDamageTx(1), a);
 }
 
 TEST_F(DuelTest, FadesRunOneSecondEachAndEndWhenTheSecondStarts) {

@@ -61,7 +61,7 @@ public:
         if (const pf::Node* t = s.ui->GetTxTouch()->GetNode(); t->ActiveInHierarchy()) f.prompted = true;
         for (const pf::NodeRef& obj : s.game->Lists().GetTempObjList()) {
             if (!obj || !obj->ActiveInHierarchy()) continue;
-            if (obj->Name() == "prefAnimationCard" && ScUIManager::IsTouchMarker(*obj)) {
+            if (obj->Name() == "prefAnimationCard" && TouchFeedback::IsTouchMarker(*obj)) {
                 f.prompted = true;
                 const auto hits = s.engine.events.RaycastAll(ScreenOf(obj->WorldPosition()));
                 if (hits.empty() || !Answers(hits[0].node.get())) ++f.markersOnNothing;

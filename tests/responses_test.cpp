@@ -12,10 +12,10 @@ namespace {
 struct Responses : duel_test::Board {
     // Everything a response could change, as text, for before/after comparisons.
     std::string Snapshot() {
-        std::string s = "state " + std::to_string(game->GetStateNum()) + " temp " + std::to_string(game->GetTempValue()) +
+        std::string s = "state " + std::to_string(game->GetStateNum()) + " temp " + std::to_string(game->Context().chainStep) +
                         " query " + std::to_string(game->Scope().GetQuery().Count()) + " popup " +
-                        std::to_string(popup->IsPopupActive()) + " touches " + std::to_string(ui->GetTouchCount()) +
-                        " lp " + std::to_string(ui->GetHaveLP(0)) + "/" + std::to_string(ui->GetHaveLP(1)) + "\n";
+                        std::to_string(popup->IsPopupActive()) + " touches " + std::to_string(ui->Touch().GetTouchCount()) +
+                        " lp " + std::to_string(ui->Life().GetHaveLP(0)) + "/" + std::to_string(ui->Life().GetHaveLP(1)) + "\n";
         for (CardList* l : {&game->Lists().GetTempObjList(), &game->Lists().GetCardList(), &game->Lists().GetComputerCardList(),
                             &game->Lists().GetCardBatchList(), &game->Lists().GetComputerCardBatchList(), &game->Lists().GetCardGraveList(),
                             &game->Lists().GetComputerCardGraveList()}) {
@@ -62,8 +62,8 @@ TEST_F(Responses, NumbersWithoutAResponseAndFailedLookupsChangeNothing) {
         if (!c.hand.empty()) InHand(c.hand);
         OnBoard(0, {8, 9}, {2, 3});
         OnBoard(1, {20}, {6});
-        ui->CreateBorderCard(1, 6);
-        game->SetTempValue(c.tempValue);
+        ui->Effects().CreateBorderCard(1, 6);
+        game->Context().chainStep = c.tempValue;
         const std::string before = Snapshot();
         const int logs = LogCount("ResProc(" + std::to_string(c.n) + ")");
         game->ResProc(c.n);
@@ -89,17 +89,17 @@ TEST_F(Responses, AHandReleasePinsTheCardsAtTheFiveCardPlaces) {
         InHand(cards);
         std::vector<int> all(cards.size());
         for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
-        ui->SetCardLayout(0, all);  // as after a draw: the hand sits in its layout
+        ui->Layout().SetCardLayout(0, all);  // as after a draw: the hand sits in its layout
         game->ResProc(c.n);
         for (int i = 0; i < c.handSize; ++i) {
             pf::Node* card = game->Lists().GetCardList()[size_t(i)].get();
             const std::string label = std::to_string(c.n) + " card " + std::to_string(i);
             if (!c.moves) {
-                EXPECT_EQ(card->Parent(), ui->GetCardLayout(0)) << label;
+                EXPECT_EQ(card->Parent(), ui->Layout().GetCardLayout(0)) << label;
                 continue;
             }
-            EXPECT_EQ(card->Parent(), ui->GetBoard()) << label;
-            EXPECT_TRUE(Near(card->AnchoredPosition(), ui->GetCardPosition(0, 5, i))) << label;
+            EXPECT_EQ(card->Parent(), ui->Layout().GetBoard()) << label;
+            EXPECT_TRUE(Near(card->AnchoredPosition(), ui->Layout().GetCardPosition(0, 5, i))) << label;
             EXPECT_EQ(card->Pivot(), pf::Vec2(0.5f, 0.5f)) << label;
         }
     }
@@ -108,13 +108,13 @@ TEST_F(Responses, AHandReleasePinsTheCardsAtTheFiveCardPlaces) {
 TEST_F(Responses, HandRelease36MovesOnlyCard4) {
     Begin(0, 36);
     InHand({5, 4, 6, 4});
-    ui->SetCardLayout(0, {0, 1, 2, 3});
+    ui->Layout().SetCardLayout(0, {0, 1, 2, 3});
     const Point other = game->Lists().GetCardList()[0]->AnchoredPosition();
     game->ResProc(36);
     pf::Node* four = game->Lists().GetCardList()[1].get();
-    EXPECT_EQ(four->Parent(), ui->GetBoard());
+    EXPECT_EQ(four->Parent(), ui->Layout().GetBoard());
     EXPECT_TRUE(Near(four->AnchoredPosition(), {0, -608}));
-    for (int i : {0, 2, 3}) EXPECT_EQ(game->Lists().GetCardList()[size_t(i)]->Parent(), ui->GetCardLayout(0)) << i;
+    for (int i : {0, 2, 3}) EXPECT_EQ(game->Lists().GetCardList()[size_t(i)]->Parent(), ui->Layout().GetCardLayout(0)) << i;
     EXPECT_TRUE(Near(game->Lists().GetCardList()[0]->AnchoredPosition(), other));
 }
 
@@ -122,7 +122,7 @@ TEST_F(Responses, Case16SummonsTheFirstHandCardAndEntersState17TwoSecondsLater) 
     Begin(0, 16);
     OnBoard(0, {8}, {3});
     InHand({4, 5});
-    ui->CreateBorderCard(1, 6);
+    ui->Effects().CreateBorderCard(1, 6);
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
     pf::NodeRef card = game->Lists().GetCardList()[0];
     const int summons = int(Events("sound").size());
@@ -148,7 +148,7 @@ TEST_F(Responses, Case16SummonsTheFirstHandCardAndEntersState17TwoSecondsLater) 
 
 TEST_F(Responses, Case17ClearsAndMovesOnAfterASecond) {
     Begin(0, 17);
-    ui->CreateBorderCard(1, 6);
+    ui->Effects().CreateBorderCard(1, 6);
     popup->ShowPopup(ScConst::POPUP_SCRIPT, -1);
     game->ResProc(17);
     EXPECT_FALSE(popup->IsPopupActive());
@@ -168,7 +168,7 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
         game->Lists().RemoveCards();
         Begin(1, c.n);
         InHand({14, 15, 16, 17, 18});
-        ui->CreateBorderCard(1, 6);
+        ui->Effects().CreateBorderCard(1, 6);
         game->ResProc(c.n);
         const std::string label = std::to_string(c.n);
         pf::NodeRef placed = BoardCard(0, c.card);
@@ -182,7 +182,7 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
         EXPECT_EQ(Card(placed).isBatch, c.marked) << label;
         Step(7);
         for (int i = 0; i < c.sorted; ++i)
-            EXPECT_TRUE(Near(game->Lists().GetCardList()[size_t(i)]->LocalPosition().xy(), ui->GetCardPosition(0, c.sorted, i), 0.5f))
+            EXPECT_TRUE(Near(game->Lists().GetCardList()[size_t(i)]->LocalPosition().xy(), ui->Layout().GetCardPosition(0, c.sorted, i), 0.5f))
                 << label << " card " << i;
         Step(51);
         EXPECT_EQ(game->GetStateNum(), c.n) << label;
@@ -193,7 +193,7 @@ TEST_F(Responses, Cases21And22SummonFromTheHandOfDeck1) {
 
 TEST_F(Responses, Case41IsTheComputersSpecialSummon) {
     Begin(0, 41);
-    game->Dealer().CreateNewCard(1, 2, ui->GetCardLayout(1), {20, 21});
+    game->Dealer().CreateNewCard(1, 2, ui->Layout().GetCardLayout(1), {20, 21});
     OnBoard(1, {22}, {6});
     pf::NodeRef card = game->Lists().GetComputerCardList()[0];
     const int sounds = int(Events("sound").size());
@@ -201,7 +201,7 @@ TEST_F(Responses, Case41IsTheComputersSpecialSummon) {
     ASSERT_EQ(game->Lists().GetComputerCardBatchList().size(), 2u);
     EXPECT_TRUE(game->Lists().GetComputerCardBatchList()[1] == card);
     EXPECT_EQ(Card(card).dropPosNum, 7);
-    EXPECT_NE(ui->GetBatchCardLayout(1, 7)->Find("prefSpecialSummonEff"), nullptr);
+    EXPECT_NE(ui->Layout().GetBatchCardLayout(1, 7)->Find("prefSpecialSummonEff"), nullptr);
     EXPECT_EQ(int(Events("sound").size()), sounds + 1);  // the placement's only
     EXPECT_TRUE(game->Lists().GetTempObjList().empty());
     Step(59);
@@ -222,9 +222,9 @@ TEST_F(Responses, Case26IsTheComputersDirectAttack) {
     game->ResProc(26);
     EXPECT_FALSE(ArrowShown(card));
     Step(14);
-    EXPECT_EQ(ui->GetHaveLP(0), 8000);
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 8000);
     Step(1);  // 0.4 s delay, then the 0.1 s lunge
-    EXPECT_EQ(ui->GetHaveLP(0), 5900);
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 5900);
     EXPECT_TRUE(Shown("txPlayerDamage_0"));
     Step(29);
     EXPECT_FALSE(popup->IsPopupActive());
@@ -237,7 +237,7 @@ TEST_F(Responses, Case26IsTheComputersDirectAttack) {
 TEST_F(Responses, Case19PlaysItsTwoAttacksInEitherOrder) {
     for (const std::vector<int>& order : {std::vector<int>{2, 3}, std::vector<int>{3, 2}}) {
         game->Lists().RemoveCards();
-        ui->ResetLP();
+        ui->Life().ResetLP();
         Begin(0, 19);
         OnBoard(0, {8, 4}, {2, 3});
         OnBoard(1, {20, 21, 22}, {6, 7, 8});
@@ -260,10 +260,10 @@ TEST_F(Responses, Case19PlaysItsTwoAttacksInEitherOrder) {
             TapSlot(0, s);  // a second touch during the attack does nothing
             EXPECT_EQ(Attacks(), attacks + 1) << label;
             Step(30);
-            EXPECT_EQ(ui->GetTouchCount(), int(k) + 1) << label;
+            EXPECT_EQ(ui->Touch().GetTouchCount(), int(k) + 1) << label;
             EXPECT_EQ(game->GetStateNum(), k == 0 ? 19 : 20) << label;
         }
-        EXPECT_EQ(ui->GetHaveLP(1), 8000 - 1500 - 400) << label;
+        EXPECT_EQ(ui->Life().GetHaveLP(1), 8000 - 1500 - 400) << label;
         EXPECT_EQ(game->Lists().GetComputerCardGraveList().size(), 2u) << label;
         EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetComputerCardBatchList(), 21), 0) << label;
         Step(20);
@@ -290,11 +290,11 @@ TEST_F(Responses, TheAttackChainsArmOneSlotAfterAnother) {
     };
     for (const Case& c : cases) {
         game->Lists().RemoveCards();
-        ui->ResetLP();
+        ui->Life().ResetLP();
         Begin(c.deck, c.n);
         for (auto [card, slot] : c.player) OnBoard(0, {card}, {slot});
         for (auto [card, slot] : c.computer) OnBoard(1, {card}, {slot});
-        game->SetTempValue(0);
+        game->Context().chainStep = 0;
         game->ResProc(c.n);
         const std::string label = "case " + std::to_string(c.n);
         pf::NodeRef first = BoardCard(0, c.firstCard);
@@ -307,8 +307,8 @@ TEST_F(Responses, TheAttackChainsArmOneSlotAfterAnother) {
             Step(34);
         }
         EXPECT_EQ(game->GetStateNum(), c.endState) << label;
-        EXPECT_EQ(ui->GetHaveLP(1), c.computerLp) << label;
-        EXPECT_EQ(game->GetTempValue(), c.tempValue) << label;
+        EXPECT_EQ(ui->Life().GetHaveLP(1), c.computerLp) << label;
+        EXPECT_EQ(game->Context().chainStep, c.tempValue) << label;
         ASSERT_EQ(game->Lists().GetComputerCardGraveList().size(), c.destroyed.size()) << label;
         for (size_t i = 0; i < c.destroyed.size(); ++i)
             EXPECT_EQ(Card(game->Lists().GetComputerCardGraveList()[i]).index, c.destroyed[i]) << label;
@@ -321,14 +321,14 @@ TEST_F(Responses, AnAttackStoppedByAStateChangeNeverArmsTheNextOne) {
     Begin(0, 37);
     OnBoard(0, {0, 4}, {2, 1});
     OnBoard(1, {20}, {7});
-    game->SetTempValue(0);
+    game->Context().chainStep = 0;
     game->ResProc(37);
     TapSlot(0, 2);
-    EXPECT_EQ(game->GetTempValue(), 1);
+    EXPECT_EQ(game->Context().chainStep, 1);
     Step(5);
     game->SetState(50);
     Step(40);
     EXPECT_FALSE(SlotHit(0, 1));  // the continuation never ran
-    EXPECT_EQ(ui->GetHaveLP(1), 8000 - 1800);  // the hit had already landed
+    EXPECT_EQ(ui->Life().GetHaveLP(1), 8000 - 1800);  // the hit had already landed
     EXPECT_EQ(game->Lists().GetComputerCardBatchList().size(), 1u);  // but not the destruction
 }

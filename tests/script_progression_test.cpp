@@ -23,12 +23,12 @@ struct Script : DuelTest {
         for (size_t i = 0; i < data->Block(block).size(); ++i) TapNode("Script");
     }
     // The player's monsters 5, 6, 7 on slots 1-3 and cards 8, 4 in the hand (deck 0, turn 2).
-    void PlayerBoardDeck0() { game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), {5, 6, 7, 8, 4}, &kSlots0); }
+    void PlayerBoardDeck0() { game->Dealer().CreateNewCard(0, 5, ui->Layout().GetCardLayout(0), {5, 6, 7, 8, 4}, &kSlots0); }
     // The player's 18, 21 on slots 1-2, 23 in defence on slot 3, 19 and 15 in the hand (deck 1).
     void PlayerBoardDeck1() {
         const std::vector<int> slots{1, 2, 3, -1, -1};
         const std::vector<bool> def{false, false, true, false, false};
-        game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), {18, 21, 23, 19, 15}, &slots, &def);
+        game->Dealer().CreateNewCard(0, 5, ui->Layout().GetCardLayout(0), {18, 21, 23, 19, 15}, &slots, &def);
     }
     void ExpectNoFaults() {
         for (const auto& l : engine.log.Lines()) ADD_FAILURE() << "log: " << l;
@@ -55,8 +55,8 @@ TEST_F(Script, LastLinesThatOnlyHandOver) {
     };
     for (const Case& c : cases) {
         Arrange(c.deck, c.state);
-        if (c.state >= 6) game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), c.deck ? std::vector<int>{18, 21, 23, 19, 15} : std::vector<int>{5, 6, 7, 8, 4});
-        if (c.state >= 6) game->Dealer().CreateNewCard(1, 4, ui->GetCardLayout(1), {24, 22, 20, 18});
+        if (c.state >= 6) game->Dealer().CreateNewCard(0, 5, ui->Layout().GetCardLayout(0), c.deck ? std::vector<int>{18, 21, 23, 19, 15} : std::vector<int>{5, 6, 7, 8, 4});
+        if (c.state >= 6) game->Dealer().CreateNewCard(1, 4, ui->Layout().GetCardLayout(1), {24, 22, 20, 18});
         TouchThrough(c.block);
         EXPECT_EQ(game->GetStateNum(), c.stateAfter) << "state " << c.state;
         EXPECT_EQ(popup->IsPopupActive(), c.rootAfter) << "state " << c.state;
@@ -72,7 +72,7 @@ TEST_F(Script, SummonLessonArmsTheArrowedCardsOnceUntilTheyArePlaced) {
     const Case cases[] = {{0, false, {1, 2, 3}}, {1, false, {1, 2}}, {0, true, {}}, {1, true, {}}};
     for (const Case& c : cases) {
         Arrange(c.deck, 8);
-        game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), c.deck ? std::vector<int>{18, 21, 23, 19, 15} : std::vector<int>{5, 6, 7, 8, 4});
+        game->Dealer().CreateNewCard(0, 5, ui->Layout().GetCardLayout(0), c.deck ? std::vector<int>{18, 21, 23, 19, 15} : std::vector<int>{5, 6, 7, 8, 4});
         game->SetCompletedBatchCard(c.completed);
         TouchThrough(5);
         EXPECT_EQ(popup->IsPopupActive(), c.completed) << c.deck << c.completed;
@@ -84,13 +84,13 @@ TEST_F(Script, SummonLessonArmsTheArrowedCardsOnceUntilTheyArePlaced) {
             EXPECT_EQ(hand[i]->Get<pf::Image>()->raycastTarget, armed) << c.deck << " card " << i;
             if (!armed) continue;
             EXPECT_EQ(sc.dropPosNum, c.dropSlots[i]);
-            EXPECT_TRUE(ui->GetBatchCard(0, c.dropSlots[i])->Get<pf::Image>()->raycastTarget);
+            EXPECT_TRUE(ui->Layout().GetBatchCard(0, c.dropSlots[i])->Get<pf::Image>()->raycastTarget);
             // The hand was released onto the board at its five-card places.
-            EXPECT_EQ(hand[i]->Parent(), ui->GetBoard());
-            EXPECT_EQ(hand[i]->AnchoredPosition(), ui->GetCardPosition(0, 5, int(i)));
+            EXPECT_EQ(hand[i]->Parent(), ui->Layout().GetBoard());
+            EXPECT_EQ(hand[i]->AnchoredPosition(), ui->Layout().GetCardPosition(0, 5, int(i)));
         }
         game->SetCompletedBatchCard(false);
-        for (int s = 1; s <= 3; ++s) ui->SetPossiblePlayerBatchCard(s, false);
+        for (int s = 1; s <= 3; ++s) ui->Touch().SetPossiblePlayerBatchCard(s, false);
     }
     ExpectNoFaults();
 }
@@ -98,7 +98,7 @@ TEST_F(Script, SummonLessonArmsTheArrowedCardsOnceUntilTheyArePlaced) {
 TEST_F(Script, DefenceLessonSetsTheTouchedCardFaceDownOnSlot3) {
     Arrange(1, 9);
     const std::vector<int> slots{1, 2, -1, -1, -1};
-    game->Dealer().CreateNewCard(0, 5, ui->GetCardLayout(0), {18, 21, 23, 19, 15}, &slots);
+    game->Dealer().CreateNewCard(0, 5, ui->Layout().GetCardLayout(0), {18, 21, 23, 19, 15}, &slots);
     popup->ShowPopup(ScConst::POPUP_SCALE_UP, 23);
     popup->GetMark()->SetActive(true);
     popup->SetScript(6);
@@ -111,7 +111,7 @@ TEST_F(Script, DefenceLessonSetsTheTouchedCardFaceDownOnSlot3) {
     ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
     pf::Node* marker = game->Lists().GetTempObjList()[0].get();
     EXPECT_EQ(marker->Parent(), popup->GetPopup()->FindPath("UI"));
-    EXPECT_EQ(marker->AnchoredPosition(), (ui->GetCardPosition(0, 3, 0) + Point{14, 66}));
+    EXPECT_EQ(marker->AnchoredPosition(), (ui->Layout().GetCardPosition(0, 3, 0) + Point{14, 66}));
     pf::NodeRef card = game->Lists().GetCardList()[0];
     EXPECT_EQ(CardOf(card, "test").index, 23);
     EXPECT_TRUE(card->Get<pf::Image>()->raycastTarget);
@@ -144,7 +144,7 @@ TEST_F(Script, ComputerSummonRunsLandOneCardEveryHalfSecondAndAHalf) {
         Arrange(c.deck, c.state);
         if (c.deck) PlayerBoardDeck1();
         else PlayerBoardDeck0();
-        game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), c.computerHand);
+        game->Dealer().CreateNewCard(1, 5, ui->Layout().GetCardLayout(1), c.computerHand);
         TouchThrough(c.block);
         EXPECT_FALSE(popup->IsPopupActive());
         // Frame by frame from the touch: when each card lands and when the next state begins.
@@ -174,7 +174,7 @@ TEST_F(Script, ComputerSummonRunsLandOneCardEveryHalfSecondAndAHalf) {
         const CardList& hand = game->Lists().GetComputerCardList();
         ASSERT_EQ(int(hand.size()), 5 - int(c.arrived.size()));
         for (int i = 0; i < int(hand.size()); ++i)
-            EXPECT_EQ(hand[size_t(i)]->LocalPosition().xy(), ui->GetCardPosition(1, c.handAfter, i)) << "state " << c.state;
+            EXPECT_EQ(hand[size_t(i)]->LocalPosition().xy(), ui->Layout().GetCardPosition(1, c.handAfter, i)) << "state " << c.state;
     }
     ExpectNoFaults();
 }
@@ -182,7 +182,7 @@ TEST_F(Script, ComputerSummonRunsLandOneCardEveryHalfSecondAndAHalf) {
 TEST_F(Script, LeavingState10DuringTheSummonRunCancelsTheRestOfIt) {
     Arrange(0, 10);
     PlayerBoardDeck0();
-    game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), {24, 22, 20, 18, 18});
+    game->Dealer().CreateNewCard(1, 5, ui->Layout().GetCardLayout(1), {24, 22, 20, 18, 18});
     TouchThrough(7);
     Step(46);
     ASSERT_EQ(game->Lists().GetComputerCardBatchList().size(), 1u);
@@ -212,7 +212,7 @@ TEST_F(Script, Deck1EndsItsFirstTurnWithTheBannerAtOnceAndTheOpponentThreeSecond
 TEST_F(Script, TheOpponentsThreeAttacksClearThePlayersBoard) {
     Arrange(0, 11);
     const std::vector<int> computerSlots{-1, -1, 8, 7, 6};
-    game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), {24, 22, 20, 18, 18}, &computerSlots);
+    game->Dealer().CreateNewCard(1, 5, ui->Layout().GetCardLayout(1), {24, 22, 20, 18, 18}, &computerSlots);
     PlayerBoardDeck0();
     TouchThrough(8);
     EXPECT_FALSE(popup->IsPopupActive());
@@ -224,7 +224,7 @@ TEST_F(Script, TheOpponentsThreeAttacksClearThePlayersBoard) {
     EXPECT_EQ(game->GetStateNum(), 11);
     EXPECT_TRUE(game->Lists().GetCardBatchList().empty());
     EXPECT_EQ(game->Lists().GetCardGraveList().size(), 3u);
-    EXPECT_EQ(ui->GetHaveLP(0), 8000 - 100 - 400 - 500);
+    EXPECT_EQ(ui->Life().GetHaveLP(0), 8000 - 100 - 400 - 500);
     Step();
     EXPECT_EQ(game->GetStateNum(), 12);
     ExpectNoFaults();
@@ -233,20 +233,20 @@ TEST_F(Script, TheOpponentsThreeAttacksClearThePlayersBoard) {
 TEST_F(Script, DrawToFiveArmsTheDeckThenBindsTheNextBlock) {
     Arrange(0, 12);
     const std::vector<int> computerSlots{-1, -1, 8, 7, 6};
-    game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), {24, 22, 20, 18, 18}, &computerSlots);
-    game->Dealer().CreateNewCard(0, 2, ui->GetCardLayout(0), {8, 4});
+    game->Dealer().CreateNewCard(1, 5, ui->Layout().GetCardLayout(1), {24, 22, 20, 18, 18}, &computerSlots);
+    game->Dealer().CreateNewCard(0, 2, ui->Layout().GetCardLayout(0), {8, 4});
     TouchThrough(9);
     EXPECT_FALSE(popup->IsPopupActive());
     ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
     pf::Node* marker = game->Lists().GetTempObjList()[0].get();
-    EXPECT_EQ(marker->Parent(), ui->GetBoard());
-    EXPECT_EQ(marker->AnchoredPosition(), ui->GetBatchCardPosition(0, 9));
+    EXPECT_EQ(marker->Parent(), ui->Layout().GetBoard());
+    EXPECT_EQ(marker->AnchoredPosition(), ui->Layout().GetBatchCardPosition(0, 9));
     EXPECT_EQ(marker->Get<pf::Canvas>()->sortingOrder, 0);
-    EXPECT_TRUE(ui->GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget);
+    EXPECT_TRUE(ui->Layout().GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget);
 
     TapNode("PlayerDeck");
     EXPECT_TRUE(game->Lists().GetTempObjList().empty());
-    EXPECT_FALSE(ui->GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget);
+    EXPECT_FALSE(ui->Layout().GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget);
     TapNode("PlayerDeck");  // the deck is no longer a target: no second draw
     Step(60);
     EXPECT_EQ(IndicesOf(game->Lists().GetCardList()), (std::vector<int>{8, 4, 2, 10, 13}));
@@ -262,7 +262,7 @@ TEST_F(Script, TheOpponentsAdvanceSummonReleasesThenSummonsThenMovesOn) {
     Arrange(1, 13);
     PlayerBoardDeck1();
     const std::vector<int> computerSlots{-1, -1, -1, 7, 6};
-    game->Dealer().CreateNewCard(1, 5, ui->GetCardLayout(1), {10, 1, 2, 8, 6}, &computerSlots);
+    game->Dealer().CreateNewCard(1, 5, ui->Layout().GetCardLayout(1), {10, 1, 2, 8, 6}, &computerSlots);
     TouchThrough(9);
     EXPECT_FALSE(popup->IsPopupActive());
     const int touched = int(engine.clock.frame);

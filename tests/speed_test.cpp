@@ -72,7 +72,7 @@ Played PlayPromptly(int deck, bool hold, const std::function<void(Session&)>& ea
             if (kept[seenEvents]["event"] != "state") continue;
             Entry e;
             e.state = kept[seenEvents]["state"].get<int>();
-            e.lp = {s.ui->GetHaveLP(0), s.ui->GetHaveLP(1)};
+            e.lp = {s.ui->Life().GetHaveLP(0), s.ui->Life().GetHaveLP(1)};
             for (const CardList* l : {&s.game->Lists().GetCardList(), &s.game->Lists().GetComputerCardList(), &s.game->Lists().GetCardBatchList(),
                                       &s.game->Lists().GetComputerCardBatchList(), &s.game->Lists().GetCardGraveList(),
                                       &s.game->Lists().GetComputerCardGraveList()})
@@ -99,7 +99,7 @@ Played PlayPromptly(int deck, bool hold, const std::function<void(Session&)>& ea
             if (s.engine.clock.frame > 5) tapAt(ScreenCentre(s, *s.host.tutorial.Controller()->Find("imgTitleBackground")));
             continue;
         }
-        const auto awaited = s.ui->Awaited();
+        const auto awaited = s.ui->Feedback().Awaited();
         if (awaited.empty()) {
             if (hold && !finger && (finger = EmptyPoint(s)))
                 step({{"cmd", "press"}, {"x", finger->x}, {"y", finger->y}});
@@ -109,12 +109,12 @@ Played PlayPromptly(int deck, bool hold, const std::function<void(Session&)>& ea
         }
         lift();
         // The popups' controls first (the text box, the deck choice), then the arrows, then the rest.
-        const ScUIManager::Prompt* act = nullptr;
-        for (int kind : {ScUIManager::Prompt::Control, ScUIManager::Prompt::Arrow, ScUIManager::Prompt::Marker,
-                         ScUIManager::Prompt::Slot, ScUIManager::Prompt::Card})
+        const TouchFeedback::Prompt* act = nullptr;
+        for (int kind : {TouchFeedback::Prompt::Control, TouchFeedback::Prompt::Arrow, TouchFeedback::Prompt::Marker,
+                         TouchFeedback::Prompt::Slot, TouchFeedback::Prompt::Card})
             for (const auto& p : awaited)
                 if (!act && p.kind == kind && p.node) {
-                    if (p.kind == ScUIManager::Prompt::Control && p.node->Name().rfind("btnSelect_", 0) == 0 &&
+                    if (p.kind == TouchFeedback::Prompt::Control && p.node->Name().rfind("btnSelect_", 0) == 0 &&
                         p.node->Name() != (deck == 0 ? "btnSelect_Y" : "btnSelect_N"))
                         continue;
                     act = &p;
@@ -123,9 +123,9 @@ Played PlayPromptly(int deck, bool hold, const std::function<void(Session&)>& ea
             step({{"cmd", "step"}, {"frames", 1}});
             continue;
         }
-        bool did = act->kind != ScUIManager::Prompt::Arrow;
+        bool did = act->kind != TouchFeedback::Prompt::Arrow;
         switch (act->kind) {
-            case ScUIManager::Prompt::Arrow: {
+            case TouchFeedback::Prompt::Arrow: {
                 // An arrow from a board card points out its attack: the card is touched.
                 for (const auto& card : s.game->Lists().GetCardBatchList())
                     if (card && CardOf(card, "prompt player").arrow.get() == act->node.get()) {
@@ -139,14 +139,14 @@ Played PlayPromptly(int deck, bool hold, const std::function<void(Session&)>& ea
                         did = true;
                         step({{"cmd", "drag"},
                               {"from", {Centre(s.engine, *card).x, Centre(s.engine, *card).y}},
-                              {"to", {Centre(s.engine, *s.ui->GetBatchCard(0, slot)).x,
-                                      Centre(s.engine, *s.ui->GetBatchCard(0, slot)).y}},
+                              {"to", {Centre(s.engine, *s.ui->Layout().GetBatchCard(0, slot)).x,
+                                      Centre(s.engine, *s.ui->Layout().GetBatchCard(0, slot)).y}},
                               {"frames", 12}});
                         break;
                     }
                 break;
             }
-            case ScUIManager::Prompt::Marker: {
+            case TouchFeedback::Prompt::Marker: {
                 const pf::Vec3 w = act->node->WorldPosition();
                 tapAt({w.x + 360, 640 - w.y});
                 break;
@@ -172,7 +172,7 @@ TEST_P(HeldDuel, IsTheSameDuelInFewerFramesAndNeverHurriesAPrompt) {
     const Played plain = PlayPromptly(deck, false);
     long hurried = 0;
     const Played held = PlayPromptly(deck, true, [&](Session& s) {
-        if (!s.ui->Awaited().empty() && s.engine.clock.timeScale != 1) ++hurried;
+        if (!s.ui->Feedback().Awaited().empty() && s.engine.clock.timeScale != 1) ++hurried;
     });
     ASSERT_TRUE(plain.ended) << "the prompt player did not reach the victory";
     ASSERT_TRUE(held.ended);
@@ -278,7 +278,7 @@ TEST(HoldSpeed, OnlyAFingerHeldOnNothingSpeedsUpAndItIsNoWrongTouch) {
     computer.Step(2);
     PlayOnFromTheDealtBoard(computer);
     computer.Step(3);
-    ASSERT_TRUE(computer.ui->Awaited().empty()) << "state 39 waits for something";
+    ASSERT_TRUE(computer.ui->Feedback().Awaited().empty()) << "state 39 waits for something";
     const auto hints = EventsOf(computer.engine, "hint").size();
     // A tap: no speed-up.
     TapAt(computer, {20, 680});

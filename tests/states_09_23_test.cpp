@@ -20,7 +20,7 @@ std::string Outcome(Session& s) {
     ScGameManager& gm = *s.game;
     std::string out = "states";
     for (int n : walk::StatesEntered(s.engine)) out += " " + std::to_string(n);
-    out += " | lp " + std::to_string(s.ui->GetHaveLP(0)) + " " + std::to_string(s.ui->GetHaveLP(1));
+    out += " | lp " + std::to_string(s.ui->Life().GetHaveLP(0)) + " " + std::to_string(s.ui->Life().GetHaveLP(1));
     for (const CardList* l : {&gm.Lists().GetCardList(), &gm.Lists().GetComputerCardList(), &gm.Lists().GetCardBatchList(), &gm.Lists().GetComputerCardBatchList(),
                               &gm.Lists().GetCardGraveList(), &gm.Lists().GetComputerCardGraveList()}) {
         out += " |";
@@ -107,7 +107,7 @@ TEST(States9To23TestMode, JumpsDealTheBoardsOfTheDuel) {
         }
         // The hand stands in the fan of its own size.
         for (size_t i = 0; i < gm.Lists().GetCardList().size(); ++i)
-            EXPECT_EQ(gm.Context().PlaceOf(gm.Lists().GetCardList()[i]), s.ui->GetCardPosition(0, int(c.hand.size()), int(i)));
+            EXPECT_EQ(gm.Context().PlaceOf(gm.Lists().GetCardList()[i]), s.ui->Layout().GetCardPosition(0, int(c.hand.size()), int(i)));
         walk::ExpectCleanLog(s);
     }
 }
@@ -122,12 +122,12 @@ TEST(States9To23Prompts, EachAttackTakesAwayItsOwnBorder) {
         s.Step(2);
         s.game->Test().SetTestMode(false);
         // An object left in the list by an earlier step, ahead of the borders.
-        s.game->Lists().GetTempObjList().push_back(s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->GetBoard()));
+        s.game->Lists().GetTempObjList().push_back(s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->Layout().GetBoard()));
         s.WaitFor({{"state", 19}}, 200);
         ASSERT_EQ(s.game->Lists().GetTempObjList().size(), 3u);
         pf::NodeRef leftover = s.game->Lists().GetTempObjList()[0];
         pf::NodeRef border[2] = {s.game->Lists().GetTempObjList()[1], s.game->Lists().GetTempObjList()[2]};  // on slots 6 and 8
-        EXPECT_EQ(border[0]->AnchoredPosition(), s.ui->GetBatchCardPosition(1, 6));
+        EXPECT_EQ(border[0]->AnchoredPosition(), s.ui->Layout().GetBatchCardPosition(1, 6));
         s.TouchThrough(16);
         walk::TapSlot(s, 0, first);
         EXPECT_FALSE(border[first == 2 ? 0 : 1]);
@@ -138,7 +138,7 @@ TEST(States9To23Prompts, EachAttackTakesAwayItsOwnBorder) {
         EXPECT_FALSE(border[0]);
         EXPECT_FALSE(border[1]);
         s.WaitFor({{"state", 20}}, 45);
-        EXPECT_EQ(s.ui->GetHaveLP(1), 6100);
+        EXPECT_EQ(s.ui->Life().GetHaveLP(1), 6100);
         walk::ExpectCleanLog(s);
     }
 }

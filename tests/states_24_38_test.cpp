@@ -109,7 +109,7 @@ TEST(LateEndSteps, EachTouchRemovesItsOwnMarker) {
         Session& s = st.s;
         ScGameManager& gm = *s.game;
         s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 100);
-        pf::NodeRef other = s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->GetBoard());
+        pf::NodeRef other = s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->Layout().GetBoard());
         gm.Lists().GetTempObjList().push_back(other);
         s.TouchThrough(c.block);
         std::vector<int> made = c.slots;
@@ -137,7 +137,7 @@ TEST(LateEndSteps, TheRevivedCardLeavesTheGraveyard) {
     ScGameManager& gm = *s.game;
     // The graveyard the duel has here: card 18 under card 24.
     const std::vector<int> cards{18, 24}, slots{5, 5};
-    gm.Dealer().CreateNewCard(1, 2, s.ui->GetCardLayout(1), cards, &slots);
+    gm.Dealer().CreateNewCard(1, 2, s.ui->Layout().GetCardLayout(1), cards, &slots);
     CardList& board = gm.Lists().GetComputerCardBatchList();
     while (!board.empty()) {
         gm.Lists().AddGraveList(1, board.front());
@@ -152,7 +152,7 @@ TEST(LateEndSteps, TheRevivedCardLeavesTheGraveyard) {
     const ScCard& revived = CardOf(board[0], "test");
     EXPECT_EQ(revived.dropPosNum, 7);
     EXPECT_TRUE(revived.isDef);
-    EXPECT_EQ(board[0]->LocalPosition().xy(), s.ui->GetBatchCardPosition(1, 7));
+    EXPECT_EQ(board[0]->LocalPosition().xy(), s.ui->Layout().GetBatchCardPosition(1, 7));
     EXPECT_TRUE(IsFaceUp(board[0].get()));
     // Turned on its side, with its defence value upright on the computer's half.
     const float turn = board[0]->LocalEulerRead().z;
@@ -181,7 +181,7 @@ TEST(LateEndSteps, TheCardFlyingToTheGraveyardIsFiledWhateverComes) {
         pf::NodeRef card = gm.Lists().GetCardGraveList()[0];
         EXPECT_FALSE(IsFaceUp(card.get()));  // it leaves the deck face down
         s.Step(20);  // the card is on its way
-        const Point grave = s.ui->GetBatchCardPosition(0, 4);
+        const Point grave = s.ui->Layout().GetBatchCardPosition(0, 4);
         EXPECT_GT(pf::Distance(card->LocalPosition().xy(), grave), 1.0f);
         if (reset) {
             gm.Reset().ResetState();

@@ -161,7 +161,7 @@ TEST_P(TestModeJump, BuildsTheStatesBoardAndRunsWithoutAFault) {
     gm.Scope().Coroutine().Stop();
     gm.Scope().GetQuery().DisposeAll();
     gm.Lists().RemoveCards();
-    gm.RebuildBoard(j.state);
+    gm.Test().RebuildBoard(j.state);
     const DuelTables& t = s.host.tutorial.Tables();
     std::vector<int> hand[2];
     std::vector<std::pair<int, int>> board[2];

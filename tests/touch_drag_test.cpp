@@ -22,7 +22,7 @@ struct DragDrop : duel_test::Board {
     // Hand card `pos` may be dragged onto the player's slot `slot`; its value is `atk`.
     pf::NodeRef Arm(int pos, int slot, int atk = 1500) {
         pf::NodeRef c = game->Lists().GetCardList()[size_t(pos)];
-        ui->SetCardEnabled(true, {pos}, {slot});
+        ui->Touch().SetCardEnabled(true, {pos}, {slot});
         Card(c).atk = atk;
         return c;
     }
@@ -59,13 +59,13 @@ TEST_F(Touch, EachSwitchSetsTheHitTargetOfItsOwnImage) {
         std::function<pf::Image*()> image;
     };
     const Case cases[] = {
-        {"hand card", [&](bool b) { ui->SetTouchableCard(1, b); }, [&] { return game->Lists().GetCardList()[1]->Get<pf::Image>(); }},
-        {"board card", [&](bool b) { ui->SetTouchableCard_Batch(1, b); },
+        {"hand card", [&](bool b) { ui->Touch().SetTouchableCard(1, b); }, [&] { return game->Lists().GetCardList()[1]->Get<pf::Image>(); }},
+        {"board card", [&](bool b) { ui->Touch().SetTouchableCard_Batch(1, b); },
          [&] { return game->Lists().GetCardBatchList()[1]->Get<pf::Image>(); }},
-        {"player slot", [&](bool b) { ui->SetPossiblePlayerBatchCard(7, b); }, [&] { return Slot(0, 7)->Get<pf::Image>(); }},
-        {"computer slot", [&](bool b) { ui->SetPossibleComputerBatchCard(2, b); },
+        {"player slot", [&](bool b) { ui->Touch().SetPossiblePlayerBatchCard(7, b); }, [&] { return Slot(0, 7)->Get<pf::Image>(); }},
+        {"computer slot", [&](bool b) { ui->Touch().SetPossibleComputerBatchCard(2, b); },
          [&] { return Slot(1, 2)->Get<pf::Image>(); }},
-        {"attack button", [&](bool b) { ui->SetPossbileAttackBtn(1, b); },
+        {"attack button", [&](bool b) { ui->Touch().SetPossbileAttackBtn(1, b); },
          [&] { return ui->GetAttackBtn(1)->Get<pf::Image>(); }},
     };
     for (const Case& c : cases) {
@@ -96,10 +96,10 @@ TEST_F(Touch, CountedTouchesByStateAndDeck) {
         game->Lists().RemoveCards();
         Begin(c.deck, c.state);
         OnBoard(0, {8, 9, 5}, {1, 2, 3});
-        ui->SetMaxTouchCount(c.max);
-        for (int i = 0; i < c.touches; ++i) ui->AddTouchCount(game->Lists().GetCardBatchList()[0]);
+        ui->Touch().SetMaxTouchCount(c.max);
+        for (int i = 0; i < c.touches; ++i) ui->Touch().AddTouchCount(game->Lists().GetCardBatchList()[0]);
         const std::string label = std::to_string(c.state) + "/" + std::to_string(c.deck);
-        EXPECT_EQ(ui->GetTouchCount(), c.touches) << label;
+        EXPECT_EQ(ui->Touch().GetTouchCount(), c.touches) << label;
         EXPECT_EQ(game->GetStateNum(), c.endState) << label;
         EXPECT_EQ(int(game->Lists().GetCardGraveList().size()), c.released) << label;
         EXPECT_EQ(int(game->Lists().GetCardBatchList().size()), 3 - c.released) << label;
@@ -110,25 +110,25 @@ TEST_F(Touch, ReleasedCardsSlideToTheGraveyardInHalfASecond) {
     Begin(0, 33);
     OnBoard(0, {8, 9}, {1, 2});
     pf::NodeRef first = game->Lists().GetCardBatchList()[0];
-    ui->SetMaxTouchCount(2);
-    ui->AddTouchCount(first);
+    ui->Touch().SetMaxTouchCount(2);
+    ui->Touch().AddTouchCount(first);
     EXPECT_EQ(game->Scope().GetQuery().Count(), 1);  // the release is the state's: a state change stops it
     Step(15);
-    EXPECT_TRUE(Near(first->LocalPosition().xy(), ui->GetBatchCardPosition(0, 4), 0.5f));
+    EXPECT_TRUE(Near(first->LocalPosition().xy(), ui->Layout().GetBatchCardPosition(0, 4), 0.5f));
 }
 
 TEST_F(Touch, TheLastTouchOfState37EntersState38AfterOneAndAHalfSeconds) {
     Begin(0, 37);
-    ui->SetMaxTouchCount(1);
-    ui->AddTouchCount(pf::NodeRef());
+    ui->Touch().SetMaxTouchCount(1);
+    ui->Touch().AddTouchCount(pf::NodeRef());
     Step(44);
     EXPECT_EQ(game->GetStateNum(), 37);
     Step(1);
     EXPECT_EQ(game->GetStateNum(), 38);
     // It waits in the state's list, so leaving the state first cancels it.
     Begin(0, 37);
-    ui->SetMaxTouchCount(1);
-    ui->AddTouchCount(pf::NodeRef());
+    ui->Touch().SetMaxTouchCount(1);
+    ui->Touch().AddTouchCount(pf::NodeRef());
     game->SetState(40);
     Step(50);
     EXPECT_EQ(game->GetStateNum(), 40);
@@ -141,7 +141,7 @@ TEST_F(Touch, ReleasingHandCardsForDragging) {
     for (auto& c : hand) Card(c).SetEnabled(false);
     // Too many cards, or none: nothing changes at all.
     for (const std::vector<int>& cards : {std::vector<int>{0, 1, 0}, std::vector<int>{}}) {
-        ui->SetCardEnabled(true, cards, std::vector<int>{1, 2, 3});
+        ui->Touch().SetCardEnabled(true, cards, std::vector<int>{1, 2, 3});
         for (auto& c : hand) {
             EXPECT_FALSE(c->Get<pf::Image>()->raycastTarget);
             EXPECT_FALSE(Card(c).Enabled());
@@ -149,7 +149,7 @@ TEST_F(Touch, ReleasingHandCardsForDragging) {
         }
         for (int s : {1, 2, 3}) EXPECT_FALSE(SlotHit(0, s));
     }
-    ui->SetCardEnabled(true, {1, 0}, {3, 1});
+    ui->Touch().SetCardEnabled(true, {1, 0}, {3, 1});
     EXPECT_TRUE(hand[0]->Get<pf::Image>()->raycastTarget);
     EXPECT_TRUE(Card(hand[0]).Enabled());
     EXPECT_EQ(Card(hand[0]).dropPosNum, 1);
@@ -157,7 +157,7 @@ TEST_F(Touch, ReleasingHandCardsForDragging) {
     EXPECT_TRUE(SlotHit(0, 1));
     EXPECT_TRUE(SlotHit(0, 3));
     EXPECT_FALSE(SlotHit(0, 2));
-    ui->SetCardEnabled(false, {0}, {2});  // the flag goes on even when the drag is switched off
+    ui->Touch().SetCardEnabled(false, {0}, {2});  // the flag goes on even when the drag is switched off
     EXPECT_TRUE(hand[0]->Get<pf::Image>()->raycastTarget);
     EXPECT_FALSE(Card(hand[0]).Enabled());
 }
@@ -182,7 +182,7 @@ TEST_F(DragDrop, ADropOnTheArmedSlotPlacesTheCardAndCountsItsValueUp) {
     EXPECT_EQ(Sounds("summon"), summons + 2);
     EXPECT_EQ(CardPart(card.get(), "txAtk")->Get<pf::Text>()->text, "ATK 100");
     Step(6);
-    EXPECT_TRUE(Near(card->LocalPosition().xy(), ui->GetBatchCardPosition(0, 2), 0.5f));
+    EXPECT_TRUE(Near(card->LocalPosition().xy(), ui->Layout().GetBatchCardPosition(0, 2), 0.5f));
     Step(30);
     EXPECT_EQ(CardPart(card.get(), "txAtk")->Get<pf::Text>()->text, "ATK 1500");
     EXPECT_EQ(Faults(), 0);
@@ -212,9 +212,9 @@ TEST_F(DragDrop, AMissedDropGoesBackToItsPlace) {
         std::function<pf::Vec2()> at;
     };
     const Case cases[] = {
-        {"target slot not a hit target", 1, [&] { ui->SetPossiblePlayerBatchCard(2, false); },
+        {"target slot not a hit target", 1, [&] { ui->Touch().SetPossiblePlayerBatchCard(2, false); },
          [&] { return ScreenOf(Slot(0, 2)); }},
-        {"another slot that is a hit target", 1, [&] { ui->SetPossiblePlayerBatchCard(3, true); },
+        {"another slot that is a hit target", 1, [&] { ui->Touch().SetPossiblePlayerBatchCard(3, true); },
          [&] { return ScreenOf(Slot(0, 3)); }},
         {"no slot at all", 1, [] {}, [] { return kNowhere; }},
         {"only over itself, named like its target", 2, [] {}, [] { return kNowhere; }},
@@ -232,7 +232,7 @@ TEST_F(DragDrop, AMissedDropGoesBackToItsPlace) {
         EXPECT_FALSE(OnBoardList(card)) << c.what;
         EXPECT_EQ(game->Lists().GetCardList().size(), 3u) << c.what;
         EXPECT_FALSE(Card(card).isBatch) << c.what;
-        EXPECT_TRUE(Near(card->AnchoredPosition(), ui->GetCardPosition(0, 5, c.pos))) << c.what;
+        EXPECT_TRUE(Near(card->AnchoredPosition(), ui->Layout().GetCardPosition(0, 5, c.pos))) << c.what;
         EXPECT_EQ(FaceOrder(card.get()), -10) << c.what;
         EXPECT_TRUE(CardOf(card, "test").arrow->ActiveSelf()) << c.what;
         EXPECT_TRUE(card->Get<pf::Image>()->raycastTarget) << c.what;  // it may be tried again
@@ -290,9 +290,9 @@ TEST_F(DragDrop, DefenceCardsAndValuelessCardsShowNoCountUp) {
 TEST_F(DragDrop, TheThirdPlacementOfState8BindsTheScriptBlock) {
     Begin(0, 8);
     Hand({5, 6, 7, 8, 4});
-    ui->SetPossibleBatchCount(3);
+    ui->Touch().SetPossibleBatchCount(3);
     std::vector<pf::NodeRef> cards(game->Lists().GetCardList().begin(), game->Lists().GetCardList().begin() + 3);
-    ui->SetCardEnabled(true, {0, 1, 2}, {1, 2, 3});
+    ui->Touch().SetCardEnabled(true, {0, 1, 2}, {1, 2, 3});
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(popup->IsPopupActive()) << i;
         EXPECT_FALSE(game->IsCompletedBatchCard()) << i;
@@ -326,7 +326,7 @@ TEST_F(DragDrop, WhatCompletesAPlacementStep) {
         popup->ClosePopup(-1);
         Begin(c.deck, c.state);
         Hand({5, 6, 7});
-        ui->SetPossibleBatchCount(c.needed);
+        ui->Touch().SetPossibleBatchCount(c.needed);
         game->SetCompletedBatchCard(false);
         const int bound = popup->GetNowScript();
         DragToSlot(Arm(0, 2), 2);
@@ -347,9 +347,9 @@ TEST_F(DragDrop, WhatCompletesAPlacementStep) {
 TEST_F(DragDrop, TheLastPlacementOfState58PromptsTheSpell) {
     Begin(1, 58);
     Hand({22, 24, 5});
-    ui->SetPossibleBatchCount(1);
+    ui->Touch().SetPossibleBatchCount(1);
     for (int s : {1, 6}) {
-        ui->SetPossiblePlayerBatchCard(s, true);
+        ui->Touch().SetPossiblePlayerBatchCard(s, true);
         game->Scope().Arm(*Slot(0, s)->Get<pf::Button>(), {[] {}});
     }
     pf::NodeRef spell = Arm(0, 7);
@@ -363,7 +363,7 @@ TEST_F(DragDrop, TheLastPlacementOfState58PromptsTheSpell) {
     ASSERT_EQ(game->Lists().GetTempObjList().size(), 1u);
     const pf::NodeRef marker = game->Lists().GetTempObjList()[0];
     EXPECT_EQ(marker->Parent(), popup->GetPopup()->FindPath("UI"));
-    EXPECT_TRUE(Near(marker->AnchoredPosition(), ui->GetBatchCardPosition(0, 2) + Point{0, 15}));
+    EXPECT_TRUE(Near(marker->AnchoredPosition(), ui->Layout().GetBatchCardPosition(0, 2) + Point{0, 15}));
     EXPECT_TRUE(spell->Get<pf::Image>()->raycastTarget);
     ASSERT_NE(spell->Get<pf::Button>(), nullptr);
 

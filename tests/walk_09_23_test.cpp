@@ -63,7 +63,7 @@ void TouchOnce(Session& s) {
 // The player's third-turn draw: the armed deck under its marker, touched once.
 void DrawToFive(Session& s, const Cards& handAfter) {
     pf::NodeRef marker = LastMarker(s);
-    EXPECT_EQ(s.PlaceOf(marker), s.ui->GetBatchCardPosition(0, 9));
+    EXPECT_EQ(s.PlaceOf(marker), s.ui->Layout().GetBatchCardPosition(0, 9));
     s.Tap("PlayerDeck");
     EXPECT_FALSE(marker) << "the deck marker goes with the touch";
     s.Tap("PlayerDeck");  // a second touch draws nothing more
@@ -94,8 +94,8 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(8);
     EXPECT_EQ(ShowFramesInState(s.engine, 11, ScConst::POPUP_SCRIPT), std::vector<long>{45});
     s.WaitFor({{"state", 12}}, 120);
-    EXPECT_EQ(ui.GetHaveLP(0), 7000);
-    EXPECT_EQ(ui.GetHaveLP(1), 8000);
+    EXPECT_EQ(ui.Life().GetHaveLP(0), 7000);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), 8000);
     EXPECT_TRUE(gm.Lists().GetCardBatchList().empty());
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{7, 6, 5}));
 
@@ -129,7 +129,7 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(14);
     EXPECT_FALSE(pm.GetMark()->ActiveSelf());
     pf::NodeRef marker = LastMarker(s);
-    EXPECT_EQ(marker->AnchoredPosition(), (ui.GetBatchCardPosition(0, 2) + Point{0, 15}));
+    EXPECT_EQ(marker->AnchoredPosition(), (ui.Layout().GetBatchCardPosition(0, 2) + Point{0, 15}));
     TapSlot(s, 0, 2);
     s.Step(1);
     EXPECT_FALSE(marker) << "the release marker goes with the release";
@@ -165,7 +165,7 @@ void PlayDeck0(Session& s) {
         s.Step(45);
     }
     s.WaitFor({{"state", 20}}, 30);
-    EXPECT_EQ(ui.GetHaveLP(1), 6100);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), 6100);
     EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardBatchList()), (Cards{18}));
     EXPECT_EQ(SlotsOf(gm.Lists().GetComputerCardBatchList()), (Cards{7}));
     EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardGraveList()), (Cards{20, 18}));
@@ -241,7 +241,7 @@ void PlayDeck1(Session& s) {
     // State 14: card 2 attacks slot 1 for 500; the lesson at 5 s.
     s.TouchThrough(10);
     EXPECT_EQ(ShowFramesInState(s.engine, 14, ScConst::POPUP_SCRIPT), std::vector<long>{150});
-    EXPECT_EQ(ui.GetHaveLP(0), 7500);
+    EXPECT_EQ(ui.Life().GetHaveLP(0), 7500);
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (Cards{21, 23}));
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardGraveList()), (Cards{18}));
     EXPECT_EQ(gm.GetStateNum(), 15);
@@ -254,10 +254,10 @@ void PlayDeck1(Session& s) {
     EXPECT_FLOAT_EQ(defender->LocalEuler().z, -90);
     s.TouchThrough(11);
     s.WaitFor({{"state", 16}}, 130);
-    EXPECT_EQ(ui.GetHaveLP(1), 7700);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), 7700);
     EXPECT_EQ(ValueText(defender), "DEF 1400");
     pf::NodeRef bounced = BoardCard(s, 1, 6);
-    EXPECT_EQ(s.PlaceOf(bounced), ui.GetBatchCardPosition(1, 6));
+    EXPECT_EQ(s.PlaceOf(bounced), ui.Layout().GetBatchCardPosition(1, 6));
 
     // State 16: the draw to five; block 13's touch moves on.
     s.TouchThrough(12);
@@ -278,7 +278,7 @@ void PlayDeck1(Session& s) {
     // State 21: card 23 released for card 16.
     s.TouchThrough(18);
     marker = LastMarker(s);
-    EXPECT_EQ(marker->AnchoredPosition(), (ui.GetBatchCardPosition(0, 3) + Point{-15, 15}));
+    EXPECT_EQ(marker->AnchoredPosition(), (ui.Layout().GetBatchCardPosition(0, 3) + Point{-15, 15}));
     TapCard(s, defender);
     s.Step(1);
     EXPECT_FALSE(marker);

@@ -57,7 +57,7 @@ void PlayDeck0(Session& s) {
     ScGameManager& gm = *s.game;
     ScUIManager& ui = *s.ui;
     ScPopupManager& pm = *s.popup;
-    const int lp0 = ui.GetHaveLP(0), lp1 = ui.GetHaveLP(1);
+    const int lp0 = ui.Life().GetHaveLP(0), lp1 = ui.Life().GetHaveLP(1);
     const std::vector<int> grave = IndicesOf(gm.Lists().GetCardGraveList());
     const std::vector<int> computerGraveBefore = IndicesOf(gm.Lists().GetComputerCardGraveList());
     const long eighteens = std::count(computerGraveBefore.begin(), computerGraveBefore.end(), 18);
@@ -91,7 +91,7 @@ void PlayDeck0(Session& s) {
     s.Step(1);
     EXPECT_TRUE(ArrowShown(attacker));
     s.TouchThrough(23);
-    EXPECT_EQ(ui.GetHaveLP(0), lp0 - 2100);
+    EXPECT_EQ(ui.Life().GetHaveLP(0), lp0 - 2100);
     EXPECT_EQ(EventsOf(s.engine, "attack").back()["frame"].get<long>() - FrameOfEntry(s.engine, 26), 102);
     EXPECT_EQ(gm.GetStateNum(), 27);
 
@@ -181,12 +181,12 @@ void PlayDeck0(Session& s) {
     EXPECT_TRUE(ArrowShown(card0));
     TapSlot(s, 0, 2);
     s.Step(40);
-    EXPECT_EQ(ui.GetHaveLP(1), lp1 - 1800);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), lp1 - 1800);
     EXPECT_TRUE(gm.Lists().GetComputerCardBatchList().empty());
     EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), (std::vector<int>{18, 16}));
     TapSlot(s, 0, 1);
     s.WaitFor({{"state", 38}}, 60);
-    EXPECT_EQ(ui.GetHaveLP(1), lp1 - 3300);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), lp1 - 3300);
 
     // State 38: the end phase; card 0 falls back to 2100 and the computer's turn follows.
     s.TouchThrough(33);
@@ -194,14 +194,14 @@ void PlayDeck0(Session& s) {
     EXPECT_EQ(FramesAfterEndStep(s.engine, 38), 60);
     EXPECT_EQ(CardPart(card0.get(), "txAtk")->Get<pf::Text>()->text, "ATK 2100");
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardBatchList()), (std::vector<int>{12, 0, 4}));
-    EXPECT_EQ(ui.GetHaveLP(0), lp0 - 2100);
+    EXPECT_EQ(ui.Life().GetHaveLP(0), lp0 - 2100);
 }
 
 void PlayDeck1(Session& s) {
     ScGameManager& gm = *s.game;
     ScUIManager& ui = *s.ui;
     ScPopupManager& pm = *s.popup;
-    const int lp0 = ui.GetHaveLP(0), lp1 = ui.GetHaveLP(1);
+    const int lp0 = ui.Life().GetHaveLP(0), lp1 = ui.Life().GetHaveLP(1);
     const std::vector<int> grave = IndicesOf(gm.Lists().GetCardGraveList());
     const std::vector<int> computerGrave = IndicesOf(gm.Lists().GetComputerCardGraveList());
 
@@ -210,8 +210,8 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), (std::vector<int>{25, 27}));
     s.TouchThrough(21);
     pf::NodeRef trap = gm.Lists().GetCardList()[1];
-    s.Drag(Centre(s.engine, *trap), Centre(s.engine, *ui.GetBatchCard(0, 6)));
-    EXPECT_EQ(s.PlaceOf(trap), ui.GetCardPosition(0, 2, 1));
+    s.Drag(Centre(s.engine, *trap), Centre(s.engine, *ui.Layout().GetBatchCard(0, 6)));
+    EXPECT_EQ(s.PlaceOf(trap), ui.Layout().GetCardPosition(0, 2, 1));
     EXPECT_TRUE(ArrowShown(trap));
     EXPECT_EQ(DragArrowedCards(s), 1);
     EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), (std::vector<int>{3, 2, 7}));
@@ -234,7 +234,7 @@ void PlayDeck1(Session& s) {
     EXPECT_EQ(Attacks(s), attacks + 1);
     EXPECT_EQ(gm.GetStateNum(), 25);
     s.WaitFor({{"state", 26}}, 40);
-    EXPECT_EQ(ui.GetHaveLP(1), lp1 - 1000);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), lp1 - 1000);
     EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), std::vector<int>{6});
 
     // State 26: card 15 attacks the computer's slot 7.
@@ -242,7 +242,7 @@ void PlayDeck1(Session& s) {
     EXPECT_TRUE(ArrowShown(gm.Lists().GetCardBatchList()[1]));
     TapSlot(s, 0, 2);
     s.WaitFor({{"state", 27}}, 40);
-    EXPECT_EQ(ui.GetHaveLP(1), lp1 - 1200);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), lp1 - 1200);
     EXPECT_EQ(Gained(gm.Lists().GetComputerCardGraveList(), computerGrave), (std::vector<int>{6, 2}));
     EXPECT_TRUE(gm.Lists().GetComputerCardBatchList().empty());
 
@@ -284,7 +284,7 @@ void PlayDeck1(Session& s) {
     // State 33: card 1 destroys the defence card; no life points are lost.
     s.TouchThrough(25);
     EXPECT_EQ(Gained(gm.Lists().GetCardGraveList(), grave), std::vector<int>{16});
-    EXPECT_EQ(ui.GetHaveLP(0), lp0);
+    EXPECT_EQ(ui.Life().GetHaveLP(0), lp0);
     EXPECT_EQ(gm.GetStateNum(), 34);
 
     // State 34: the face-down trap is opened; hand card 25 pays for it.
@@ -323,8 +323,8 @@ void PlayDeck1(Session& s) {
     }
     s.TouchThrough(28);
     EXPECT_EQ(gm.GetStateNum(), 39);
-    EXPECT_EQ(ui.GetHaveLP(0), lp0);
-    EXPECT_EQ(ui.GetHaveLP(1), lp1 - 1200);
+    EXPECT_EQ(ui.Life().GetHaveLP(0), lp0);
+    EXPECT_EQ(ui.Life().GetHaveLP(1), lp1 - 1200);
 }
 
 class Walk24To38 : public ::testing::TestWithParam<int> {};

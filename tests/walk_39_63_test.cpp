@@ -143,7 +143,7 @@ void PlayDeck0(Session& s) {
 void PlayDeck1(Session& s) {
     const size_t graveAt = s.game->Lists().GetCardGraveList().size();
     const size_t computerGraveAt = s.game->Lists().GetComputerCardGraveList().size();
-    const int computerLp = s.ui->GetHaveLP(1);
+    const int computerLp = s.ui->Life().GetHaveLP(1);
     ScGameManager& gm = *s.game;
     ScPopupManager& pm = *s.popup;
 
@@ -186,7 +186,7 @@ void PlayDeck1(Session& s) {
     s.TouchThrough(33);
     for (int slot : {3, 3, 2, 1, 1}) TapWhenArmed(s, slot, 100);
     WaitState(s, 46, 60);
-    EXPECT_EQ(s.ui->GetHaveLP(1), computerLp - 1500 - 900 - 1500 - 1000 - 1000);
+    EXPECT_EQ(s.ui->Life().GetHaveLP(1), computerLp - 1500 - 900 - 1500 - 1000 - 1000);
     EXPECT_TRUE(gm.Lists().GetComputerCardBatchList().empty());
 
     // 46 to 53: the computer's sixth turn.
@@ -257,7 +257,7 @@ void walk::PlayStates39ToVictory(Session& s, int deck) {
     const size_t statesBefore = StatesEntered(s.engine).size();
     const size_t lifeBefore = LifeChanges(s).size();
     ASSERT_EQ(s.game->GetStateNum(), 39);
-    const int lp0 = s.ui->GetHaveLP(0), lp1 = s.ui->GetHaveLP(1);
+    const int lp0 = s.ui->Life().GetHaveLP(0), lp1 = s.ui->Life().GetHaveLP(1);
 
     if (deck == 0) PlayDeck0(s);
     else PlayDeck1(s);
@@ -280,9 +280,9 @@ void walk::PlayStates39ToVictory(Session& s, int deck) {
                   : std::vector<std::pair<int, int>>{{1, 1500}, {1, 900}, {1, 1500}, {1, 1000}, {1, 1000}, {0, 1400}, {1, 400}, {1, 2500}};
     EXPECT_EQ(lost, expectedLost);
     const int computerLeft = lp1 - (deck == 0 ? 3600 : 8800);
-    EXPECT_EQ(s.ui->GetHaveLP(1), computerLeft);
-    EXPECT_EQ(s.ui->GetTxHaveLP(1)->text, computerLeft > 0 ? std::to_string(computerLeft) : "0");
-    EXPECT_EQ(s.ui->GetHaveLP(0), lp0 - (deck == 0 ? 0 : 1400));
+    EXPECT_EQ(s.ui->Life().GetHaveLP(1), computerLeft);
+    EXPECT_EQ(s.ui->Life().GetTxHaveLP(1)->text, computerLeft > 0 ? std::to_string(computerLeft) : "0");
+    EXPECT_EQ(s.ui->Life().GetHaveLP(0), lp0 - (deck == 0 ? 0 : 1400));
 
     // The restart: back to the title with nothing of the duel left.
     Session fresh;
@@ -292,8 +292,8 @@ void walk::PlayStates39ToVictory(Session& s, int deck) {
     WaitState(s, 0, 40);
     s.Step(60);
     EXPECT_EQ(s.game->GetDeckType(), -1);
-    EXPECT_EQ(s.ui->GetHaveLP(0), 8000);
-    EXPECT_EQ(s.ui->GetHaveLP(1), 8000);
+    EXPECT_EQ(s.ui->Life().GetHaveLP(0), 8000);
+    EXPECT_EQ(s.ui->Life().GetHaveLP(1), 8000);
     for (const CardList* l : {&s.game->Lists().GetTempObjList(), &s.game->Lists().GetCardList(), &s.game->Lists().GetComputerCardList(),
                               &s.game->Lists().GetCardBatchList(), &s.game->Lists().GetComputerCardBatchList(),
                               &s.game->Lists().GetCardGraveList(), &s.game->Lists().GetComputerCardGraveList()})

@@ -27,11 +27,11 @@ void PlayCheckedDuel(Session& s, int deck) {
     EXPECT_EQ(s.game->GetStateNum(), 39);
     // The life points as the whole duel has them when its last turn comes.
     if (deck == 0) {
-        EXPECT_EQ(s.ui->GetHaveLP(0), 4900);
-        EXPECT_EQ(s.ui->GetHaveLP(1), 2800);
+        EXPECT_EQ(s.ui->Life().GetHaveLP(0), 4900);
+        EXPECT_EQ(s.ui->Life().GetHaveLP(1), 2800);
     } else {
-        EXPECT_EQ(s.ui->GetHaveLP(0), 7500);
-        EXPECT_EQ(s.ui->GetHaveLP(1), 6500);
+        EXPECT_EQ(s.ui->Life().GetHaveLP(0), 7500);
+        EXPECT_EQ(s.ui->Life().GetHaveLP(1), 6500);
     }
     PlayStates39ToVictory(s, deck);
 }

@@ -145,7 +145,7 @@ struct Session {
     }
     // Board-space position of a card lying under the board.
     Point PlaceOf(const pf::NodeRef& card) const {
-        EXPECT_EQ(card->Parent(), ui->GetBoard());
+        EXPECT_EQ(card->Parent(), ui->Layout().GetBoard());
         return card->LocalPosition().xy();
     }
 };
@@ -182,7 +182,7 @@ inline void TapAt(Session& s, pf::Vec2 p) {
     EXPECT_EQ(a["ok"], true) << a.dump();
 }
 // Touches a board slot (the player's or the computer's) where it is on screen.
-inline void TapSlot(Session& s, int player, int slot) { TapAt(s, Centre(s.engine, *s.ui->GetBatchCard(player, slot))); }
+inline void TapSlot(Session& s, int player, int slot) { TapAt(s, Centre(s.engine, *s.ui->Layout().GetBatchCard(player, slot))); }
 inline void TapCard(Session& s, const pf::NodeRef& card) { TapAt(s, Centre(s.engine, *card)); }
 // The slot whose rect holds the tip of a card's shown arrow, or -1.
 inline int SlotArrowPointsAt(Session& s, const pf::NodeRef& card, int player = 0) {
@@ -191,7 +191,7 @@ inline int SlotArrowPointsAt(Session& s, const pf::NodeRef& card, int player = 0
     const pf::Vec3 tip = arrow->WorldMatrix().Apply(arrow->Get<pf::CurvedArrow>()->end);
     const pf::Vec2 tipScreen{tip.x + 360, 640 - tip.y};
     for (int slot = 0; slot < ScConst::BATCH_CARD_COUNT; ++slot)
-        if (Inside(s.engine, *s.ui->GetBatchCard(player, slot), tipScreen)) return slot;
+        if (Inside(s.engine, *s.ui->Layout().GetBatchCard(player, slot), tipScreen)) return slot;
     return -1;
 }
 // Drags every hand card whose arrow is shown onto the slot the arrow points at, as a player
@@ -204,7 +204,7 @@ inline int DragArrowedCards(Session& s) {
         const int slot = SlotArrowPointsAt(s, card);
         EXPECT_GE(slot, 0) << "the arrow of card " << CardOf(card, "walkthrough").index << " points at no slot";
         if (slot < 0) continue;
-        s.Drag(Centre(s.engine, *card), Centre(s.engine, *s.ui->GetBatchCard(0, slot)));
+        s.Drag(Centre(s.engine, *card), Centre(s.engine, *s.ui->Layout().GetBatchCard(0, slot)));
         s.Step(10);
     }
     return int(arrowed.size());
@@ -235,7 +235,7 @@ inline void ExpectCleanLog(const Session& s) {
 
 // Waits until the player's slot may be touched (an armed prompt), then touches it.
 inline void TapWhenArmed(Session& s, int slot, int maxFrames = 200) {
-    const pf::Image* hit = s.ui->GetBatchCard(0, slot)->Get<pf::Image>();
+    const pf::Image* hit = s.ui->Layout().GetBatchCard(0, slot)->Get<pf::Image>();
     for (int i = 0; i < maxFrames && !hit->raycastTarget; ++i) s.Step(1);
     ASSERT_TRUE(hit->raycastTarget) << "slot " << slot << " never became touchable in state " << s.game->GetStateNum();
     TapSlot(s, 0, slot);

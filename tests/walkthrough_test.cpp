@@ -56,17 +56,17 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 300);
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), w.opening);
     EXPECT_EQ(IndicesOf(gm.Lists().GetComputerCardList()), w.computerOpening);
-    for (const auto& c : gm.Lists().GetComputerCardList()) EXPECT_EQ(c->Parent(), ui.GetCardLayout(1));  // all landed
+    for (const auto& c : gm.Lists().GetComputerCardList()) EXPECT_EQ(c->Parent(), ui.Layout().GetCardLayout(1));  // all landed
     s.TouchThrough(1);
     EXPECT_EQ(gm.GetStateNum(), 5);
 
     // State 5: the deck is armed under a marker; the hand makes room for a fifth card.
     ASSERT_EQ(gm.Lists().GetTempObjList().size(), 1u);
-    EXPECT_EQ(s.PlaceOf(gm.Lists().GetTempObjList()[0]), ui.GetBatchCardPosition(0, 9));
+    EXPECT_EQ(s.PlaceOf(gm.Lists().GetTempObjList()[0]), ui.Layout().GetBatchCardPosition(0, 9));
     s.TouchThrough(2);
     EXPECT_FALSE(pm.IsPopupActive());
     EXPECT_EQ(gm.GetStateNum(), 5);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.PlaceOf(gm.Lists().GetCardList()[size_t(i)]), ui.GetCardPosition(0, 5, i));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.PlaceOf(gm.Lists().GetCardList()[size_t(i)]), ui.Layout().GetCardPosition(0, 5, i));
     s.Tap("PlayerDeck");
     s.WaitFor({{"state", 6}}, 120);
     std::vector<int> afterDraw = w.opening;
@@ -74,7 +74,7 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), afterDraw);
     EXPECT_TRUE(gm.Lists().GetTempObjList().empty());  // the marker went with the touch
     s.Step(40);  // the drawn card glides in, slowing as it nears its place
-    EXPECT_LT(pf::Distance(s.PlaceOf(gm.Lists().GetCardList()[4]), ui.GetCardPosition(0, 5, 4)), 1.0f);
+    EXPECT_LT(pf::Distance(s.PlaceOf(gm.Lists().GetCardList()[4]), ui.Layout().GetCardPosition(0, 5, 4)), 1.0f);
 
     // State 6: the normal monster, enlarged under the script; the mark appears from line 2.
     s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 200);
@@ -108,10 +108,10 @@ void walk::PlayFirstTurn(Session& s, int deck) {
         const pf::Vec2 tipScreen{tip.x + 360, 640 - tip.y};
         int pointed = -1;
         for (int slot = 0; slot < ScConst::BATCH_CARD_COUNT; ++slot)
-            if (Inside(s.engine, *ui.GetBatchCard(0, slot), tipScreen)) pointed = slot;
+            if (Inside(s.engine, *ui.Layout().GetBatchCard(0, slot), tipScreen)) pointed = slot;
         ASSERT_GE(pointed, 0) << "the arrow of card " << CardOf(card, "test").index << " points at no slot";
         EXPECT_EQ(pointed, CardOf(card, "test").dropPosNum);
-        s.Drag(Centre(s.engine, *card), Centre(s.engine, *ui.GetBatchCard(0, pointed)));
+        s.Drag(Centre(s.engine, *card), Centre(s.engine, *ui.Layout().GetBatchCard(0, pointed)));
         EXPECT_TRUE(CardOf(card, "test").isBatch);
         s.Step(10);
     }
@@ -119,7 +119,7 @@ void walk::PlayFirstTurn(Session& s, int deck) {
     EXPECT_EQ(SlotsOf(gm.Lists().GetCardBatchList()), w.slotsAfter);
     EXPECT_EQ(IndicesOf(gm.Lists().GetCardList()), w.handAfter);
     for (const auto& c : gm.Lists().GetCardBatchList())
-        EXPECT_EQ(s.PlaceOf(c), ui.GetBatchCardPosition(0, CardOf(c, "test").dropPosNum));
+        EXPECT_EQ(s.PlaceOf(c), ui.Layout().GetBatchCardPosition(0, CardOf(c, "test").dropPosNum));
     EXPECT_TRUE(gm.IsCompletedBatchCard());
 
     if (w.deck == 0) {
@@ -210,7 +210,7 @@ TEST(FirstTurnTestMode, JumpsBuildTheHandsAndRunTheState) {
         }
         if (c.state == 8) {
             const int placeable = c.deck ? 2 : 3;
-            EXPECT_EQ(s.ui->GetPossibleBatchCount(), placeable);
+            EXPECT_EQ(s.ui->Touch().GetPossibleBatchCount(), placeable);
             for (int i = 0; i < 5; ++i) {
                 const ScCard& sc = CardOf(gm.Lists().GetCardList()[size_t(i)], "test");
                 EXPECT_EQ(sc.atk, i < placeable ? s.data->GetAtk(sc.index) : 0) << i;

@@ -4,7 +4,8 @@
 
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
-#include "board/ui_manager.h"
+#include "board/touch_feedback.h"
+#include "board/board_layout.h"
 #include "core/card.h"
 #include "core/card_lists.h"
 #include "core/duel_events.h"
@@ -66,18 +67,18 @@ void PulseArrow(pf::TweenSystem& tweens, pf::Node* n) {
 
 // ---- What the tutorial waits for ----
 
-void ScUIManager::ShowAsHighlight(pf::Node& marker) {
+void TouchFeedback::ShowAsHighlight(pf::Node& marker) {
     for (const char* part : {"marker_ring", "marker_hand"})
         if (pf::Node* n = marker.FindPath(part)) n->SetActive(false);
     if (pf::Node* frame = marker.FindPath("marker_frame")) frame->SetActive(true);
 }
 
-bool ScUIManager::IsTouchMarker(const pf::Node& marker) {
+bool TouchFeedback::IsTouchMarker(const pf::Node& marker) {
     const pf::Node* hand = marker.FindPath("marker_hand");
     return hand && hand->ActiveSelf();
 }
 
-std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
+std::vector<TouchFeedback::Prompt> TouchFeedback::Awaited() const {
     std::vector<Prompt> out;
     const CardLists& gm = lists_;
     // The touch markers on screen (a highlight is none).
@@ -107,7 +108,7 @@ std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
     // Nothing points the way: what is armed on the board is awaited itself.
     for (int p = 0; p < 2; ++p)
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
-            pf::Node* slot = GetBatchCard(p, s);
+            pf::Node* slot = layout_.GetBatchCard(p, s);
             if (Touchable(slot) && Answers(slot)) out.push_back({Prompt::Slot, slot->GetRef(), Describe(slot), p, s});
         }
     // A card counts by its button: a hit target left on after its step (a card played, a card
@@ -120,7 +121,7 @@ std::vector<ScUIManager::Prompt> ScUIManager::Awaited() const {
     return out;
 }
 
-const pf::Node* ScUIManager::Under(pf::Vec3 world, const pf::Node* except) const {
+const pf::Node* TouchFeedback::Under(pf::Vec3 world, const pf::Node* except) const {
     // A card or a slot holds the point within its card-sized rect; cards lie over the slots.
     auto holds = [world, except](const pf::Node* n) {
         if (!n || n == except || !n->ActiveInHierarchy()) return false;
@@ -135,14 +136,14 @@ const pf::Node* ScUIManager::Under(pf::Vec3 world, const pf::Node* except) const
             if (holds(c.get())) return c.get();
     for (int p = 0; p < 2; ++p)
         for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s)
-            if (holds(GetBatchCard(p, s))) return GetBatchCard(p, s);
+            if (holds(layout_.GetBatchCard(p, s))) return layout_.GetBatchCard(p, s);
     return nullptr;
 }
 
-std::string ScUIManager::Describe(const pf::Node* n) const {
+std::string TouchFeedback::Describe(const pf::Node* n) const {
     if (!n) return "nothing";
     for (int p = 0; p < 2; ++p)
-        if (n->Parent() == batchCardLayout[size_t(p)].get()) {
+        if (const pf::Node* slot0 = layout_.GetBatchCard(p, 0); slot0 && n->Parent() == slot0->Parent()) {
             const std::string side = p == 0 ? "" : "the computer's ";
             if (p == 0 && n->Name() == "9") return "the deck";
             return side + "slot " + n->Name();
@@ -167,9 +168,9 @@ std::string ScUIManager::Describe(const pf::Node* n) const {
 
 // ---- The nudge ----
 
-bool ScUIManager::NudgeRunning() const { return engine_.clock.time < nudgeEnds; }
+bool TouchFeedback::NudgeRunning() const { return engine_.clock.time < nudgeEnds; }
 
-void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::Node* dropped) {
+void TouchFeedback::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::Node* dropped) {
     // The pause menu holds every touch while time stands still; one nudge at a time.
     if (popup_.IsMenuOpen() || NudgeRunning()) return;
     const std::vector<Prompt> awaited = Awaited();
@@ -191,8 +192,8 @@ void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::N
                 break;
             case Prompt::Slot: {
                 // A slot is invisible: its border shows for the length of the pulse.
-                pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), GetBoard());
-                border->SetAnchoredPosition(GetBatchCardPosition(p.player, p.slot));
+                pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), layout_.GetBoard());
+                border->SetAnchoredPosition(layout_.GetBatchCardPosition(p.player, p.slot));
                 PulseScale(tweens, border.get(), kControlGrowth).OnComplete([border] {
                     if (border) border->Destroy();
                 });
@@ -215,17 +216,17 @@ void ScUIManager::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf::N
 
 // ---- The drop highlight ----
 
-void ScUIManager::SetDropHighlight(pf::Node* card, int slot) {
+void TouchFeedback::SetDropHighlight(pf::Node* card, int slot) {
     if (slot < 0) {
         if (dropHighlight && (!card || highlightCard.Is(card))) dropHighlight->Destroy();
         return;
     }
-    if (!dropHighlight) dropHighlight = engine_.Instantiate(*assets_.GetPrefDropTarget(), GetBoard());
-    dropHighlight->SetAnchoredPosition(GetBatchCardPosition(ScConst::PLAYER, slot));
+    if (!dropHighlight) dropHighlight = engine_.Instantiate(*assets_.GetPrefDropTarget(), layout_.GetBoard());
+    dropHighlight->SetAnchoredPosition(layout_.GetBatchCardPosition(ScConst::PLAYER, slot));
     highlightCard = card ? card->GetRef() : pf::NodeRef();
 }
 
-void ScUIManager::TidyDropHighlight() {
+void TouchFeedback::TidyDropHighlight() {
     // A drag that ended without its drop (its card destroyed or switched off meanwhile) takes its
     // highlight with it.
     if (!dropHighlight) return;

@@ -3,7 +3,8 @@
 
 #include "assets/asset_manager.h"
 #include "assets/sound_manager.h"
-#include "board/ui_manager.h"
+#include "board/board_effects.h"
+#include "board/board_layout.h"
 #include "core/card.h"
 #include "core/duel_tables.h"
 #include "core/card_lists.h"
@@ -30,32 +31,32 @@ pf::NodeRef ByIndex(const CardList& list, int index, const char* where) {
 
 }  // namespace
 
-pf::NodeRef ScUIManager::CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex) {
-    pf::NodeRef eff = engine_.Instantiate(*obj, GetBatchCardLayout(player, posNum));
+pf::NodeRef BoardEffects::CreateEff(const pf::Node* obj, int player, int posNum, int soundIndex) {
+    pf::NodeRef eff = engine_.Instantiate(*obj, layout_.GetBatchCardLayout(player, posNum));
     eff->SetLocalPosition({0, 0, -100});
     eff->SetLocalScale({150, 150, 150});
     if (soundIndex != -1) sound_.OneShotSFX(soundIndex);
     return eff;
 }
 
-pf::NodeRef ScUIManager::CreateEff(const pf::Node* obj, int player, int soundIndex) {
-    pf::NodeRef eff = engine_.Instantiate(*obj, GetBoard());
-    const Point mid = GetCardPosition(player, 5, 2);
+pf::NodeRef BoardEffects::CreateEff(const pf::Node* obj, int player, int soundIndex) {
+    pf::NodeRef eff = engine_.Instantiate(*obj, layout_.GetBoard());
+    const Point mid = layout_.GetCardPosition(player, 5, 2);
     eff->SetLocalPosition({mid.x, mid.y + (player != 0 ? 90.0f : -90.0f), 0});
     eff->SetLocalScale({300, 300, 300});
     if (soundIndex != -1) sound_.OneShotSFX(soundIndex);
     return eff;
 }
 
-void ScUIManager::CreateBorderCard(int player, int posNum) {
+void BoardEffects::CreateBorderCard(int player, int posNum) {
     pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), popup_.GetPopup());
-    const Point p = GetBatchCardPosition(player, posNum);
+    const Point p = layout_.GetBatchCardPosition(player, posNum);
     border->SetAnchoredPosition(p);
     border->SetLocalScale({1, 1, 1});
     lists_.GetTempObjList().push_back(border);
 }
 
-void ScUIManager::ShowArrows(const std::vector<ArrowRow>& rows) {
+void BoardEffects::ShowArrows(const std::vector<ArrowRow>& rows) {
     CardLists& gm = lists_;
     for (const ArrowRow& row : rows) {
         const CardList& list = row.list == ArrowRow::List::Hand    ? gm.GetCardList()
@@ -74,7 +75,7 @@ void ScUIManager::ShowArrows(const std::vector<ArrowRow>& rows) {
     }
 }
 
-void ScUIManager::PointArrow(pf::Node* arrowNode, Point end) const {
+void BoardEffects::PointArrow(pf::Node* arrowNode, Point end) const {
     auto* arrow = arrowNode ? arrowNode->Get<pf::CurvedArrow>() : nullptr;
     if (!arrow) throw pf::ScriptFault("hint arrow: the card's \"Arrow\" draws no arrow");
     constexpr float kDepth = -50;

@@ -2,6 +2,7 @@
 // cards for dragging, and the touch counter that completes multi-touch steps.
 #include <string>
 
+#include "board/touch_gate.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "core/card_lists.h"
@@ -22,33 +23,28 @@ pf::Image& HitImage(pf::Node* n, const char* where) {
 
 }  // namespace
 
-void ScUIManager::SetTouchableCard(int n, bool isTouchable) {
+void TouchGate::SetTouchableCard(int n, bool isTouchable) {
     HitImage(pf::At(lists_.GetCardList(), n, "SetTouchableCard").get(), "SetTouchableCard").raycastTarget = isTouchable;
 }
 
-void ScUIManager::SetTouchableCard_Batch(int n, bool isTouchable) {
+void TouchGate::SetTouchableCard_Batch(int n, bool isTouchable) {
     HitImage(pf::At(lists_.GetCardBatchList(), n, "SetTouchableCard_Batch").get(), "SetTouchableCard_Batch").raycastTarget =
         isTouchable;
 }
 
-void ScUIManager::SetPossiblePlayerBatchCard(int n, bool isPossible) {
-    HitImage(GetBatchCard(0, n), "SetPossiblePlayerBatchCard").raycastTarget = isPossible;
+void TouchGate::SetPossiblePlayerBatchCard(int n, bool isPossible) {
+    HitImage(board_.Layout().GetBatchCard(0, n), "SetPossiblePlayerBatchCard").raycastTarget = isPossible;
 }
 
-void ScUIManager::SetPossibleComputerBatchCard(int n, bool isPossible) {
-    HitImage(GetBatchCard(1, n), "SetPossibleComputerBatchCard").raycastTarget = isPossible;
+void TouchGate::SetPossibleComputerBatchCard(int n, bool isPossible) {
+    HitImage(board_.Layout().GetBatchCard(1, n), "SetPossibleComputerBatchCard").raycastTarget = isPossible;
 }
 
-pf::Node* ScUIManager::GetAttackBtn(int n) const {
-    if (n < 0 || n > 1) throw pf::ScriptFault("no attack button " + std::to_string(n));
-    return btnAttackPlayer[size_t(n)]->GetNode();
+void TouchGate::SetPossbileAttackBtn(int n, bool isPossible) {
+    HitImage(board_.GetAttackBtn(n), "SetPossbileAttackBtn").raycastTarget = isPossible;
 }
 
-void ScUIManager::SetPossbileAttackBtn(int n, bool isPossible) {
-    HitImage(GetAttackBtn(n), "SetPossbileAttackBtn").raycastTarget = isPossible;
-}
-
-void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCards, const std::vector<int>& dropPosNum) {
+void TouchGate::SetCardEnabled(bool isEnable, const std::vector<int>& handCards, const std::vector<int>& dropPosNum) {
     CardList& hand = lists_.GetCardList();
     if (handCards.empty() || handCards.size() > hand.size()) return;
     // Every lookup is checked before anything changes, so a bad call changes nothing.
@@ -58,7 +54,7 @@ void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCard
         const pf::NodeRef& card = pf::At(hand, handCards[i], "SetCardEnabled card");
         sc.push_back(&CardOf(card, "SetCardEnabled"));
         HitImage(card.get(), "SetCardEnabled");
-        slots.push_back(&HitImage(GetBatchCard(0, pf::At(dropPosNum, long(i), "SetCardEnabled slot")), "SetCardEnabled"));
+        slots.push_back(&HitImage(board_.Layout().GetBatchCard(0, pf::At(dropPosNum, long(i), "SetCardEnabled slot")), "SetCardEnabled"));
     }
     for (size_t i = 0; i < handCards.size(); ++i) {
         HitImage(sc[i]->GetNode(), "SetCardEnabled").raycastTarget = true;
@@ -68,24 +64,19 @@ void ScUIManager::SetCardEnabled(bool isEnable, const std::vector<int>& handCard
     for (pf::Image* slot : slots) slot->raycastTarget = true;
 }
 
-void ScUIManager::AddTouchCount(pf::NodeRef card) {
+void TouchGate::AddTouchCount(pf::NodeRef card) {
     nowTouchCount += 1;
     events_.TouchCounted(card);
     if (nowTouchCount >= maxTouchCount) events_.TouchesDone();
 }
 
-void ScUIManager::Settle() {
+void TouchGate::Settle() {
     for (int p = 0; p < 2; ++p)
-        for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) HitImage(GetBatchCard(p, s), "Settle").raycastTarget = false;
-    for (int n = 0; n < 2; ++n) HitImage(GetAttackBtn(n), "Settle").raycastTarget = false;
+        for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) HitImage(board_.Layout().GetBatchCard(p, s), "Settle").raycastTarget = false;
+    for (int n = 0; n < 2; ++n) HitImage(board_.GetAttackBtn(n), "Settle").raycastTarget = false;
     possibleBatchCount = maxTouchCount = nowTouchCount = 0;
-    SetDropHighlight(nullptr, -1);
-    for (auto& veil : imgBG) {
-        engine_.tweens.Kill(veil->GetNode());
-        veil->color = {0, 0, 0, 0};
-    }
 }
 
-void ScUIManager::SetPossibleDrawCard(bool isPossible) { GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget = isPossible; }
+void TouchGate::SetPossibleDrawCard(bool isPossible) { board_.Layout().GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget = isPossible; }
 
 }  // namespace duel
