@@ -331,7 +331,11 @@ async function openBuild(browser, base, query, build) {
 // ---- The checks ----
 
 const results = [];
+// The browser the checks run in; a check's pages are closed after it, failed or not, so that a
+// page left open (whose service worker then stays in charge) cannot fail the checks after it.
+let checkBrowser = null;
 async function check(name, fn) {
+  const before = checkBrowser ? await checkBrowser.pages() : [];
   try {
     await fn();
     results.push(true);
@@ -340,6 +344,9 @@ async function check(name, fn) {
     results.push(false);
     console.log(`FAIL ${name}: ${e.message}`);
   }
+  if (checkBrowser)
+    for (const p of await checkBrowser.pages())
+      if (!before.includes(p) && !p.isClosed()) await p.close();
 }
 function expect(cond, why) {
   if (!cond) throw new Error(why);
@@ -373,6 +380,7 @@ async function main() {
            "--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--no-first-run", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
   });
+  checkBrowser = browser;
   const figures = {};
   try {
     await check("the first download is at most 3 MB gzipped", async () => {
@@ -472,6 +480,47 @@ async function main() {
       };
       figures.frame_ms = spread(await page.evaluate(() => tutorial.frameMs.slice()));
       figures.animation_frame_ms = spread(await page.evaluate(() => tutorial.tickMs.slice()));
+      await page.close();
+    });
+
+    await check("a touch the browser cancels sends a held card home, and the next drag plays it", async () => {
+      const page = await openPage(browser, base, "?automation&mute");
+      await titleReady(page);
+      const offer = await command(page, {cmd: "find", node: "ContinueOffer"});
+      if (offer.active) await command(page, {cmd: "tap", node: "btnFresh"});
+      let q = await command(page, {cmd: "query"});
+      const arrowedNow = a => a.popup_root ? null : a.hand.find(c => c && c.arrow);
+      for (let round = 0; round < 2000 && q.ok && !arrowedNow(q); ++round) {
+        if (!(await playerMove(page))) await sleep(50);
+        q = await command(page, {cmd: "query"});
+      }
+      const card = arrowedNow(q);
+      expect(card, `no card to drag came up (state ${q.state})`);
+      const onBoard = q.board.length;
+      // Held and carried over its slot, then the browser cancels the touch (as a phone does when a
+      // call or a system gesture takes it): the card goes back, nothing is placed.
+      const a = await toPage(page, card.center), b = await toPage(page, card.arrow);
+      const cdp = await page.createCDPSession();
+      const touch = (type, x, y) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: type === "touchCancel" ? [] : [{x, y}]});
+      await touch("touchStart", a.x, a.y);
+      await sleep(100);
+      for (let i = 1; i <= 10; ++i) {
+        await touch("touchMove", a.x + (b.x - a.x) * i / 10, a.y + (b.y - a.y) * i / 10);
+        await sleep(40);
+      }
+      await touch("touchCancel");
+      await sleep(1000);
+      q = await command(page, {cmd: "query"});
+      const home = q.hand.find(c => c && c.id === card.id);
+      expect(home && Math.hypot(home.center[0] - card.center[0], home.center[1] - card.center[1]) < 2,
+             `the card did not go home: ${JSON.stringify(home)} (it was at ${card.center})`);
+      expect(q.board.length === onBoard, `a cancelled touch placed a card (${onBoard} to ${q.board.length} on the board)`);
+      expect((await playerMove(page)) === "drag", "the next move was not the drag");
+      await sleep(500);
+      q = await command(page, {cmd: "query"});
+      expect(q.board.length === onBoard + 1, `the drag after the cancel placed nothing (${q.board.length} on the board)`);
+      const log = await page.evaluate(() => tutorial.log);
+      expect(!log.some(l => /fault/.test(l)), "the game logged: " + log.join("; "));
       await page.close();
     });
 
