@@ -234,6 +234,28 @@ async function leftTitle(page) {
 
 function rectCentre(r) { return [r[0] + r[2] / 2, r[1] + r[3] / 2]; }
 
+// A page on the title, ready for touches, with any kept duel set aside for a fresh one.
+async function freshDuelPage(browser, base) {
+  const page = await openPage(browser, base, "?automation&mute");
+  await titleReady(page);
+  const offer = await command(page, {cmd: "find", node: "ContinueOffer"});
+  if (offer.active) await command(page, {cmd: "tap", node: "btnFresh"});
+  return page;
+}
+
+// Plays as playerMove does until `done` holds for a query answer (or nothing more can be done for
+// a long while); `onMove` hears each move made. Returns the last answer.
+async function playUntil(page, done, onMove = async () => {}) {
+  let q = await command(page, {cmd: "query"});
+  for (let round = 0; round < 2000 && q.ok && !done(q); ++round) {
+    const move = await playerMove(page);
+    if (move) await onMove(move);
+    else await sleep(50);
+    q = await command(page, {cmd: "query"});
+  }
+  return q;
+}
+
 // What a player sees of the duel in a query answer: the state, life points and every list.
 const boardOf = a => JSON.stringify(["state", "deck", "lp", "hand", "computer_hand", "board", "computer_board",
                                      "grave", "computer_grave"].map(k => k === "state" || k === "deck" || k === "lp" ? a[k]
@@ -484,16 +506,9 @@ async function main() {
     });
 
     await check("a touch the browser cancels sends a held card home, and the next drag plays it", async () => {
-      const page = await openPage(browser, base, "?automation&mute");
-      await titleReady(page);
-      const offer = await command(page, {cmd: "find", node: "ContinueOffer"});
-      if (offer.active) await command(page, {cmd: "tap", node: "btnFresh"});
-      let q = await command(page, {cmd: "query"});
+      const page = await freshDuelPage(browser, base);
       const arrowedNow = a => a.popup_root ? null : a.hand.find(c => c && c.arrow);
-      for (let round = 0; round < 2000 && q.ok && !arrowedNow(q); ++round) {
-        if (!(await playerMove(page))) await sleep(50);
-        q = await command(page, {cmd: "query"});
-      }
+      let q = await playUntil(page, arrowedNow);
       const card = arrowedNow(q);
       expect(card, `no card to drag came up (state ${q.state})`);
       const onBoard = q.board.length;
@@ -525,15 +540,8 @@ async function main() {
     });
 
     await check("a page reloaded in the middle of the duel offers to continue it, and continuing brings back the same board", async () => {
-      const page = await openPage(browser, base, "?automation&mute");
-      await titleReady(page);
-      const offer = await command(page, {cmd: "find", node: "ContinueOffer"});
-      if (offer.active) await command(page, {cmd: "tap", node: "btnFresh"});
-      let q = await command(page, {cmd: "query"});
-      for (let round = 0; round < 2000 && q.ok && q.state < 9; ++round) {
-        if (!(await playerMove(page))) await sleep(50);
-        q = await command(page, {cmd: "query"});
-      }
+      const page = await freshDuelPage(browser, base);
+      const q = await playUntil(page, a => a.state >= 9);
       expect(q.state >= 9, `the duel stopped in state ${q.state} before the reload`);
       await sleep(3000);  // the summons' animations end; the duel waits for the player
       const before = await command(page, {cmd: "query"});
@@ -551,10 +559,7 @@ async function main() {
     });
 
     await check("the pause menu sees a step again and starts a lesson, and the speed control and a hold speed the duel up", async () => {
-      const page = await openPage(browser, base, "?automation&mute");
-      await titleReady(page);
-      const offer = await command(page, {cmd: "find", node: "ContinueOffer"});
-      if (offer.active) await command(page, {cmd: "tap", node: "btnFresh"});
+      const page = await freshDuelPage(browser, base);
       const tapNode = async name => {
         const f = await command(page, {cmd: "find", node: name});
         expect(f.found && f.active && f.hit, `${name} cannot be touched: ${JSON.stringify(f)}`);
@@ -562,22 +567,18 @@ async function main() {
       };
       // Right after the deck choice the cards are dealt and nothing is asked of the player: a
       // finger held on an empty spot plays the deal at the hold's speed until it is lifted.
-      let q = await command(page, {cmd: "query"});
       let held = null;
-      for (let round = 0; round < 2000 && q.ok && q.state < 9; ++round) {
-        const move = await playerMove(page);
-        if (move === "deck" && held === null) {
-          const spot = await toPage(page, [20, 680]);
-          await page.touchscreen.touchStart(spot.x, spot.y);
-          held = false;
-          for (let i = 0; i < 60 && !held; ++i, await sleep(50)) held = (await command(page, {cmd: "query"})).speed.hold;
-          await page.touchscreen.touchEnd();
-          await sleep(100);
-          expect(held, "a finger held during the deal did not speed it up");
-          expect(!(await command(page, {cmd: "query"})).speed.hold, "the hold's speed outlived the finger");
-        } else if (!move) await sleep(50);
-        q = await command(page, {cmd: "query"});
-      }
+      let q = await playUntil(page, a => a.state >= 9, async move => {
+        if (move !== "deck" || held !== null) return;
+        const spot = await toPage(page, [20, 680]);
+        await page.touchscreen.touchStart(spot.x, spot.y);
+        held = false;
+        for (let i = 0; i < 60 && !held; ++i, await sleep(50)) held = (await command(page, {cmd: "query"})).speed.hold;
+        await page.touchscreen.touchEnd();
+        await sleep(100);
+        expect(!(await command(page, {cmd: "query"})).speed.hold, "the hold's speed outlived the finger");
+      });
+      expect(held, held === null ? "the deck was never chosen" : "a finger held during the deal did not speed it up");
       expect(q.state >= 9, `the duel stopped in state ${q.state}`);
       await sleep(3000);
       const before = await command(page, {cmd: "query"});
