@@ -89,7 +89,7 @@ void ScCardDrag::EndDrag(ScCard& card, const pf::PointerData& e) {
 void ScCardDrag::PlaceOnTarget(ScCard& card) {
     pf::NodeRef self = card.GetNode()->GetRef();
     if (card.img) card.img->raycastTarget = false;
-    pf::NodeRef eff = ui_.Effects().CreateEff(assets_.GetPrefSummonEff(), ScConst::PLAYER, card.dropPosNum, ScConst::SUMMON);
+    pf::NodeRef eff = ui_.Effects().CreateEff(assets_.Prefab(Pref::SummonEff), ScConst::PLAYER, card.dropPosNum, ScConst::SUMMON);
     card.isBatch = true;
     pf::Scheduler& sched = engine_.scheduler;
     if (!card.isDef && card.atk >= 0 && !ShowsNoValue(card.index)) {

@@ -86,8 +86,8 @@ pf::Routine ScAnimationManager::AttackToCard(pf::Observer observer, pf::NodeRef 
 
     co_await pf::Wait(0.1);  // the card is at b
     if (!card) co_return;
-    if (hitCardNum == -1) ui_.Effects().CreateEff(assets_.GetPrefHitEff(), defender, -1);
-    else ui_.Effects().CreateEff(assets_.GetPrefHitEff(), defender, attackTargetPosNum, -1);
+    if (hitCardNum == -1) ui_.Effects().CreateEff(assets_.Prefab(Pref::HitEff), defender, -1);
+    else ui_.Effects().CreateEff(assets_.Prefab(Pref::HitEff), defender, attackTargetPosNum, -1);
     sound_.OneShotSFX(ScConst::ATTACK);
     if (damage > 0) ShowDamageUI(attacker, damage);
     else if (damage < 0) ShowDamageUI(defender, damage);  // the attacker takes the damage

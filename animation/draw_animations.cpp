@@ -29,7 +29,7 @@ pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, std:
     std::vector<pf::NodeRef> made;
     int order = -11;
     for (int i = 0; i < drawCardCount; ++i, order -= 2) {
-        pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.Layout().GetBoard());
+        pf::NodeRef card = engine_.Instantiate(*assets_.Prefab(Pref::Card), ui_.Layout().GetBoard());
         card->SetLocalPosition({deck.x, deck.y, 0});
         SetFaceOrders(card.get(), order + 1, order);
         if (i < int(spCard.size())) {
@@ -116,7 +116,7 @@ struct Landing {
 
 pf::Routine ScAnimationManager::DrawCard(pf::Observer observer, int player, int spCard, Point startPos,
                                          Point destination, bool isEndDraw, float drawDelay) {
-    pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.Layout().GetBoard());
+    pf::NodeRef card = engine_.Instantiate(*assets_.Prefab(Pref::Card), ui_.Layout().GetBoard());
     Landing landing(engine_, lists_, ui_, card, player != 0 ? 1 : 0, destination);
     card->SetLocalPosition({startPos.x, startPos.y, 0});
     if (spCard != -1) {
@@ -214,7 +214,7 @@ pf::Routine ScAnimationManager::CardDraw_Vertical(pf::Observer observer, int pla
     CardLists& gm = lists_;
     const int c = pf::At(spCard, 0, "CardDraw_Vertical cards");
     const Point deck = ui_.Layout().GetBatchCardPosition(player != 0 ? 1 : 0, player != 0 ? 0 : 9);
-    pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), ui_.Layout().GetBoard());
+    pf::NodeRef card = engine_.Instantiate(*assets_.Prefab(Pref::Card), ui_.Layout().GetBoard());
     CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = assets_.GetPrefSpCard(c);
     CardOf(card, "CardDraw_Vertical").index = c;
     card->SetLocalPosition({deck.x, deck.y, 0});

@@ -35,7 +35,7 @@ pf::Routine ScAnimationManager::BatchCardToBoard(pf::Observer observer, pf::Node
         SetFaceUp(card.get());
     }
     engine_.tweens.MoveLocal(card.get(), {t.x, t.y, 0}, 0.2, pf::Ease::OutQuad);
-    ui_.Effects().CreateEff(assets_.GetPrefSummonEff(), player, batchPosNum, ScConst::SUMMON);
+    ui_.Effects().CreateEff(assets_.Prefab(Pref::SummonEff), player, batchPosNum, ScConst::SUMMON);
     gm.BoardOf(player).push_back(card);
     CardList& hand = gm.HandOf(player);
     hand.erase(std::remove(hand.begin(), hand.end(), card), hand.end());

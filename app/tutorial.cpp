@@ -310,15 +310,12 @@ bool Tutorial::ReadCatalogue(Parts& p, const std::string& scenePath, std::string
         return true;
     };
     try {
-        if (!tmpl("prefCard", a.prefCard) || !tmpl("prefImgCard", a.prefImgCard) ||
-            !tmpl("prefAnimationCard", a.prefAnimationCard) || !tmpl("prefBorderCard", a.prefBorderCard) ||
-            !tmpl("prefTouchPrompt", a.prefTouchPrompt) || !tmpl("prefDropTarget", a.prefDropTarget) ||
-            !tmpl("prefArrow", a.prefArrow) || !tmpl("prefSegment", a.prefSegment) ||
-            !tmpl("prefSummonEff", a.prefSummonEff) || !tmpl("prefSpecialSummonEff", a.prefSpecialSummonEff) ||
-            !tmpl("prefUseSpellEff", a.prefUseSpellEff) || !tmpl("prefHitEff", a.prefHitEff) ||
-            !tmpl("prefCurseEff", a.prefCurseEff))
-            return false;
-        if (!CheckCardTemplate(*a.prefCard, scenePath, error)) return false;
+        for (size_t k = 0; k < kPrefCount; ++k) {
+            const pf::Node* node = nullptr;
+            if (!tmpl(kPrefNames[k], node)) return false;
+            a.SetPrefab(Pref(k), node);
+        }
+        if (!CheckCardTemplate(*a.Prefab(Pref::Card), scenePath, error)) return false;
         if (!sprite(cat.value("prefSpCardB", std::string()), "prefSpCardB", a.prefSpCardB)) return false;
         a.prefSpCard.assign(script::kCatalogueSize, nullptr);  // the loader guarantees indices 0-29
         for (const auto& c : p.cards)

@@ -1,6 +1,8 @@
-// The asset catalogue: templates, pictures and sounds by field and by index.
+// The asset catalogue: the templates by kind, the pictures and sounds by field and by index.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,22 +13,34 @@
 
 namespace duel {
 
+// The templates of the scene's catalogue, each found there under its name in kPrefNames.
+enum class Pref {
+    Card,           // a whole card: face, back, value plate, arrow
+    ImgCard,        // a bare card image (the enlarged card, the graveyard lesson's cards)
+    AnimationCard,  // the touch marker
+    BorderCard,     // the frame round a slot
+    TouchPrompt,    // the touch prompt shown on a popup
+    DropTarget,
+    Arrow,
+    Segment,
+    SummonEff,
+    SpecialSummonEff,
+    UseSpellEff,
+    HitEff,
+    CurseEff,
+};
+inline constexpr size_t kPrefCount = size_t(Pref::CurseEff) + 1;
+inline constexpr std::array<const char*, kPrefCount> kPrefNames{
+    "prefCard",       "prefImgCard",   "prefAnimationCard",    "prefBorderCard",  "prefTouchPrompt",
+    "prefDropTarget", "prefArrow",     "prefSegment",          "prefSummonEff",   "prefSpecialSummonEff",
+    "prefUseSpellEff", "prefHitEff",   "prefCurseEff",
+};
+
 class ScAssetManager {
 public:
-    // Templates (detached node trees; copies are made with Engine::Instantiate).
-    const pf::Node* prefCard = nullptr;
-    const pf::Node* prefImgCard = nullptr;
-    const pf::Node* prefAnimationCard = nullptr;
-    const pf::Node* prefBorderCard = nullptr;
-    const pf::Node* prefTouchPrompt = nullptr;
-    const pf::Node* prefDropTarget = nullptr;
-    const pf::Node* prefArrow = nullptr;
-    const pf::Node* prefSegment = nullptr;
-    const pf::Node* prefSummonEff = nullptr;
-    const pf::Node* prefSpecialSummonEff = nullptr;
-    const pf::Node* prefUseSpellEff = nullptr;
-    const pf::Node* prefHitEff = nullptr;
-    const pf::Node* prefCurseEff = nullptr;
+    // A template by what it is (a detached node tree; copies are made with Engine::Instantiate).
+    const pf::Node* Prefab(Pref p) const { return prefabs_[size_t(p)]; }
+    void SetPrefab(Pref p, const pf::Node* node) { prefabs_[size_t(p)] = node; }
     // Pictures.
     std::vector<pf::SpriteRef> prefSpCard;  // by card index 0-29
     pf::SpriteRef prefSpCardB;
@@ -43,19 +57,6 @@ public:
     // Cut-in animations, by cut-in number.
     std::vector<pf::AnimationClipRef> animationController;
 
-    const pf::Node* GetPrefCard() const { return prefCard; }
-    const pf::Node* GetPrefImgCard() const { return prefImgCard; }
-    const pf::Node* GetPrefAnimationCard() const { return prefAnimationCard; }
-    const pf::Node* GetPrefBorderCard() const { return prefBorderCard; }
-    const pf::Node* GetPrefTouchPrompt() const { return prefTouchPrompt; }
-    const pf::Node* GetPrefDropTarget() const { return prefDropTarget; }
-    const pf::Node* GetPrefArrow() const { return prefArrow; }
-    const pf::Node* GetPrefSegment() const { return prefSegment; }
-    const pf::Node* GetPrefSummonEff() const { return prefSummonEff; }
-    const pf::Node* GetPrefSpecialSummonEff() const { return prefSpecialSummonEff; }
-    const pf::Node* GetPrefUseSpellEff() const { return prefUseSpellEff; }
-    const pf::Node* GetPrefHitEff() const { return prefHitEff; }
-    const pf::Node* GetPrefCurseEff() const { return prefCurseEff; }
     const pf::SpriteRef& GetPrefSpCardB() const { return prefSpCardB; }
     // Entry n of an array; an index outside it is a fault naming the array (the script never asks).
     const pf::SpriteRef& GetPrefSpCard(int n) const;
@@ -71,6 +72,9 @@ public:
 
     // True exactly for the names of the two face images that are placed face down.
     static bool IsMagicCard(const std::string& s) { return s == "QV_DK01-KR_13" || s == "QV_DK02-KR_14"; }
+
+private:
+    std::array<const pf::Node*, kPrefCount> prefabs_{};
 };
 
 }  // namespace duel

@@ -49,7 +49,7 @@ pf::NodeRef BoardEffects::CreateEff(const pf::Node* obj, int player, int soundIn
 }
 
 void BoardEffects::CreateBorderCard(int player, int posNum) {
-    pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), popup_.GetPopup());
+    pf::NodeRef border = engine_.Instantiate(*assets_.Prefab(Pref::BorderCard), popup_.GetPopup());
     const Point p = layout_.GetBatchCardPosition(player, posNum);
     border->SetAnchoredPosition(p);
     border->SetLocalScale({1, 1, 1});

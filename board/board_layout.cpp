@@ -20,7 +20,7 @@ void BoardLayout::Awake(pf::Node* root, pf::Node* cardboard) {
     // Twenty invisible slot objects: touch and drop targets, copies of the card template.
     for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) {
         for (int p = 0; p < 2; ++p) {
-            pf::NodeRef slot = engine_.Instantiate(*assets_.GetPrefCard(), batchCardLayout[size_t(p)].get());
+            pf::NodeRef slot = engine_.Instantiate(*assets_.Prefab(Pref::Card), batchCardLayout[size_t(p)].get());
             slot->SetName(std::to_string(s));
             slot->Get<pf::Image>()->color = {0, 0, 0, 0};
             slot->Add<pf::Button>();

@@ -20,7 +20,7 @@ void CardDealer::CreateNewCard(int player, int totalCount, pf::Node* parent, con
     std::vector<pf::NodeRef> made;
     // Creation pass: every card in the hand fan, named by its place.
     for (int i = 0; i < totalCount; ++i) {
-        pf::NodeRef card = engine_.Instantiate(*assets_.GetPrefCard(), parent ? parent : board);
+        pf::NodeRef card = engine_.Instantiate(*assets_.Prefab(Pref::Card), parent ? parent : board);
         card->SetAnchoredPosition(ui_.Layout().GetCardPosition(player, totalCount, i));
         card->SetLocalScale({1, 1, 1});
         CardPart(card.get(), "imgCard")->SetLocalScale(player != 0 ? pf::Vec3{-1, -1, 1} : pf::Vec3{1, 1, 1});

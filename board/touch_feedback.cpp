@@ -82,7 +82,7 @@ std::vector<TouchFeedback::Prompt> TouchFeedback::Awaited() const {
     std::vector<Prompt> out;
     const CardLists& gm = lists_;
     // The touch markers on screen (a highlight is none).
-    const std::string marker = assets_.GetPrefAnimationCard()->Name();
+    const std::string marker = assets_.Prefab(Pref::AnimationCard)->Name();
     for (const pf::NodeRef& obj : gm.GetTempObjList())
         if (obj && obj->Name() == marker && obj->ActiveInHierarchy() && IsTouchMarker(*obj))
             out.push_back({Prompt::Marker, obj, "marker on " + Describe(Under(obj->WorldPosition())), -1, -1});
@@ -192,7 +192,7 @@ void TouchFeedback::Nudge(pf::Vec2 screen, const pf::NodeRef& touched, const pf:
                 break;
             case Prompt::Slot: {
                 // A slot is invisible: its border shows for the length of the pulse.
-                pf::NodeRef border = engine_.Instantiate(*assets_.GetPrefBorderCard(), layout_.GetBoard());
+                pf::NodeRef border = engine_.Instantiate(*assets_.Prefab(Pref::BorderCard), layout_.GetBoard());
                 border->SetAnchoredPosition(layout_.GetBatchCardPosition(p.player, p.slot));
                 PulseScale(tweens, border.get(), kControlGrowth).OnComplete([border] {
                     if (border) border->Destroy();
@@ -221,7 +221,7 @@ void TouchFeedback::SetDropHighlight(pf::Node* card, int slot) {
         if (dropHighlight && (!card || highlightCard.Is(card))) dropHighlight->Destroy();
         return;
     }
-    if (!dropHighlight) dropHighlight = engine_.Instantiate(*assets_.GetPrefDropTarget(), layout_.GetBoard());
+    if (!dropHighlight) dropHighlight = engine_.Instantiate(*assets_.Prefab(Pref::DropTarget), layout_.GetBoard());
     dropHighlight->SetAnchoredPosition(layout_.GetBatchCardPosition(ScConst::PLAYER, slot));
     highlightCard = card ? card->GetRef() : pf::NodeRef();
 }

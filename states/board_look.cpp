@@ -43,7 +43,7 @@ void BoardLook::SetUI(int s, int deckType) {
     if (dealt) {
         for (int side = 0; side < 2; ++side) {
             if (drawCard_[size_t(side)]) drawCard_[size_t(side)]->Destroy();
-            pf::NodeRef pile = engine_.Instantiate(*assets_.GetPrefCard(), ui_.Layout().GetBoard());
+            pf::NodeRef pile = engine_.Instantiate(*assets_.Prefab(Pref::Card), ui_.Layout().GetBoard());
             pile->SetAnchoredPosition(side == 0 ? ui_.Layout().GetBatchCardPosition(0, 9)
                                                 : ui_.Layout().GetBatchCardPosition(1, 0));
             pf::Node* front = CardPart(pile.get(), "imgCard/imgFront");

@@ -129,7 +129,7 @@ void Duel::ShowArrow() { board.Effects().ShowArrows(Tables().arrows); }
 pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
     pf::Node* layer = popups.GetPopup()->FindPath("UI");
     if (!layer) throw pf::ScriptFault("the popup root has no child \"UI\"");
-    pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), layer);
+    pf::NodeRef marker = engine.Instantiate(*assets.Prefab(Pref::AnimationCard), layer);
     marker->SetAnchoredPosition({p.x + dx, p.y + dy});
     marker->SetLocalScale({1, 1, 1});
     lists.GetTempObjList().push_back(marker);
@@ -141,7 +141,7 @@ pf::NodeRef Duel::SlotMarker(int player, int slot, float dx, float dy) {
 }
 
 pf::NodeRef Duel::DeckMarker() {
-    pf::NodeRef marker = engine.Instantiate(*assets.GetPrefAnimationCard(), board.Layout().GetBoard());
+    pf::NodeRef marker = engine.Instantiate(*assets.Prefab(Pref::AnimationCard), board.Layout().GetBoard());
     marker->SetAnchoredPosition(board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9));
     if (auto* canvas = marker->Get<pf::Canvas>()) canvas->sortingOrder = 0;
     lists.GetTempObjList().push_back(marker);
@@ -155,7 +155,7 @@ pf::NodeRef Duel::SlotHighlight(int player, int slot) {
 }
 
 void Duel::SpecialSummonEffect(int player, int slot) {
-    pf::NodeRef eff = engine.Instantiate(*assets.GetPrefSpecialSummonEff(), board.Layout().GetBatchCardLayout(player, slot));
+    pf::NodeRef eff = engine.Instantiate(*assets.Prefab(Pref::SpecialSummonEff), board.Layout().GetBatchCardLayout(player, slot));
     eff->SetLocalPosition({0, 0, -100});
     eff->SetLocalScale({150, 150, 150});
 }

@@ -187,7 +187,7 @@ void LastLine13Deck1(Duel& d, int) {
             pf::NodeRef card = d.At(d.lists.GetComputerCardList(), 2, "the computer's hand");
             d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0, false), "state 13: advance summon");
             d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board"));
-            d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
+            d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::COMPUTER, 7, ScConst::SUMMON);
             d.WaitNextState(2.0f);
         },
         "state 13: advance summon");
@@ -260,7 +260,7 @@ void Enter15Deck1(Duel& d) {
     }, "state 15: the attack");
     d.After(1200, [&d] {
         SetFaceUp(d.Card(d.lists.GetCardBatchList(), 23, "the player's board").get());
-        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 15: the defence card shows");
     d.ScriptAt(1300, 11);
 }

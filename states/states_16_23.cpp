@@ -79,7 +79,7 @@ void Respond16(Duel& d) {
     pf::NodeRef card = d.At(d.lists.GetCardList(), 0, "the hand");
     d.Close(ScConst::POPUP_ROOT);
     d.lists.DeleteList(d.lists.GetTempObjList());
-    d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 2, ScConst::SUMMON);
+    d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 2, ScConst::SUMMON);
     d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
                     d.CountUp(d.At(d.lists.GetCardBatchList(), 1, "the player's board"));
@@ -153,7 +153,7 @@ void Enter18Deck0(Duel& d) {
     d.After(2000, [&d, b] {
         d.Plain(d.anim.ShowAtk(d.At(d.lists.GetCardBatchList(), b, "the player's board"), 2000, 3000, true, false, false),
                 "state 18: attack value up");
-        d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
+        d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 18: the spell's effect");
     for (double ms : {3500.0, 5500.0})
         d.After(ms, [&d] {
@@ -346,7 +346,7 @@ void Enter22Deck0(Duel& d) {
 // Deck 0: the spell takes effect; block 19 comes up 2 s later.
 void LastLine22Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 2, ScConst::MAGIC);
+    d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::COMPUTER, 2, ScConst::MAGIC);
     d.ScriptShownAt(19, 2000);
 }
 
@@ -380,7 +380,7 @@ const StateScript kState22{22,
 // the graveyards; block 20 tells of it.
 void Enter23Deck0(Duel& d) {
     d.After(1000, [&d] {
-        const pf::Node* hit = d.assets.GetPrefHitEff();
+        const pf::Node* hit = d.assets.Prefab(Pref::HitEff);
         d.board.Effects().CreateEff(hit, ScConst::PLAYER, 2, ScConst::ATTACK);
         d.board.Effects().CreateEff(hit, ScConst::PLAYER, 3, ScConst::ATTACK);
         d.board.Effects().CreateEff(hit, ScConst::COMPUTER, 7, ScConst::ATTACK);
@@ -416,7 +416,7 @@ void LastLine23Deck1(Duel& d, int) {
                                d.After(1000, [&d] {
                                    pf::NodeRef weakened = d.Card(d.lists.GetComputerCardBatchList(), 2, "the computer's board");
                                    d.Plain(d.anim.ShowAtk(weakened, 2000, 1300, false, true, false), "state 23: attack value down");
-                                   d.board.Effects().CreateEff(d.assets.GetPrefCurseEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+                                   d.board.Effects().CreateEff(d.assets.Prefab(Pref::CurseEff), ScConst::COMPUTER, 7, ScConst::MAGIC);
                                }, "state 23: the curse");
                            },
                            [&d, t] {

@@ -85,7 +85,7 @@ void LastLine24Deck0(Duel& d, int) {
     }, "state 24: to slot 7");
     d.After(1500, [&d, revived] {
         pf::NodeRef card = *revived;
-        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::COMPUTER, 7, ScConst::SUMMON);
         // 270 degrees about the back axis, the one pointing at the viewer: a quarter turn to z 90,
         // which stands the computer's defence value upright on its side of the board.
         d.engine.tweens.RotateLocal(card.get(), {0, 0, 90}, 0.25, pf::Ease::OutQuad);
@@ -149,7 +149,7 @@ void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&)
     d.After(1500, [&d, summoned, counted] {
         d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, summoned(d), ScConst::COMPUTER, 7, 0, false), "advance summon");
         d.CountUp(d.At(d.lists.GetComputerCardBatchList(), counted, "the computer's board"));
-        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 7, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::COMPUTER, 7, ScConst::SUMMON);
         d.WaitNextState(2.0f);
     }, "advance summon");
 }
@@ -340,7 +340,7 @@ void LastLine31Deck0(Duel& d, int) {
 
 // Deck 1: the computer's spell on slot 7; its first hand card goes to the graveyard.
 void Enter31Deck1(Duel& d) {
-    d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+    d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::COMPUTER, 7, ScConst::MAGIC);
     d.After(1500, [&d] {
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardList(), std::vector<int>{0}, 0.5f),
                 "state 31: discard");

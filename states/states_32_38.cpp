@@ -60,7 +60,7 @@ pf::Routine Glide(ScAnimationManager& anim, pf::NodeRef card, Point to, float de
 void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
     const Point deck = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9);
     const Point grave = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4);
-    pf::NodeRef card = d.engine.Instantiate(*d.assets.GetPrefCard(), d.board.Layout().GetBoard());
+    pf::NodeRef card = d.engine.Instantiate(*d.assets.Prefab(Pref::Card), d.board.Layout().GetBoard());
     card->SetLocalPosition({deck.x, deck.y, 0});
     CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(index);
     d.Of(card).index = index;
@@ -88,7 +88,7 @@ void LastLine32(Duel& d, int) {
         [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 2); },
         [&d] { SlotButton(d, ScConst::PLAYER, 3).SetEnabled(false); },
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, -1); },
+        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 3, -1); },
         [marker] {
             if (marker) marker->Destroy();
         },
@@ -121,7 +121,7 @@ void Enter32Deck1(Duel& d) {
         pf::NodeRef card = d.At(d.lists.GetCardBatchList(), p, "the player's board");
         d.Of(card).isDef = true;
         d.Plain(d.anim.ShowAtk(card, 0, 400, false, false, true), "state 32: defence value");
-        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 3, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 32: defence value");
     d.After(3500, [&d] { d.NextState(); }, "state 32: next state");
 }
@@ -185,7 +185,7 @@ void LastLine34Deck0(Duel& d, int) {
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
     d.ArmSlot(ScConst::PLAYER, 2, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, -1); },
+        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 2, -1); },
         [marker] {
             if (marker) marker->Destroy();
         },
@@ -203,7 +203,7 @@ void Enter34Deck1(Duel& d) {
     const int p = d.PositionOf(d.lists.GetCardBatchList(), 27, "the player's board");
     d.ArmSlot(ScConst::PLAYER, 7, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(7, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON); },
+        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 7, ScConst::SUMMON); },
         [&d] { DeleteTemps(d); },
         [&d, p] { SetFaceOrders(d.At(d.lists.GetCardBatchList(), p, "the player's board").get(), -11, -10); },
         [&d] {
@@ -240,7 +240,7 @@ void LastLine35(Duel& d, int) {
     pf::Node* scaleUp = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
     const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4));
     for (int i = 0; i < 6; ++i) {
-        pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), scaleUp);
+        pf::NodeRef image = d.engine.Instantiate(*d.assets.Prefab(Pref::ImgCard), scaleUp);
         image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);
         image->SetLocalScale({1, 1, 1});
         d.lists.GetTempObjList().push_back(image);
@@ -254,7 +254,7 @@ void LastLine35(Duel& d, int) {
     }
     // The popup itself is what goes on: its line asks for a touch, under the cards, at the
     // title's size on screen. It goes with the touch, or with the state.
-    pf::NodeRef prompt = d.engine.Instantiate(*d.assets.GetPrefTouchPrompt(), scaleUp);
+    pf::NodeRef prompt = d.engine.Instantiate(*d.assets.Prefab(Pref::TouchPrompt), scaleUp);
     prompt->SetAnchoredPosition(d.InScaleUp({0, -360}));
     const float unscaled = 1.0f / d.ScaleUpScale();
     prompt->SetLocalScale({unscaled, unscaled, 1});
@@ -286,7 +286,7 @@ void Enter35Deck1(Duel& d) {
     const int p = d.PositionOf(d.lists.GetComputerCardBatchList(), 4, "the computer's board");
     d.ArmSlot(ScConst::COMPUTER, 6, {
         [&d] { d.board.Touch().SetPossibleComputerBatchCard(6, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 6, ScConst::ATTACK); },
+        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::HitEff), ScConst::COMPUTER, 6, ScConst::ATTACK); },
         [&d] { DeleteTemps(d); },
         [&d, p] {
             d.Signalled(

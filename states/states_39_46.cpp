@@ -141,7 +141,7 @@ void Enter42Deck1(Duel& d) {
     d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
     d.ArmSlot(ScConst::PLAYER, 3, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 3, ScConst::MAGIC); },
+        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 3, ScConst::MAGIC); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
         [&d] {
@@ -167,7 +167,7 @@ void Enter43Deck0(Duel& d) {
     d.Script(37);
     d.ShowAt(0, ScConst::POPUP_CUT_IN, 1);
     d.After(2000, [&d] {
-        d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+        d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::COMPUTER, 7, ScConst::MAGIC);
         d.Signalled([&d](pf::Observer o) {
             return d.anim.DrawCard(o, ScConst::COMPUTER, 26, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
                                    d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
@@ -237,7 +237,7 @@ void Enter44Deck1(Duel& d) {
     d.SlotMarker(ScConst::PLAYER, 1, 16, 18);
     d.ArmSlot(ScConst::PLAYER, 1, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(1, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 1, ScConst::MAGIC); },
+        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 1, ScConst::MAGIC); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
@@ -264,7 +264,7 @@ const StateScript kState44{44,
 // Deck 0: the first card of the player's board shows its face as the trap answers.
 void Enter45Deck0(Duel& d) {
     SetFaceUp(d.At(d.lists.GetCardBatchList(), 0, "the player's board").get());
-    d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::PLAYER, 7, ScConst::SUMMON);
+    d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 7, ScConst::SUMMON);
     d.ScriptShownAt(39, 2000);
 }
 
@@ -277,7 +277,7 @@ void LastLine45Deck0(Duel& d, int block) {
         return;
     }
     if (block != 39) return;
-    for (int slot : {6, 7, 8}) d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, slot, ScConst::ATTACK);
+    for (int slot : {6, 7, 8}) d.board.Effects().CreateEff(d.assets.Prefab(Pref::HitEff), ScConst::COMPUTER, slot, ScConst::ATTACK);
     d.Signalled([&d](pf::Observer o) {
         return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0, 0, 0}, 0.5f);
     }, nullptr, "state 45: the trap destroys");

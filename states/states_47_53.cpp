@@ -111,7 +111,7 @@ const StateScript kState49{49,
 
 // Deck 1: the computer's spell sends its top card to the graveyard.
 void Enter50Deck1(Duel& d) {
-    d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::COMPUTER, 7, ScConst::MAGIC);
+    d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::COMPUTER, 7, ScConst::MAGIC);
     d.ShowAt(0, ScConst::POPUP_CUT_IN, 0);
     d.Signalled([&d](pf::Observer o) {
         return d.anim.DrawCard(o, ScConst::COMPUTER, 3, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
@@ -131,7 +131,7 @@ void Enter51Deck1(Duel& d) {
     pf::Node* popup = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
     const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
     for (size_t i = 0; i < std::size(kGraveyardLessonCards); ++i) {
-        pf::NodeRef image = d.engine.Instantiate(*d.assets.GetPrefImgCard(), popup);
+        pf::NodeRef image = d.engine.Instantiate(*d.assets.Prefab(Pref::ImgCard), popup);
         image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);
         image->SetLocalScale({1, 1, 1});
         d.Signalled([&d, image, grave, to = kPoints[i]](pf::Observer o) {
@@ -153,7 +153,7 @@ void Enter51Deck1(Duel& d) {
     d.After(4000, [&d] {
         pf::NodeRef card = d.Card(d.lists.GetComputerCardList(), 12, "the computer's hand");
         d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 2, 0.0f, false), "state 51: summon");
-        d.board.Effects().CreateEff(d.assets.GetPrefSummonEff(), ScConst::COMPUTER, 2, ScConst::SUMMON);
+        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::COMPUTER, 2, ScConst::SUMMON);
     }, "state 51: summon");
     d.ShowAt(5500, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(7500, [&d] { d.NextState(); }, "state 51: next state");
@@ -191,7 +191,7 @@ void Enter52Deck1(Duel& d) {
         ComputerArrow(d, b, {}, false);
         attack(b, 2, 8, 2, 0);
     }, "state 52: second attack");
-    d.After(5100, [&d] { d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 8, ScConst::ATTACK); },
+    d.After(5100, [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::HitEff), ScConst::COMPUTER, 8, ScConst::ATTACK); },
             "state 52: hit");
     d.After(6100, [&d, b] {
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{b}, 0.2f),

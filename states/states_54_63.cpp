@@ -81,11 +81,11 @@ void Enter56Deck1(Duel& d) {
     d.popups.GetPopup()->SetActive(true);
     d.After(1000, [&d] {
         d.SlotHighlight(ScConst::COMPUTER, 2);  // the spell's target; nothing to touch
-        d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 7, ScConst::MAGIC);
+        d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 56: the spell");
     d.After(3000, [&d] {
         d.lists.DeleteList(d.lists.GetTempObjList());
-        d.board.Effects().CreateEff(d.assets.GetPrefHitEff(), ScConst::COMPUTER, 2, ScConst::ATTACK);
+        d.board.Effects().CreateEff(d.assets.Prefab(Pref::HitEff), ScConst::COMPUTER, 2, ScConst::ATTACK);
         CardList& board = d.lists.GetComputerCardBatchList();
         const int q = d.PositionOf(board, 12, "the computer's board");
         d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &board, std::vector<int>{q}, 0.2f),
@@ -151,7 +151,7 @@ void Placed58Deck1(Duel& d) {
             if (auto* i = spell->Get<pf::Image>()) i->raycastTarget = false;
             if (marker) marker->Destroy();  // touched: nothing is awaited until the next state
         },
-        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
+        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 2, ScConst::MAGIC); },
         [&d] {
             d.Plain(d.anim.Sacrifice(pf::Observer(), ScConst::PLAYER, &d.lists.GetCardList(), 24, 0.2f), "state 58: cost");
         },
@@ -238,7 +238,7 @@ void LastLine61Deck1(Duel& d, int) {
     d.SlotMarker(ScConst::PLAYER, 2, 0, 13);
     d.ArmSlot(ScConst::PLAYER, 2, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.GetPrefUseSpellEff(), ScConst::PLAYER, 2, ScConst::MAGIC); },
+        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 2, ScConst::MAGIC); },
         [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
         [&d] {

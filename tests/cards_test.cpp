@@ -73,7 +73,7 @@ TEST_F(DuelTest, ListOperations) {
     game->Dealer().CreateNewCard(0, 4, ui->Layout().GetBoard(), {5, 6, 7, 10});
     EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetCardList(), 10), 3);
     EXPECT_EQ(game->Lists().GetFindIndexToList(game->Lists().GetCardList(), 11), -99);
-    pf::NodeRef extra = engine.Instantiate(*assets->GetPrefCard(), ui->Layout().GetBoard());
+    pf::NodeRef extra = engine.Instantiate(*assets->Prefab(Pref::Card), ui->Layout().GetBoard());
     game->Lists().GetCardList().pop_back();
     game->Lists().AddList(game->Lists().GetCardList(), extra);
     EXPECT_EQ(extra->Name(), "3");
@@ -105,7 +105,7 @@ TEST_F(DuelTest, AGraveyardPileOfAnySizeStaysUnderThePopups) {
     for (int player : {0, 1}) {
         game->Lists().RemoveCards();
         std::vector<pf::NodeRef> pile;
-        for (int i = 0; i < 40; ++i) pile.push_back(engine.Instantiate(*assets->GetPrefCard(), ui->Layout().GetBoard()));
+        for (int i = 0; i < 40; ++i) pile.push_back(engine.Instantiate(*assets->Prefab(Pref::Card), ui->Layout().GetBoard()));
         // A card of the board from early on joins the pile last, as a destroyed monster does.
         std::rotate(pile.begin() + 5, pile.begin() + 6, pile.end());
         for (int i = 0; i < 40; ++i) {
@@ -334,17 +334,17 @@ TEST_F(DuelTest, TheVerticalDrawFallsStraightDownAndFilesTheCardInTheHand) {
 
 TEST_F(DuelTest, EffectsOnSlotsAndBesideHands) {
     ui->SetMenu(ScConst::GAME);  // effects count down once they are shown
-    pf::NodeRef slotEff = ui->Effects().CreateEff(assets->GetPrefHitEff(), 1, 7, -1);
+    pf::NodeRef slotEff = ui->Effects().CreateEff(assets->Prefab(Pref::HitEff), 1, 7, -1);
     EXPECT_EQ(slotEff->Parent(), ui->Layout().GetBatchCardLayout(1, 7));
     EXPECT_EQ(slotEff->LocalPosition(), pf::Vec3(0, 0, -100));
     EXPECT_EQ(slotEff->LocalScale(), pf::Vec3(150, 150, 150));
     EXPECT_TRUE(Events("sound").empty());
-    ui->Effects().CreateEff(assets->GetPrefHitEff(), 1, 7, ScConst::ATTACK);
+    ui->Effects().CreateEff(assets->Prefab(Pref::HitEff), 1, 7, ScConst::ATTACK);
     EXPECT_EQ(Events("sound").back()["index"], ScConst::ATTACK);
-    pf::NodeRef handEff = ui->Effects().CreateEff(assets->GetPrefHitEff(), 0, -1);
+    pf::NodeRef handEff = ui->Effects().CreateEff(assets->Prefab(Pref::HitEff), 0, -1);
     EXPECT_EQ(handEff->LocalPosition(), pf::Vec3(0, -698, 0));
     EXPECT_EQ(handEff->LocalScale(), pf::Vec3(300, 300, 300));
-    EXPECT_EQ(ui->Effects().CreateEff(assets->GetPrefHitEff(), 1, -1)->LocalPosition(), pf::Vec3(0, 698, 0));
+    EXPECT_EQ(ui->Effects().CreateEff(assets->Prefab(Pref::HitEff), 1, -1)->LocalPosition(), pf::Vec3(0, 698, 0));
     Step(90);  // effects remove themselves
     EXPECT_FALSE(slotEff);
     EXPECT_FALSE(handEff);

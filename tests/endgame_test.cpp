@@ -149,7 +149,7 @@ TEST(Endgame, EachTouchRemovesItsOwnMarker) {
         ASSERT_TRUE(s.started) << s.startError;
         PlayOnFromTheDealtBoard(s);
         // Something an earlier step left in the temporary list, ahead of the prompt's markers.
-        pf::NodeRef stale = s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->Layout().GetBoard());
+        pf::NodeRef stale = s.engine.Instantiate(*s.host.tutorial.Assets().Prefab(Pref::AnimationCard), s.ui->Layout().GetBoard());
         s.game->Lists().GetTempObjList().insert(s.game->Lists().GetTempObjList().begin(), stale);
         ToLastLine(s);
         s.Tap("Script");

@@ -58,7 +58,7 @@ TEST_F(DuelTest, TheFrameOnTheEnlargedCardAndTheCardImagesUsesTheTablesGeometry)
     EXPECT_EQ(mark->Pivot(), t.frame.pivot);
     EXPECT_EQ(mark->LocalScale(), pf::Vec3(t.frame.scale.x, t.frame.scale.y, 1));
     // A bare card image starts with the frame on its attribute.
-    pf::NodeRef image = engine.Instantiate(*assets->GetPrefImgCard(), popup->GetPopup());
+    pf::NodeRef image = engine.Instantiate(*assets->Prefab(duel::Pref::ImgCard), popup->GetPopup());
     pf::Node* imageMark = image->Find("imgMark");
     ASSERT_NE(imageMark, nullptr);
     EXPECT_EQ(imageMark->AnchoredPosition(), t.Mark("attribute")->pos);

@@ -122,7 +122,7 @@ TEST(States9To23Prompts, EachAttackTakesAwayItsOwnBorder) {
         s.Step(2);
         s.game->Test().SetTestMode(false);
         // An object left in the list by an earlier step, ahead of the borders.
-        s.game->Lists().GetTempObjList().push_back(s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->Layout().GetBoard()));
+        s.game->Lists().GetTempObjList().push_back(s.engine.Instantiate(*s.host.tutorial.Assets().Prefab(Pref::AnimationCard), s.ui->Layout().GetBoard()));
         s.WaitFor({{"state", 19}}, 200);
         ASSERT_EQ(s.game->Lists().GetTempObjList().size(), 3u);
         pf::NodeRef leftover = s.game->Lists().GetTempObjList()[0];

@@ -109,7 +109,7 @@ TEST(LateEndSteps, EachTouchRemovesItsOwnMarker) {
         Session& s = st.s;
         ScGameManager& gm = *s.game;
         s.WaitFor({{"popup", ScConst::POPUP_SCRIPT}}, 100);
-        pf::NodeRef other = s.engine.Instantiate(*s.host.tutorial.Assets().GetPrefAnimationCard(), s.ui->Layout().GetBoard());
+        pf::NodeRef other = s.engine.Instantiate(*s.host.tutorial.Assets().Prefab(Pref::AnimationCard), s.ui->Layout().GetBoard());
         gm.Lists().GetTempObjList().push_back(other);
         s.TouchThrough(c.block);
         std::vector<int> made = c.slots;
