@@ -5,7 +5,7 @@
 
 namespace duel {
 
-struct Duel;
+class Duel;
 
 // The next state, at once.
 void NextState(Duel& d);

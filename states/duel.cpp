@@ -4,6 +4,8 @@
 
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
+#include "assets/sound_manager.h"
+#include "board/card_dealer.h"
 #include "board/ui_manager.h"
 #include "core/card.h"
 #include "states/game_manager.h"
@@ -16,11 +18,46 @@
 
 namespace duel {
 
+// ---- The board as the states see it ----
+
+BoardLayout& DuelBoard::Layout() const { return ui_.Layout(); }
+TouchGate& DuelBoard::Touch() const { return ui_.Touch(); }
+pf::NodeRef DuelBoard::Effect(Pref effect, int player, int slot, int soundIndex) const {
+    return ui_.Effects().CreateEff(assets_.Prefab(effect), player, slot, soundIndex);
+}
+void DuelBoard::Border(int player, int slot) const { ui_.Effects().CreateBorderCard(player, slot); }
+pf::NodeRef DuelBoard::Make(Pref prefab, pf::Node* parent) const { return engine_.Instantiate(*assets_.Prefab(prefab), parent); }
+const pf::SpriteRef& DuelBoard::Face(int index) const { return assets_.GetPrefSpCard(index); }
+void DuelBoard::MoveTo(pf::Node* node, Point to, double seconds) const {
+    engine_.tweens.MoveLocal(node, {to.x, to.y, 0}, seconds, pf::Ease::OutQuad);
+}
+void DuelBoard::TurnTo(pf::Node* node, float degrees, double seconds) const {
+    engine_.tweens.RotateLocal(node, {0, 0, degrees}, seconds, pf::Ease::OutQuad);
+}
+void DuelBoard::ScaleTo(pf::Node* node, float scale, double seconds) const {
+    engine_.tweens.ScaleLocal(node, {scale, scale, scale}, seconds, pf::Ease::OutQuad);
+}
+void DuelBoard::ShowTitle() const { ui_.SetMenu(ScConst::TITLE); }
+void DuelBoard::ShowTouchText(bool shown) const { ui_.GetTxTouch()->GetNode()->SetActive(shown); }
+void DuelBoard::TitleTouchOff() const { ui_.GetBtnTouch()->SetEnabled(false); }
+pf::Routine DuelBoard::FadeToGame() const { return ui_.ActiveBG_Start(); }
+void DuelBoard::ClearFade() const { ui_.GetImgBG(1)->color = {0, 0, 0, 0}; }
+void DuelBoard::PlaySound(int sound) const { sound_.OneShotSFX(sound); }
+
+// ---- The duel ----
+
+Duel::Duel(pf::Engine& engine, ScGameManager& game, CardLists& lists, CardDealer& dealer, StateScope& scope,
+           ScPopupManager& popups, ScUIManager& ui, ScAnimationManager& anim, ScAssetManager& assets,
+           ScDataManager& data, ScSoundManager& sound, const DuelTables& tables)
+    : engine(engine), game(game), lists(lists), dealer(dealer), scope(scope), popups(popups), ui(ui), anim(anim),
+      assets(assets), data(data), sound(sound), tables(tables) {}
+
 int Duel::State() const { return game.ScriptState(); }
 const StateTables& Duel::Tables() const { return tables.State(State(), game.GetDeckType()); }
 const StateTables& Duel::DeckTables(int deck) const { return tables.State(State(), deck); }
 void Duel::Respond() { game.ResProc(State()); }
 std::string Duel::Where() const { return "state " + std::to_string(State()); }
+bool Duel::PlacementsDone() const { return game.IsCompletedBatchCard(); }
 
 void Duel::After(double ms, std::function<void()> fn, const char* what) { scope.After(ms, std::move(fn), what); }
 
@@ -30,9 +67,15 @@ void Duel::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::
 }
 
 pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return scope.Start(std::move(r), what); }
+void Duel::Hold(pf::RoutineHandle routine) { scope.Coroutine() = std::move(routine); }
+void Duel::Onward(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then, const char* what) {
+    scope.Onward(make, std::move(then), what);
+}
+void Duel::Own(pf::NodeRef node) { scope.Own(std::move(node)); }
 void Duel::NextState() { game.NextState(); }
 void Duel::EnterNextState() { game.SetState(State() + 1); }
 pf::RoutineHandle Duel::WaitNextState(float seconds) { return game.WaitSetState(State() + 1, seconds); }
+pf::Routine Duel::WaitNextState(pf::Observer o, float seconds) { return game.WaitSetState(o, State() + 1, seconds); }
 
 void Duel::Show(int type, int arg) { popups.ShowPopup(type, arg); }
 void Duel::Close(int type) { popups.ClosePopup(type); }
@@ -46,6 +89,9 @@ void Duel::ScriptAt(double ms, int block) {
         popups.ShowPopup(ScConst::POPUP_SCRIPT, ScConst::NO_ARG);
     }, "script popup");
 }
+
+pf::Routine Duel::DelayedPopup(int type, float seconds) { return popups.DelayShowPopup(type, seconds); }
+void Duel::ShowPopupLayer() { popups.GetPopup()->SetActive(true); }
 
 void Duel::HideMark() {
     pf::Node* mark = popups.GetMark();
@@ -61,11 +107,14 @@ void Duel::PlaceMark(const std::string& place) {
 
 Point Duel::InScaleUp(Point p) const {
     const pf::Node* popup = popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const pf::Vec3 world = board.Layout().GetBoard()->WorldMatrix().Apply({p.x, p.y, 0});
+    const pf::Vec3 world = ui.Layout().GetBoard()->WorldMatrix().Apply({p.x, p.y, 0});
     return popup->WorldMatrix().Inverse().Apply(world).xy();
 }
 
 float Duel::ScaleUpScale() const { return popups.GetPopupType(ScConst::POPUP_SCALE_UP)->LocalScale().x; }
+
+pf::Node* Duel::ScaleUpPopup() const { return popups.GetPopupType(ScConst::POPUP_SCALE_UP); }
+pf::Node* Duel::ScaleUpImage() const { return popups.GetImgScaleUpCard(); }
 
 void Duel::ScaleUp(Point from, float showDelay) {
     pf::Node* image = popups.GetImgScaleUpCard();
@@ -106,6 +155,11 @@ pf::NodeRef Duel::At(const CardList& list, int position, const char* listName) c
 }
 
 ScCard& Duel::Of(const pf::NodeRef& card) const { return CardOf(card, "state script"); }
+int Duel::AtkOf(int index) const { return data.GetAtk(index); }
+int Duel::DefOf(int index) const { return data.GetDef(index); }
+void Duel::Deal(int player, int totalCount, pf::Node* parent, const std::vector<int>& cards, const std::vector<int>* slots) {
+    dealer.CreateNewCard(player, totalCount, parent, cards, slots);
+}
 
 void Duel::CountUp(const pf::NodeRef& card) {
     const int atk = data.GetAtk(Of(card).index);
@@ -115,7 +169,7 @@ void Duel::CountUp(const pf::NodeRef& card) {
 void Duel::SetArrow(const pf::NodeRef& card, Point end) {
     pf::NodeRef arrow = Of(card).arrow;
     if (!arrow || !arrow->Get<pf::CurvedArrow>()) throw pf::ScriptFault(Where() + ": a card has no \"Arrow\"");
-    board.Effects().PointArrow(arrow.get(), end);
+    ui.Effects().PointArrow(arrow.get(), end);
 }
 
 void Duel::ShowCardArrow(const pf::NodeRef& card, bool shown) {
@@ -124,7 +178,7 @@ void Duel::ShowCardArrow(const pf::NodeRef& card, bool shown) {
     arrow->SetActive(shown);
 }
 
-void Duel::ShowArrow() { board.Effects().ShowArrows(Tables().arrows); }
+void Duel::ShowArrow() { ui.Effects().ShowArrows(Tables().arrows); }
 
 pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
     pf::Node* layer = popups.GetPopup()->FindPath("UI");
@@ -137,12 +191,12 @@ pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
 }
 
 pf::NodeRef Duel::SlotMarker(int player, int slot, float dx, float dy) {
-    return Marker(board.Layout().GetBatchCardPosition(player, slot), dx, dy);
+    return Marker(ui.Layout().GetBatchCardPosition(player, slot), dx, dy);
 }
 
 pf::NodeRef Duel::DeckMarker() {
-    pf::NodeRef marker = engine.Instantiate(*assets.Prefab(Pref::AnimationCard), board.Layout().GetBoard());
-    marker->SetAnchoredPosition(board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9));
+    pf::NodeRef marker = engine.Instantiate(*assets.Prefab(Pref::AnimationCard), ui.Layout().GetBoard());
+    marker->SetAnchoredPosition(ui.Layout().GetBatchCardPosition(ScConst::PLAYER, 9));
     if (auto* canvas = marker->Get<pf::Canvas>()) canvas->sortingOrder = 0;
     lists.GetTempObjList().push_back(marker);
     return marker;
@@ -155,7 +209,7 @@ pf::NodeRef Duel::SlotHighlight(int player, int slot) {
 }
 
 void Duel::SpecialSummonEffect(int player, int slot) {
-    pf::NodeRef eff = engine.Instantiate(*assets.Prefab(Pref::SpecialSummonEff), board.Layout().GetBatchCardLayout(player, slot));
+    pf::NodeRef eff = engine.Instantiate(*assets.Prefab(Pref::SpecialSummonEff), ui.Layout().GetBatchCardLayout(player, slot));
     eff->SetLocalPosition({0, 0, -100});
     eff->SetLocalScale({150, 150, 150});
 }
@@ -163,17 +217,18 @@ void Duel::SpecialSummonEffect(int player, int slot) {
 void Duel::Arm(pf::Button& button, std::vector<std::function<void()>> listeners) { scope.Arm(button, std::move(listeners)); }
 
 void Duel::ArmListened(pf::Button& button, pf::Subscription listened) { scope.ArmListened(button, std::move(listened)); }
+void Duel::EndPrompts() { scope.EndPrompts(); }
 
 void Duel::ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners) {
-    if (player == ScConst::PLAYER) board.Touch().SetPossiblePlayerBatchCard(slot, true);
-    else board.Touch().SetPossibleComputerBatchCard(slot, true);
-    pf::Button* b = board.Layout().GetBatchCard(player, slot)->Get<pf::Button>();
+    if (player == ScConst::PLAYER) ui.Touch().SetPossiblePlayerBatchCard(slot, true);
+    else ui.Touch().SetPossibleComputerBatchCard(slot, true);
+    pf::Button* b = ui.Layout().GetBatchCard(player, slot)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
     scope.Arm(*b, listeners);
 }
 
 void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listeners) {
-    board.Touch().SetTouchableCard(i, true);
+    ui.Touch().SetTouchableCard(i, true);
     pf::NodeRef card = At(lists.GetCardList(), i, "the hand");
     // A card that already has a button keeps it; the listeners of an earlier prompt on it went
     // with that prompt's state.
@@ -182,7 +237,7 @@ void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listen
     scope.Arm(*b, listeners);
 }
 
-void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { board.Touch().SetCardEnabled(true, hand, slots); }
+void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { ui.Touch().SetCardEnabled(true, hand, slots); }
 
 void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast) {
     // The cards are taken now: each placement takes its card out of the hand as it lands.
@@ -201,7 +256,7 @@ void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, 
                     ++*arrived;
                     return;
                 }
-                board.Layout().SortCardUI(ScConst::COMPUTER, sortCount);
+                ui.Layout().SortCardUI(ScConst::COMPUTER, sortCount);
                 if (afterLast) afterLast();
             },
             "computer summon run");
@@ -209,10 +264,10 @@ void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, 
 }
 
 void Duel::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock) {
-    board.Layout().SortCardUI(ScConst::PLAYER, 5);
-    board.Touch().SetPossibleDrawCard(true);
+    ui.Layout().SortCardUI(ScConst::PLAYER, 5);
+    ui.Touch().SetPossibleDrawCard(true);
     DeckMarker();
-    pf::Button* b = board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
+    pf::Button* b = ui.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("the deck slot has no button");
     std::vector<std::function<void()>> listeners = before;
     listeners.push_back([this, cards, nextBlock] {
@@ -255,7 +310,7 @@ void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
     const int slot = row.slot;
     ArmSlot(ScConst::PLAYER, slot, {
         [this, card] { ShowCardArrow(card(), false); },
-        [this, slot] { board.Touch().SetPossiblePlayerBatchCard(slot, false); },
+        [this, slot] { ui.Touch().SetPossiblePlayerBatchCard(slot, false); },
         [this, step = row.step] {
             if (step >= 0) chainStep = step;
         },
@@ -275,7 +330,7 @@ void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
 Point Duel::PlaceOf(const pf::NodeRef& card) const {
     if (!card) throw pf::ScriptFault(Where() + ": a card looked up for its place no longer exists");
     const pf::Vec3 world = card->WorldPosition();
-    return board.Layout().GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
+    return ui.Layout().GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
 }
 
 void Duel::HandLesson(int card, int block) { LessonCard(card, PlaceOf(Card(lists.GetCardList(), card, "the hand")), block); }
@@ -299,7 +354,7 @@ void HideAndNextStateLater(Duel& d, int) {
 }
 
 void ReleaseHand(Duel& d) {
-    CardList& hand = d.lists.GetCardList();
+    CardList& hand = d.Lists().GetCardList();
     const int c = int(hand.size());
     for (int i = 0; i < c; ++i) d.At(hand, i, "the hand")->SetParent(d.board.Layout().GetBoard(), true);
     for (int i = 0; i < c; ++i) {
@@ -314,7 +369,7 @@ void ReleaseHand(Duel& d) {
 void ReleaseTouchedCard(Duel& d, const pf::NodeRef& card) {
     const int index = d.Of(card).index;
     d.Signalled([&d, index](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardBatchList(), index, 0.5f);
+        return d.Anim().Sacrifice(o, ScConst::PLAYER, &d.Lists().GetCardBatchList(), index, 0.5f);
     }, nullptr, "release");
 }
 
@@ -340,14 +395,14 @@ void Duel::TurnOpening(int side, std::vector<int> cards, double mainMs, double n
 }
 
 void Duel::CountedSlotTouches(const std::vector<SlotTouch>& touches) {
-    board.Touch().SetMaxTouchCount(int(touches.size()));
+    ui.Touch().SetMaxTouchCount(int(touches.size()));
     for (const SlotTouch& t : touches)
         ArmSlot(ScConst::PLAYER, t.slot, {
-            [this, slot = t.slot] { board.Touch().SetPossiblePlayerBatchCard(slot, false); },
+            [this, slot = t.slot] { ui.Touch().SetPossiblePlayerBatchCard(slot, false); },
             [marker = t.marker] {
                 if (marker) marker->Destroy();
             },
-            [this, card = t.card] { board.Touch().AddTouchCount(Card(lists.GetCardBatchList(), card, "the player's board")); },
+            [this, card = t.card] { ui.Touch().AddTouchCount(Card(lists.GetCardBatchList(), card, "the player's board")); },
         });
 }
 

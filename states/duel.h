@@ -1,5 +1,6 @@
-// The context every state step receives: the managers, the engine and the duel's tables, and the
-// procedures the state scripts share (timed steps, lesson cards, markers, prompts, attacks).
+// The context every state step receives: the procedures the state scripts share (timed steps,
+// popups, lesson cards, markers, prompts, attacks) and, narrowly, what they use of the layers
+// below (the card lists, the animations, the board). The managers themselves stay hidden.
 #pragma once
 
 #include <functional>
@@ -11,9 +12,11 @@
 #include "core/duel_types.h"
 #include "core/sc_const.h"
 #include "platform/scheduler.h"
+#include "platform/texture.h"
 
 namespace pf {
 class Button;
+class Engine;
 }
 
 namespace duel {
@@ -28,20 +31,73 @@ class ScDataManager;
 class ScSoundManager;
 class CardDealer;
 class StateScope;
+class BoardLayout;
+class TouchGate;
+enum class Pref;
 
-struct Duel {
+// What the states use of the board and its screens: the slots and hands, the touch gate, the
+// effects on slots, copies of templates and their tweens, and the one-off steps of the title and
+// the fades.
+class DuelBoard {
+public:
+    DuelBoard(pf::Engine& engine, ScUIManager& ui, const ScAssetManager& assets, ScSoundManager& sound)
+        : engine_(engine), ui_(ui), assets_(assets), sound_(sound) {}
+    BoardLayout& Layout() const;
+    TouchGate& Touch() const;
+    // An effect on a player's slot (soundIndex -1 is silent), and a frame around a slot taken
+    // away with the duel's temporary objects.
+    pf::NodeRef Effect(Pref effect, int player, int slot, int soundIndex) const;
+    void Border(int player, int slot) const;
+    // A copy of a template made under `parent`.
+    pf::NodeRef Make(Pref prefab, pf::Node* parent) const;
+    // The face picture of card `index`.
+    const pf::SpriteRef& Face(int index) const;
+    // A node's local position, rotation about the back axis or uniform scale tweened there (out-quad).
+    void MoveTo(pf::Node* node, Point to, double seconds) const;
+    void TurnTo(pf::Node* node, float degrees, double seconds) const;
+    void ScaleTo(pf::Node* node, float scale, double seconds) const;
+    // The title screen, its "touch" text shown or hidden, and the title's button switched off.
+    void ShowTitle() const;
+    void ShowTouchText(bool shown) const;
+    void TitleTouchOff() const;
+    // The fade from the title into the game screen (a routine), and the second fade image cleared.
+    pf::Routine FadeToGame() const;
+    void ClearFade() const;
+    void PlaySound(int sound) const;
+
+private:
+    pf::Engine& engine_;
+    ScUIManager& ui_;
+    const ScAssetManager& assets_;
+    ScSoundManager& sound_;
+};
+
+class Duel {
+public:
+    Duel(pf::Engine& engine, ScGameManager& game, CardLists& lists, CardDealer& dealer, StateScope& scope,
+         ScPopupManager& popups, ScUIManager& ui, ScAnimationManager& anim, ScAssetManager& assets,
+         ScDataManager& data, ScSoundManager& sound, const DuelTables& tables);
+
+private:
     pf::Engine& engine;
     ScGameManager& game;
     CardLists& lists;
     CardDealer& dealer;
     StateScope& scope;
     ScPopupManager& popups;
-    ScUIManager& board;
+    ScUIManager& ui;
     ScAnimationManager& anim;
     ScAssetManager& assets;
     ScDataManager& data;
     ScSoundManager& sound;
     const DuelTables& tables;
+
+public:
+    DuelBoard board{engine, ui, assets, sound};
+    // The card lists (hands, boards, graveyards, the temporary objects) and the card animations.
+    CardLists& Lists() const { return lists; }
+    ScAnimationManager& Anim() const { return anim; }
+
     int chainStep = 0;  // a value a state leaves for a later step: which step of a chain ran
 
     // ---- The duel's position ----
@@ -50,6 +106,7 @@ struct Duel {
     const StateTables& DeckTables(int deck) const;  // the current state's rows for a given deck
     void Respond();  // the current state's response (ResProc), as a player action or timed hand-over asks
     std::string Where() const;  // "state N" for fault messages
+    bool PlacementsDone() const;  // every placement the step allows is done
 
     // ---- Time: every timed step and signalled routine dies with the state ----
     void After(double ms, std::function<void()> fn, const char* what = "timed step");
@@ -57,12 +114,22 @@ struct Duel {
                    const char* what = "signalled routine");
     // A plain routine: not registered, it runs to its end across state changes.
     pf::RoutineHandle Plain(pf::Routine r, const char* what = "routine");
+    // A routine kept in the state's waiting slot: stopped when the state is left.
+    void Hold(pf::RoutineHandle routine);
+    // A routine that runs on across state changes (a jump ends it) whose continuation `then` runs
+    // only while the state that started it is still current.
+    void Onward(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
+                const char* what = "routine");
+    // An object the state shows (a marker, a prompt): destroyed when the state is left.
+    void Own(pf::NodeRef node);
     void NextState();
     // The state after this one (its number plus one) entered at once, as a direct entry does (the
     // board look still computed from this one), or after a plain wait that enters it even if the
     // state moves on first.
     void EnterNextState();
     pf::RoutineHandle WaitNextState(float seconds);
+    // The same wait as a signalled routine's body, reporting to `o` once it has entered the state.
+    pf::Routine WaitNextState(pf::Observer o, float seconds);
 
     // ---- Popups and script ----
     void Show(int type, int arg = ScConst::NO_ARG);
@@ -71,6 +138,10 @@ struct Duel {
     void Script(int block);
     // The script popup with block `block` after `ms`.
     void ScriptAt(double ms, int block);
+    // A routine that shows popup `type` after `seconds`.
+    pf::Routine DelayedPopup(int type, float seconds);
+    // The popup layer shown, whatever popups are on it (markers on it are then seen).
+    void ShowPopupLayer();
     void HideMark();
     void PlaceMark(const std::string& place);
 
@@ -79,6 +150,9 @@ struct Duel {
     // enlarged card on the screen), so a card image there starts or ends where a board card is.
     Point InScaleUp(Point boardPoint) const;
     float ScaleUpScale() const;  // the popup's scale on screen
+    // The scale-up popup, and the enlarged card image on it (a fault when it has none).
+    pf::Node* ScaleUpPopup() const;
+    pf::Node* ScaleUpImage() const;
     // The scale-up card image flies from `from` to the middle of the popup, 4.5 times larger,
     // `showDelay` seconds from now.
     void ScaleUp(Point from, float showDelay);
@@ -95,6 +169,13 @@ struct Duel {
     pf::NodeRef CardOnSlot(const CardList& list, int slot, const char* listName) const;
     pf::NodeRef At(const CardList& list, int position, const char* listName) const;
     ScCard& Of(const pf::NodeRef& card) const;
+    // The attack and defence values printed on card `index`'s face.
+    int AtkOf(int index) const;
+    int DefOf(int index) const;
+    // `totalCount` cards of `cards` for `player`, made in `parent` (the board when null), each to
+    // the hand or, with `slots`, to its board slot (-1: the hand).
+    void Deal(int player, int totalCount, pf::Node* parent, const std::vector<int>& cards,
+              const std::vector<int>* slots = nullptr);
     // The value of a placed card counting up from 0 to its attack value (plain).
     void CountUp(const pf::NodeRef& card);
     // The card's arrow shown or hidden; SetArrow also moves its end.
@@ -118,6 +199,8 @@ struct Duel {
     // the states has already added.
     void Arm(pf::Button& button, std::vector<std::function<void()>> listeners);
     void ArmListened(pf::Button& button, pf::Subscription listened);
+    // The state's prompts end now, as they would with the state; the rest of its work goes on.
+    void EndPrompts();
     // A board slot made touchable with `listeners`, in order, in place of an earlier prompt of the
     // state there; a prompt of the state's scope (it ends with the state).
     void ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners);

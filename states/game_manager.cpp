@@ -37,8 +37,8 @@ void ScGameManager::Awake() {
     pictures = std::make_unique<PicturePlan>(assets_, tables_, menu_, ui_);
     test->Awake(menu_);
     engine_.clock.targetFrameRate = 30;
-    duel = std::make_unique<Duel>(Duel{engine_, *this, lists_, *dealer, *scope, popup_, ui_, animation_,
-                                       assets_, data_, sound_, tables_});
+    duel = std::make_unique<Duel>(engine_, *this, lists_, *dealer, *scope, popup_, ui_, animation_, assets_, data_, sound_,
+                                  tables_);
 }
 
 void ScGameManager::Start() {

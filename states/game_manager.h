@@ -19,7 +19,7 @@ class Engine;
 
 namespace duel {
 
-struct Duel;
+class Duel;
 struct DuelTables;
 class ScPopupManager;
 class ScUIManager;

@@ -13,7 +13,7 @@
 
 namespace duel {
 
-struct Duel;
+class Duel;
 
 using Step = void (*)(Duel&);
 using BlockStep = void (*)(Duel&, int block);

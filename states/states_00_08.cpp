@@ -1,14 +1,10 @@
 // States 0 to 8: the title, the fade into the duel, the welcome text, the deck choice and the
 // player's first turn up to the first summons.
 #include "animation/animation_manager.h"
-#include "assets/sound_manager.h"
-#include "board/ui_manager.h"
+#include "assets/asset_manager.h"
+#include "board/board_layout.h"
+#include "board/touch_gate.h"
 #include "core/card.h"
-#include "states/game_manager.h"
-#include "states/state_scope.h"
-#include "platform/engine.h"
-#include "script/data_manager.h"
-#include "script/popup_manager.h"
 #include "states/duel.h"
 #include "states/state_script.h"
 #include "states/common_steps.h"
@@ -20,17 +16,17 @@ namespace {
 // ---- State 0: the title screen; "txTouch" appears after a second -------------------------------
 
 void Enter0(Duel& d) {
-    d.board.SetMenu(ScConst::TITLE);
-    d.board.GetTxTouch()->GetNode()->SetActive(false);
-    d.After(1000, [&d] { d.board.GetTxTouch()->GetNode()->SetActive(true); }, "state 0: show txTouch");
+    d.board.ShowTitle();
+    d.board.ShowTouchText(false);
+    d.After(1000, [&d] { d.board.ShowTouchText(true); }, "state 0: show txTouch");
 }
 
 // Only state 0 answers the title: a test-mode start or T leaves the title button enabled behind
 // the later states. The button stays off until the reset switches it on again.
 void TitleTouched0(Duel& d) {
-    d.board.GetBtnTouch()->SetEnabled(false);
+    d.board.TitleTouchOff();
     d.EnterNextState();
-    d.sound.OneShotSFX(ScConst::GAME_START);
+    d.board.PlaySound(ScConst::GAME_START);
 }
 
 const StateScript kState0{.number = 0,
@@ -43,8 +39,8 @@ const StateScript kState0{.number = 0,
 // ---- State 1: the fade into the game screen; state 2 a second later ----------------------------
 
 void Enter1(Duel& d) {
-    d.Plain(d.board.ActiveBG_Start(), "ActiveBG_Start");
-    d.scope.Coroutine() = d.WaitNextState(1.0f);
+    d.Plain(d.board.FadeToGame(), "ActiveBG_Start");
+    d.Hold(d.WaitNextState(1.0f));
 }
 
 const StateScript kState1{
@@ -54,7 +50,7 @@ const StateScript kState1{
 
 void Enter2(Duel& d) {
     d.Script(0);
-    d.scope.Coroutine() = d.Plain(d.popups.DelayShowPopup(ScConst::POPUP_SCRIPT, 1.5f), "state 2: welcome popup");
+    d.Hold(d.Plain(d.DelayedPopup(ScConst::POPUP_SCRIPT, 1.5f), "state 2: welcome popup"));
 }
 
 void LastLine2(Duel& d, int) { d.EnterNextState(); }
@@ -77,9 +73,9 @@ void Enter4(Duel& d) {
     static const std::vector<int> kComputer = Deck ? std::vector<int>{10, 1, 2, 8} : std::vector<int>{24, 22, 20, 18};
     d.board.Layout().SetPlayerCardLayoutOrigin();
     d.Script(1);
-    d.Signalled([&d](pf::Observer o) { return d.anim.DrawCard(o, ScConst::PLAYER, kPlayer, 4, 0.25f); }, nullptr,
+    d.Signalled([&d](pf::Observer o) { return d.Anim().DrawCard(o, ScConst::PLAYER, kPlayer, 4, 0.25f); }, nullptr,
                 "state 4: the player's deal");
-    d.Signalled([&d](pf::Observer o) { return d.anim.DrawCard(o, ScConst::COMPUTER, kComputer, 4, 0.25f); },
+    d.Signalled([&d](pf::Observer o) { return d.Anim().DrawCard(o, ScConst::COMPUTER, kComputer, 4, 0.25f); },
                 [&d] { d.Show(ScConst::POPUP_SCRIPT); }, "state 4: the computer's deal");
 }
 
@@ -100,7 +96,7 @@ void Enter5(Duel& d) {
     d.board.Touch().SetPossibleDrawCard(true);
     if (auto* b = d.board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) {
         b->SetEnabled(true);
-        d.ArmListened(*b, d.anim.SetBtnDrawCard(ScConst::PLAYER, {Card}));
+        d.ArmListened(*b, d.Anim().SetBtnDrawCard(ScConst::PLAYER, {Card}));
     }
 }
 
@@ -114,7 +110,7 @@ const StateScript kState5{5, {{{.enter = Enter5<4>, .lastLine = LastLine5}, {.en
 
 template <int Card, int Place>
 void Enter6(Duel& d) {
-    d.lists.DeleteList(d.lists.GetTempObjList());
+    d.Lists().DeleteList(d.Lists().GetTempObjList());
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
     d.LessonCard(Card, d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
 }
@@ -142,13 +138,13 @@ const StateScript kState7{7, {{{.enter = Enter7<5, 0>, .lastLine = LastLine7}, {
 
 template <int Placeable>
 void Enter8(Duel& d) {
-    d.lists.DeleteList(d.lists.GetTempObjList());
+    d.Lists().DeleteList(d.Lists().GetTempObjList());
     d.ScriptShownAt(5, 1000);
     d.board.Touch().SetPossibleBatchCount(Placeable);
-    CardList& hand = d.lists.GetCardList();
+    CardList& hand = d.Lists().GetCardList();
     for (int i = 0; i < Placeable; ++i) {
         ScCard& sc = d.Of(d.At(hand, i, "the hand"));
-        sc.atk = d.data.GetAtk(sc.index);
+        sc.atk = d.AtkOf(sc.index);
         sc.originPosNum = i;
     }
     if (Placeable == 2) d.Of(d.At(hand, 2, "the hand")).isDef = true;
@@ -156,7 +152,7 @@ void Enter8(Duel& d) {
 
 template <int Placeable>
 void LastLine8(Duel& d, int) {
-    if (d.game.IsCompletedBatchCard()) return;
+    if (d.PlacementsDone()) return;
     d.Close(ScConst::POPUP_ROOT);
     d.Respond();
     d.ShowArrow();
@@ -173,7 +169,7 @@ void Placed8Deck0(Duel& d) {
 // Block 6's touch shows the end-phase banner and the opponent's turn begins.
 void Block6Deck0(Duel& d) {
     d.Show(ScConst::POPUP_PHASE, ScConst::END_PHASE);
-    d.popups.GetPopup()->SetActive(true);
+    d.ShowPopupLayer();
     d.NextState();
 }
 

@@ -4,13 +4,10 @@
 // whose attack on the face-down card is blocked.
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
+#include "board/touch_gate.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "states/game_manager.h"
-#include "platform/engine.h"
-#include "script/data_manager.h"
-#include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
 #include "states/state_script.h"
@@ -26,7 +23,7 @@ void ComputerTurnDraw(Duel& d, int card) {
     d.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, ScConst::COMPUTER);
     d.ShowAt(3000, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
     d.After(5000, [&d] { d.board.Layout().SortCardUI(ScConst::COMPUTER, 5); }, "the computer's hand to five places");
-    d.Signalled([&d, card](pf::Observer o) { return d.anim.DrawCard(o, ScConst::COMPUTER, {card}, 1, 5.0f); },
+    d.Signalled([&d, card](pf::Observer o) { return d.Anim().DrawCard(o, ScConst::COMPUTER, {card}, 1, 5.0f); },
                 [&d] { d.NextState(); }, "the computer's draw");
 }
 
@@ -50,14 +47,14 @@ void Enter9Deck1(Duel& d) {
 void LastLine9Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.HideMark();
-    d.Marker(d.PlaceOf(d.At(d.lists.GetCardList(), 0, "the hand")), 14, 66);
+    d.Marker(d.PlaceOf(d.At(d.Lists().GetCardList(), 0, "the hand")), 14, 66);
     d.HandCardTouch(0, {
                            [&d] { d.board.Touch().SetTouchableCard(0, false); },
                            [&d] {
                                d.Signalled(
                                    [&d](pf::Observer o) {
-                                       pf::NodeRef card = d.At(d.lists.GetCardList(), 0, "the hand");
-                                       return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0, true);
+                                       pf::NodeRef card = d.At(d.Lists().GetCardList(), 0, "the hand");
+                                       return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0, true);
                                    },
                                    [&d] { d.NextState(); }, "state 9: set face down");
                            },
@@ -80,7 +77,7 @@ void Enter10Deck0(Duel& d) {
 // Deck 1 also takes away the marker of the defence lesson.
 void Enter10Deck1(Duel& d) {
     Enter10Deck0(d);
-    d.lists.DeleteList(d.lists.GetTempObjList());
+    d.Lists().DeleteList(d.Lists().GetTempObjList());
 }
 
 // Deck 0: the opponent's first summons, three cards onto slots 8, 7, 6.
@@ -141,7 +138,7 @@ void LastLine12Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.DeckDrawOnTouch(
         {
-            [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
+            [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
             [&d] { d.board.Touch().SetPossibleDrawCard(false); },
         },
         {2, 10, 13}, 10);
@@ -178,16 +175,16 @@ void LastLine13Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.Signalled(
         [&d](pf::Observer o) {
-            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0}, 0.5f);
+            return d.Anim().Sacrifice(o, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{0}, 0.5f);
         },
         nullptr, "state 13: release");
     d.After(
         1500,
         [&d] {
-            pf::NodeRef card = d.At(d.lists.GetComputerCardList(), 2, "the computer's hand");
-            d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0, false), "state 13: advance summon");
-            d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board"));
-            d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::COMPUTER, 7, ScConst::SUMMON);
+            pf::NodeRef card = d.At(d.Lists().GetComputerCardList(), 2, "the computer's hand");
+            d.Plain(d.Anim().BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0, false), "state 13: advance summon");
+            d.CountUp(d.At(d.Lists().GetComputerCardBatchList(), 1, "the computer's board"));
+            d.board.Effect(Pref::SummonEff, ScConst::COMPUTER, 7, ScConst::SUMMON);
             d.WaitNextState(2.0f);
         },
         "state 13: advance summon");
@@ -213,7 +210,7 @@ void Enter14Deck1(Duel& d) {
     d.After(0, [&d] { d.ShowArrow(); }, "state 14: hint arrow");
     d.After(2000, [&d, attacker, row] {
         d.ShowCardArrow(attacker, false);
-        d.Plain(d.anim.AttackToCard(pf::Observer{}, attacker, ScConst::COMPUTER, row.hit, row.from, row.target, row.damage, row.delay),
+        d.Plain(d.Anim().AttackToCard(pf::Observer{}, attacker, ScConst::COMPUTER, row.hit, row.from, row.target, row.damage, row.delay),
                 "state 14: attack");
     }, "state 14: attack");
     d.ScriptAt(5000, 10);
@@ -238,16 +235,16 @@ void LastLine15Deck0(Duel& d, int) {
     d.DragSetUp({0, 1}, {2, 3});
     d.board.Touch().SetPossibleBatchCount(2);
     d.Respond();
-    CardList& hand = d.lists.GetCardList();
+    CardList& hand = d.Lists().GetCardList();
     for (int i = 0; i < 2; ++i) {
         ScCard& sc = d.Of(d.At(hand, i, "the hand"));
-        sc.atk = d.data.GetAtk(sc.index);
+        sc.atk = d.AtkOf(sc.index);
         sc.originPosNum = i;
     }
 }
 
 // The opponent's card on slot 6, the one that attacks the face-down card.
-pf::NodeRef Bouncer(Duel& d) { return d.CardOnSlot(d.lists.GetComputerCardBatchList(), 6, "the computer's board"); }
+pf::NodeRef Bouncer(Duel& d) { return d.CardOnSlot(d.Lists().GetComputerCardBatchList(), 6, "the computer's board"); }
 
 // Deck 1: the opponent's slot-6 card moves onto the face-down card, which turns face up where
 // it lies; block 11 explains that the attack was blocked.
@@ -259,8 +256,8 @@ void Enter15Deck1(Duel& d) {
         d.board.Layout().MoveCard(attacker, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
     }, "state 15: the attack");
     d.After(1200, [&d] {
-        SetFaceUp(d.Card(d.lists.GetCardBatchList(), 23, "the player's board").get());
-        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 3, ScConst::SUMMON);
+        SetFaceUp(d.Card(d.Lists().GetCardBatchList(), 23, "the player's board").get());
+        d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 15: the defence card shows");
     d.ScriptAt(1300, 11);
 }
@@ -271,12 +268,12 @@ void LastLine15Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     pf::NodeRef attacker = Bouncer(d);
     d.After(0, [&d, attacker] {
-        d.anim.ShowDamageUI(ScConst::PLAYER, 300);
+        d.Anim().ShowDamageUI(ScConst::PLAYER, 300);
         SetFaceOrders(attacker.get(), -1, 0);  // drawn above the cards it passes over
         const Point home = d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 6);
-        d.engine.tweens.MoveLocal(attacker.get(), {home.x, home.y, 0}, 0.2, pf::Ease::OutQuad);
+        d.board.MoveTo(attacker.get(), home, 0.2);
         d.Of(attacker).dropPosNum = 6;
-        d.Plain(d.anim.ShowAtk(d.Card(d.lists.GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),
+        d.Plain(d.Anim().ShowAtk(d.Card(d.Lists().GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),
                 "state 15: defence value");
     }, "state 15: blocked");
     d.After(2000, [&d, attacker] {

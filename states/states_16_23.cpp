@@ -7,12 +7,9 @@
 
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
+#include "board/touch_gate.h"
 #include "core/card.h"
-#include "states/game_manager.h"
-#include "platform/engine.h"
-#include "script/data_manager.h"
-#include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
 #include "states/state_script.h"
@@ -43,7 +40,7 @@ void LastLine16Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.HideMark();
     d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
-    CardList& mine = d.lists.GetCardBatchList();
+    CardList& mine = d.Lists().GetCardBatchList();
     const pf::NodeRef released = d.CardOnSlot(mine, 2, "the player's board");
     const int t = int(std::find(mine.begin(), mine.end(), released) - mine.begin());
     d.ArmSlot(ScConst::PLAYER, 2, {
@@ -52,7 +49,7 @@ void LastLine16Deck0(Duel& d, int) {
                                       [&d, &mine, t] {
                                           d.Signalled(
                                               [&d, &mine, t](pf::Observer o) {
-                                                  return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.2f);
+                                                  return d.Anim().Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.2f);
                                               },
                                               [&d] { d.Respond(); }, "state 16: release");
                                       },
@@ -64,7 +61,7 @@ void LastLine16Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.DeckDrawOnTouch(
         {
-            [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
+            [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
             [&d] {
                 if (auto* b = d.board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) b->SetEnabled(false);
             },
@@ -76,13 +73,13 @@ void LastLine16Deck1(Duel& d, int) {
 // Deck 0, after the release: the first hand card is summoned to slot 2 and state 17 follows 2 s
 // later, whatever comes between.
 void Respond16(Duel& d) {
-    pf::NodeRef card = d.At(d.lists.GetCardList(), 0, "the hand");
+    pf::NodeRef card = d.At(d.Lists().GetCardList(), 0, "the hand");
     d.Close(ScConst::POPUP_ROOT);
-    d.lists.DeleteList(d.lists.GetTempObjList());
-    d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 2, ScConst::SUMMON);
-    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
+    d.Lists().DeleteList(d.Lists().GetTempObjList());
+    d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 2, ScConst::SUMMON);
+    d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
-                    d.CountUp(d.At(d.lists.GetCardBatchList(), 1, "the player's board"));
+                    d.CountUp(d.At(d.Lists().GetCardBatchList(), 1, "the player's board"));
                     d.WaitNextState(2.0f);
                 },
                 "state 16: summon");
@@ -119,11 +116,11 @@ void Enter17Deck1(Duel& d) {
 // Deck 0: the spell card is armed under a marker; its touch plays it.
 void LastLine17Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.Marker(d.PlaceOf(d.At(d.lists.GetCardList(), 0, "the hand")), 7, 63);
+    d.Marker(d.PlaceOf(d.At(d.Lists().GetCardList(), 0, "the hand")), 7, 63);
     d.HandCardTouch(0, {
                            [&d] { d.board.Touch().SetTouchableCard(1, false); },
                            [&d] {
-                               if (auto* b = d.At(d.lists.GetCardList(), 0, "the hand")->Get<pf::Button>()) b->SetEnabled(false);
+                               if (auto* b = d.At(d.Lists().GetCardList(), 0, "the hand")->Get<pf::Button>()) b->SetEnabled(false);
                            },
                            [&d] { d.Respond(); },
                        });
@@ -132,7 +129,7 @@ void LastLine17Deck0(Duel& d, int) {
 // Deck 0: the spell card was touched; the next state a second later.
 void Respond17(Duel& d) {
     d.Close(ScConst::POPUP_ROOT);
-    d.lists.DeleteList(d.lists.GetTempObjList());
+    d.Lists().DeleteList(d.Lists().GetTempObjList());
     d.After(1000, [&d] { d.NextState(); }, "state 17: next state");
 }
 
@@ -145,19 +142,19 @@ const StateScript kState17{17,
 // Deck 0: the spell goes to slot 7 and raises card 2's attack value from 2000 to 3000; then the
 // spell and its cost (card 13) go to the graveyard, and the battle phase follows at 6 s.
 void Enter18Deck0(Duel& d) {
-    const int h = d.PositionOf(d.lists.GetCardList(), 10, "the hand");
-    const int b = d.PositionOf(d.lists.GetCardBatchList(), 2, "the player's board");
+    const int h = d.PositionOf(d.Lists().GetCardList(), 10, "the hand");
+    const int b = d.PositionOf(d.Lists().GetCardBatchList(), 2, "the player's board");
     d.After(1000, [&d, h] {
-        d.board.Layout().MoveCard(d.At(d.lists.GetCardList(), h, "the hand"), d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
+        d.board.Layout().MoveCard(d.At(d.Lists().GetCardList(), h, "the hand"), d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
     }, "state 18: the spell to slot 7");
     d.After(2000, [&d, b] {
-        d.Plain(d.anim.ShowAtk(d.At(d.lists.GetCardBatchList(), b, "the player's board"), 2000, 3000, true, false, false),
+        d.Plain(d.Anim().ShowAtk(d.At(d.Lists().GetCardBatchList(), b, "the player's board"), 2000, 3000, true, false, false),
                 "state 18: attack value up");
-        d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 7, ScConst::MAGIC);
+        d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 18: the spell's effect");
     for (double ms : {3500.0, 5500.0})
         d.After(ms, [&d] {
-            d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{0}, 0.5f),
+            d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.Lists().GetCardList(), std::vector<int>{0}, 0.5f),
                     "state 18: to the graveyard");
         }, "state 18: to the graveyard");
     d.After(6000, [&d] { d.NextState(); }, "state 18: next state");
@@ -194,7 +191,7 @@ void LastLine19Deck0(Duel& d, int) {
 // Deck 0: the two attacks of the battle phase, in either order. Each slot's touch removes the
 // border on the card it attacks; the second finished attack moves on.
 void Respond19(Duel& d) {
-    CardList& mine = d.lists.GetCardBatchList();
+    CardList& mine = d.Lists().GetCardBatchList();
     const auto& rows = d.DeckTables(0).attacks;
     std::vector<int> at;
     for (const AttackRow& row : rows) {
@@ -207,8 +204,8 @@ void Respond19(Duel& d) {
     }
     std::vector<pf::NodeRef> borders;
     for (const AttackRow& row : rows) {
-        d.board.Effects().CreateBorderCard(ScConst::COMPUTER, row.hit);
-        borders.push_back(d.lists.GetTempObjList().back());
+        d.board.Border(ScConst::COMPUTER, row.hit);
+        borders.push_back(d.Lists().GetTempObjList().back());
     }
     d.board.Touch().SetMaxTouchCount(int(rows.size()));
     for (const AttackRow& row : rows) d.board.Touch().SetPossiblePlayerBatchCard(row.slot, true);
@@ -218,15 +215,15 @@ void Respond19(Duel& d) {
         const pf::NodeRef border = borders[k];
         d.ArmSlot(ScConst::PLAYER, row.slot, {
                                                  [&d, row] { d.board.Touch().SetPossiblePlayerBatchCard(row.slot, false); },
-                                                 [&d, position] { d.ShowCardArrow(d.At(d.lists.GetCardBatchList(), position, "the player's board"), false); },
+                                                 [&d, position] { d.ShowCardArrow(d.At(d.Lists().GetCardBatchList(), position, "the player's board"), false); },
                                                  [border] {
                                                      if (border) border->Destroy();
                                                  },
                                                  [&d, row, position] {
-                                                     pf::NodeRef attacker = d.At(d.lists.GetCardBatchList(), position, "the player's board");
+                                                     pf::NodeRef attacker = d.At(d.Lists().GetCardBatchList(), position, "the player's board");
                                                      d.Signalled(
                                                          [&d, attacker, row](pf::Observer o) {
-                                                             return d.anim.AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from,
+                                                             return d.Anim().AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from,
                                                                                         row.target, row.damage, 0.0f);
                                                          },
                                                          [&d] { d.board.Touch().AddTouchCount(pf::NodeRef()); }, "state 19: attack");
@@ -247,7 +244,7 @@ const StateScript kState19{19,
 // Deck 0: card 2's attack value returns to 2000; the end phase, and the opponent's turn at 3.5 s.
 void Enter20Deck0(Duel& d) {
     d.After(0, [&d] {
-        d.Plain(d.anim.ShowAtk(d.Card(d.lists.GetCardBatchList(), 2, "the player's board"), 3000, 2000, false, false, false),
+        d.Plain(d.Anim().ShowAtk(d.Card(d.Lists().GetCardBatchList(), 2, "the player's board"), 3000, 2000, false, false, false),
                 "state 20: attack value back");
     }, "state 20: attack value back");
     d.ShowAt(1500, ScConst::POPUP_PHASE, ScConst::END_PHASE);
@@ -267,7 +264,7 @@ void Enter21Deck0(Duel& d) {
     d.ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
     d.After(5500, [&d] { d.board.Layout().SortCardUI(ScConst::COMPUTER, 5); }, "state 21: the computer's hand to five places");
     d.After(5500, [&d] {
-        d.Plain(d.anim.DrawCard(pf::Observer{}, ScConst::COMPUTER, {21, 23, 16}, 3, 0.25f), "state 21: the computer draws");
+        d.Plain(d.Anim().DrawCard(pf::Observer{}, ScConst::COMPUTER, {21, 23, 16}, 3, 0.25f), "state 21: the computer draws");
     }, "state 21: the computer draws");
     d.ScriptShownAt(17, 8000);
 }
@@ -288,7 +285,7 @@ void Enter21Deck1(Duel& d) {
 void ArmRelease(Duel& d, int card, int slot, float dx, float dy) {
     d.Close(ScConst::POPUP_SCRIPT);
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, slot, dx, dy);
-    CardList& mine = d.lists.GetCardBatchList();
+    CardList& mine = d.Lists().GetCardBatchList();
     const int t = d.PositionOf(mine, card, "the player's board");
     pf::NodeRef target = mine[size_t(t)];
     const int on = d.Of(target).dropPosNum;  // the slot under the card goes with it
@@ -307,7 +304,7 @@ void ArmRelease(Duel& d, int card, int slot, float dx, float dy) {
             if (marker) marker->Destroy();
         },
         [&d, &mine, t] {
-            d.Signalled([&d, &mine, t](pf::Observer o) { return d.anim.Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
+            d.Signalled([&d, &mine, t](pf::Observer o) { return d.Anim().Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.5f); },
                         [&d] { d.Respond(); }, "release for the advance summon");
         },
     });
@@ -319,11 +316,11 @@ void LastLine21Deck1(Duel& d, int) { ArmRelease(d, 23, 3, -15, 15); }
 // up, the hand closes up to `SortCount` places, and the next state follows 2 s later.
 template <int Card, int Slot, int SortCount, bool MarkPlaced>
 void AdvanceSummon(Duel& d) {
-    pf::NodeRef card = d.Card(d.lists.GetCardList(), Card, "the hand");
-    d.lists.DeleteList(d.lists.GetTempObjList());
-    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, Slot, 0.0f, false); });
+    pf::NodeRef card = d.Card(d.Lists().GetCardList(), Card, "the hand");
+    d.Lists().DeleteList(d.Lists().GetTempObjList());
+    d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, Slot, 0.0f, false); });
     d.After(0, [&d] {
-        pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), Card, "the player's board");
+        pf::NodeRef placed = d.Card(d.Lists().GetCardBatchList(), Card, "the player's board");
         d.CountUp(placed);
         if (MarkPlaced) d.Of(placed).isBatch = true;
         d.board.Layout().SortCardUI(ScConst::PLAYER, SortCount);
@@ -337,8 +334,8 @@ const StateScript kState21{21,
 
 // Deck 0: the computer sets its powerful spell (card 24) on its slot 2; block 18 tells of it.
 void Enter22Deck0(Duel& d) {
-    pf::NodeRef spell = d.Card(d.lists.GetComputerCardList(), 24, "the computer's hand");
-    d.Signalled([&d, spell](pf::Observer o) { return d.anim.BatchCardToBoard(o, spell, ScConst::COMPUTER, 2, 1.0f, false); },
+    pf::NodeRef spell = d.Card(d.Lists().GetComputerCardList(), 24, "the computer's hand");
+    d.Signalled([&d, spell](pf::Observer o) { return d.Anim().BatchCardToBoard(o, spell, ScConst::COMPUTER, 2, 1.0f, false); },
                 nullptr, "state 22: the computer's spell");
     d.ScriptShownAt(18, 2000);
 }
@@ -346,7 +343,7 @@ void Enter22Deck0(Duel& d) {
 // Deck 0: the spell takes effect; block 19 comes up 2 s later.
 void LastLine22Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::COMPUTER, 2, ScConst::MAGIC);
+    d.board.Effect(Pref::UseSpellEff, ScConst::COMPUTER, 2, ScConst::MAGIC);
     d.ScriptShownAt(19, 2000);
 }
 
@@ -356,7 +353,7 @@ void Block19Deck0(Duel& d) {
     d.Close(ScConst::POPUP_ROOT);
     d.Signalled(
         [&d](pf::Observer o) {
-            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardList(), std::vector<int>{0, 0, 0}, 0.5f);
+            return d.Anim().Sacrifice(o, ScConst::COMPUTER, &d.Lists().GetComputerCardList(), std::vector<int>{0, 0, 0}, 0.5f);
         },
         nullptr, "block 19: the opponent discards");
     d.After(2000, [&d] { d.NextState(); }, "block 19: next state");
@@ -380,19 +377,18 @@ const StateScript kState22{22,
 // the graveyards; block 20 tells of it.
 void Enter23Deck0(Duel& d) {
     d.After(1000, [&d] {
-        const pf::Node* hit = d.assets.Prefab(Pref::HitEff);
-        d.board.Effects().CreateEff(hit, ScConst::PLAYER, 2, ScConst::ATTACK);
-        d.board.Effects().CreateEff(hit, ScConst::PLAYER, 3, ScConst::ATTACK);
-        d.board.Effects().CreateEff(hit, ScConst::COMPUTER, 7, ScConst::ATTACK);
+        d.board.Effect(Pref::HitEff, ScConst::PLAYER, 2, ScConst::ATTACK);
+        d.board.Effect(Pref::HitEff, ScConst::PLAYER, 3, ScConst::ATTACK);
+        d.board.Effect(Pref::HitEff, ScConst::COMPUTER, 7, ScConst::ATTACK);
     }, "state 23: hits");
     d.After(1500, [&d] {
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.lists.GetCardBatchList(), std::vector<int>{0, 0}, 0.5f),
+        d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.Lists().GetCardBatchList(), std::vector<int>{0, 0}, 0.5f),
                 "state 23: the player's monsters destroyed");
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{1}, 0.5f),
+        d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{1}, 0.5f),
                 "state 23: the computer's second board card");
     }, "state 23: to the graveyards");
     d.After(1500, [&d] {
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0}, 0.5f),
+        d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{0}, 0.5f),
                 "state 23: the computer's first board card");
     }, "state 23: to the graveyards");
     d.ScriptShownAt(20, 5000);
@@ -406,28 +402,28 @@ void Enter23Deck1(Duel& d) { d.LessonCard(15, d.board.Layout().GetBatchCardPosit
 void LastLine23Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCALE_UP);
     d.Close(ScConst::POPUP_SCRIPT);
-    const int t = d.PositionOf(d.lists.GetCardList(), 19, "the hand");
-    pf::NodeRef card = d.lists.GetCardList()[size_t(t)];
+    const int t = d.PositionOf(d.Lists().GetCardList(), 19, "the hand");
+    pf::NodeRef card = d.Lists().GetCardList()[size_t(t)];
     d.After(0, [&d, card] { d.Marker(d.PlaceOf(card), 15, 60); }, "state 23: marker");
     d.HandCardTouch(t, {
-                           [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
+                           [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
                            [&d, t] { d.board.Touch().SetTouchableCard(t, false); },
                            [&d] {
                                d.After(1000, [&d] {
-                                   pf::NodeRef weakened = d.Card(d.lists.GetComputerCardBatchList(), 2, "the computer's board");
-                                   d.Plain(d.anim.ShowAtk(weakened, 2000, 1300, false, true, false), "state 23: attack value down");
-                                   d.board.Effects().CreateEff(d.assets.Prefab(Pref::CurseEff), ScConst::COMPUTER, 7, ScConst::MAGIC);
+                                   pf::NodeRef weakened = d.Card(d.Lists().GetComputerCardBatchList(), 2, "the computer's board");
+                                   d.Plain(d.Anim().ShowAtk(weakened, 2000, 1300, false, true, false), "state 23: attack value down");
+                                   d.board.Effect(Pref::CurseEff, ScConst::COMPUTER, 7, ScConst::MAGIC);
                                }, "state 23: the curse");
                            },
                            [&d, t] {
                                d.After(0, [&d, t] {
-                                   d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{t}, 0.5f),
+                                   d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.Lists().GetCardList(), std::vector<int>{t}, 0.5f),
                                            "state 23: discard");
                                }, "state 23: discard");
                            },
                            [&d] {
                                d.After(2000, [&d] {
-                                   d.lists.DeleteList(d.lists.GetTempObjList());
+                                   d.Lists().DeleteList(d.Lists().GetTempObjList());
                                    d.NextState();
                                }, "state 23: next state");
                            },

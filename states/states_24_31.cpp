@@ -8,14 +8,10 @@
 
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
+#include "board/touch_gate.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "board/card_dealer.h"
-#include "states/game_manager.h"
-#include "platform/engine.h"
-#include "script/data_manager.h"
-#include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
 #include "states/state_script.h"
@@ -33,16 +29,16 @@ void ScriptInASecond(Duel& d, int block) {
 // touch switches the slot off, hides the card's arrow, clears the markers and plays the attack;
 // its end is a counted touch.
 void ArmedAttackSlot(Duel& d, const AttackRow& row, int t) {
-    auto attacker = [&d, t] { return d.At(d.lists.GetCardBatchList(), t, "the player's board"); };
+    auto attacker = [&d, t] { return d.At(d.Lists().GetCardBatchList(), t, "the player's board"); };
     d.ArmSlot(ScConst::PLAYER, row.slot, {
         [&d, slot = row.slot] { d.board.Touch().SetPossiblePlayerBatchCard(slot, false); },
         [&d, attacker] { d.ShowCardArrow(attacker(), false); },
-        [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
+        [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
         [&d, attacker, row] {
             pf::NodeRef card = attacker();
             d.Signalled(
                 [&d, card, row](pf::Observer o) {
-                    return d.anim.AttackToCard(o, card, ScConst::PLAYER, row.hit, row.from, row.target, row.damage, 0.0f);
+                    return d.Anim().AttackToCard(o, card, ScConst::PLAYER, row.hit, row.from, row.target, row.damage, 0.0f);
                 },
                 [&d] { d.board.Touch().AddTouchCount(pf::NodeRef()); }, "attack");
         },
@@ -57,7 +53,7 @@ void Enter24Deck0(Duel& d) { ScriptInASecond(d, 21); }
 // board at once. A copy is made there; the graveyard's own card of that index (the topmost) goes,
 // so the card is not in the graveyard and on the board at the same time.
 pf::NodeRef ReviveComputerCard(Duel& d, int index) {
-    CardList& grave = d.lists.GetComputerCardGraveList();
+    CardList& grave = d.Lists().GetComputerCardGraveList();
     auto old = std::find_if(grave.rbegin(), grave.rend(),
                             [&d, index](const pf::NodeRef& c) { return c && d.Of(c).index == index; });
     if (old != grave.rend()) {
@@ -66,8 +62,8 @@ pf::NodeRef ReviveComputerCard(Duel& d, int index) {
         card->Destroy();
     }
     const std::vector<int> cards{index}, slots{5};
-    d.dealer.CreateNewCard(ScConst::COMPUTER, 1, d.board.Layout().GetBoard(), cards, &slots);
-    pf::NodeRef card = d.lists.GetComputerCardBatchList().back();
+    d.Deal(ScConst::COMPUTER, 1, d.board.Layout().GetBoard(), cards, &slots);
+    pf::NodeRef card = d.Lists().GetComputerCardBatchList().back();
     card->SetAnchoredPosition(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
     SetFaceOrders(card.get(), -11, -10);
     return card;
@@ -85,13 +81,13 @@ void LastLine24Deck0(Duel& d, int) {
     }, "state 24: to slot 7");
     d.After(1500, [&d, revived] {
         pf::NodeRef card = *revived;
-        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::COMPUTER, 7, ScConst::SUMMON);
+        d.board.Effect(Pref::SummonEff, ScConst::COMPUTER, 7, ScConst::SUMMON);
         // 270 degrees about the back axis, the one pointing at the viewer: a quarter turn to z 90,
         // which stands the computer's defence value upright on its side of the board.
-        d.engine.tweens.RotateLocal(card.get(), {0, 0, 90}, 0.25, pf::Ease::OutQuad);
+        d.board.TurnTo(card.get(), 90, 0.25);
         d.Of(card).isDef = true;
         // The plate shows the defence value the card's face prints.
-        d.Plain(d.anim.ShowAtk(card, 0, d.data.GetDef(18), false, false, true), "state 24: defence value");
+        d.Plain(d.Anim().ShowAtk(card, 0, d.DefOf(18), false, false, true), "state 24: defence value");
     }, "state 24: defence position");
     d.After(5000, [&d] { d.NextState(); }, "state 24: next state");
 }
@@ -99,7 +95,7 @@ void LastLine24Deck0(Duel& d, int) {
 // Deck 1: the hand closes up to two cards; the trap card 27 returns to the second place.
 void Enter24Deck1(Duel& d) {
     d.board.Layout().SortCardUI(ScConst::PLAYER, 2);
-    d.Of(d.Card(d.lists.GetCardList(), 27, "the hand")).originPosNum = 1;
+    d.Of(d.Card(d.Lists().GetCardList(), 27, "the hand")).originPosNum = 1;
     ScriptInASecond(d, 21);
 }
 
@@ -143,13 +139,13 @@ void Enter25Deck0(Duel& d) { ScriptInASecond(d, 22); }
 void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&), int counted) {
     d.Signalled(
         [&d, released](pf::Observer o) {
-            return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{released}, 0.5f);
+            return d.Anim().Sacrifice(o, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{released}, 0.5f);
         },
         nullptr, "release");
     d.After(1500, [&d, summoned, counted] {
-        d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, summoned(d), ScConst::COMPUTER, 7, 0, false), "advance summon");
-        d.CountUp(d.At(d.lists.GetComputerCardBatchList(), counted, "the computer's board"));
-        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::COMPUTER, 7, ScConst::SUMMON);
+        d.Plain(d.Anim().BatchCardToBoard(pf::Observer{}, summoned(d), ScConst::COMPUTER, 7, 0, false), "advance summon");
+        d.CountUp(d.At(d.Lists().GetComputerCardBatchList(), counted, "the computer's board"));
+        d.board.Effect(Pref::SummonEff, ScConst::COMPUTER, 7, ScConst::SUMMON);
         d.WaitNextState(2.0f);
     }, "advance summon");
 }
@@ -157,14 +153,14 @@ void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&)
 // The computer releases its board card and advance summons its first hand card; state 26 follows.
 void LastLine25(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    ComputerAdvanceSummon(d, 0, [](Duel& c) { return c.At(c.lists.GetComputerCardList(), 0, "the computer's hand"); }, 0);
+    ComputerAdvanceSummon(d, 0, [](Duel& c) { return c.At(c.Lists().GetComputerCardList(), 0, "the computer's hand"); }, 0);
 }
 
 // Deck 1: the battle phase; card 16 on slot 3 attacks the computer's slot 6. The banner and the
 // one-card hand come at once, the hint arrow two seconds later; the slot answers at once.
 void Enter25Deck1(Duel& d) {
     const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 25: attack rows");
-    const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
+    const int t = d.PositionOf(d.Lists().GetCardBatchList(), row.card, "the player's board");
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(0, [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 1); }, "state 25: hand");
     d.After(2000, [&d] {
@@ -200,7 +196,7 @@ void Respond26(Duel& d) {
 // Deck 1: card 15 on slot 2 attacks the computer's slot 7.
 void Enter26Deck1(Duel& d) {
     const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 26: attack rows");
-    const int t = d.PositionOf(d.lists.GetCardBatchList(), row.card, "the player's board");
+    const int t = d.PositionOf(d.Lists().GetCardBatchList(), row.card, "the player's board");
     d.After(0, [&d] { d.ShowArrow(); }, "state 26: arrow");
     d.board.Touch().SetMaxTouchCount(1);
     ArmedAttackSlot(d, row, t);
@@ -224,8 +220,8 @@ void LastLine27(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     std::vector<Duel::SlotTouch> touches{{2, 9, {}}, {3, 5, {}}};
     for (Duel::SlotTouch& t : touches) {
-        d.board.Effects().CreateBorderCard(ScConst::PLAYER, t.slot);
-        t.marker = d.lists.GetTempObjList().back();
+        d.board.Border(ScConst::PLAYER, t.slot);
+        t.marker = d.Lists().GetTempObjList().back();
     }
     d.CountedSlotTouches(touches);
 }
@@ -253,7 +249,7 @@ const StateScript kState28{28, {{{.enter = Enter28Deck0}, {.enter = Enter28Deck1
 // Deck 0: two strong cards drawn; card 12 (the fifth) will go back to the fifth place.
 void Enter29Deck0(Duel& d) {
     d.ScriptShownAt(24, 1000);
-    d.Of(d.At(d.lists.GetCardList(), 4, "the hand")).originPosNum = 4;
+    d.Of(d.At(d.Lists().GetCardList(), 4, "the hand")).originPosNum = 4;
 }
 
 // Block 24 presents card 12 enlarged under block 25; block 25 lets it be set on slot 7.
@@ -292,14 +288,14 @@ const StateScript kState29{29,
 // Deck 0: the effect monster card 0, enlarged from where it stands in the hand (the first place
 // of the five-card fan the hand keeps).
 void Enter30Deck0(Duel& d) {
-    const int k = d.PositionOf(d.lists.GetCardBatchList(), 12, "the player's board");
+    const int k = d.PositionOf(d.Lists().GetCardBatchList(), 12, "the player's board");
     d.board.Touch().SetPossiblePlayerBatchCard(k, false);
     d.HandLesson(0, 26);
 }
 
 // Deck 1: the computer releases its second board card and advance summons card 1 onto slot 7.
 void Enter30Deck1(Duel& d) {
-    ComputerAdvanceSummon(d, 1, [](Duel& c) { return c.Card(c.lists.GetComputerCardList(), 1, "the computer's hand"); }, 2);
+    ComputerAdvanceSummon(d, 1, [](Duel& c) { return c.Card(c.Lists().GetComputerCardList(), 1, "the computer's hand"); }, 2);
 }
 
 // A rejected card goes back to the single-card place.
@@ -316,12 +312,12 @@ const StateScript kState30{30,
 // their values.
 void Enter31Deck0(Duel& d) {
     ScriptInASecond(d, 27);
-    CardList& hand = d.lists.GetCardList();
+    CardList& hand = d.Lists().GetCardList();
     ScCard& third = d.Of(d.At(hand, 2, "the hand"));
-    third.atk = d.data.GetAtk(9);
+    third.atk = d.AtkOf(9);
     third.originPosNum = 2;
     ScCard& fourth = d.Of(d.At(hand, 3, "the hand"));
-    fourth.atk = d.data.GetAtk(5);
+    fourth.atk = d.AtkOf(5);
     fourth.originPosNum = 3;
 }
 
@@ -333,16 +329,16 @@ void LastLine31Deck0(Duel& d, int) {
     d.Respond();
     d.ShowArrow();
     d.DragSetUp({2, 3}, {2, 3});
-    CardList& hand = d.lists.GetCardList();
+    CardList& hand = d.Lists().GetCardList();
     d.Of(d.Card(hand, 9, "the hand")).originPosNum = 2;
     d.Of(d.Card(hand, 5, "the hand")).originPosNum = 3;
 }
 
 // Deck 1: the computer's spell on slot 7; its first hand card goes to the graveyard.
 void Enter31Deck1(Duel& d) {
-    d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::COMPUTER, 7, ScConst::MAGIC);
+    d.board.Effect(Pref::UseSpellEff, ScConst::COMPUTER, 7, ScConst::MAGIC);
     d.After(1500, [&d] {
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardList(), std::vector<int>{0}, 0.5f),
+        d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.Lists().GetComputerCardList(), std::vector<int>{0}, 0.5f),
                 "state 31: discard");
     }, "state 31: discard");
     d.ScriptShownAt(24, 3000);

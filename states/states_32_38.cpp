@@ -6,14 +6,10 @@
 
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
+#include "board/touch_gate.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "states/game_manager.h"
-#include "states/state_scope.h"
-#include "platform/engine.h"
-#include "script/data_manager.h"
-#include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
 #include "states/picture_plan.h"
@@ -36,10 +32,10 @@ void Present(Duel& d, int card, Point from, float showDelay, int block, double p
 void MarkersOnly(Duel& d) {
     d.Close(ScConst::POPUP_SELECT_DECK);
     d.Close(ScConst::POPUP_SCRIPT);
-    d.popups.GetPopup()->SetActive(true);
+    d.ShowPopupLayer();
 }
 
-void DeleteTemps(Duel& d) { d.lists.DeleteList(d.lists.GetTempObjList()); }
+void DeleteTemps(Duel& d) { d.Lists().DeleteList(d.Lists().GetTempObjList()); }
 
 pf::Button& SlotButton(Duel& d, int player, int slot) {
     pf::Button* b = d.board.Layout().GetBatchCard(player, slot)->Get<pf::Button>();
@@ -60,14 +56,14 @@ pf::Routine Glide(ScAnimationManager& anim, pf::NodeRef card, Point to, float de
 void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
     const Point deck = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9);
     const Point grave = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4);
-    pf::NodeRef card = d.engine.Instantiate(*d.assets.Prefab(Pref::Card), d.board.Layout().GetBoard());
+    pf::NodeRef card = d.board.Make(Pref::Card, d.board.Layout().GetBoard());
     card->SetLocalPosition({deck.x, deck.y, 0});
-    CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(index);
+    CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = d.board.Face(index);
     d.Of(card).index = index;
-    d.lists.AddGraveList(ScConst::PLAYER, card);
+    d.Lists().AddGraveList(ScConst::PLAYER, card);
     SetFaceDown(card.get());  // until it turns over on its way
     // The glide runs on whatever comes; what follows it is the state's.
-    d.scope.Onward([&d, card, grave, delay](pf::Observer o) { return Glide(d.anim, card, grave, delay, o); },
+    d.Onward([&d, card, grave, delay](pf::Observer o) { return Glide(d.Anim(), card, grave, delay, o); },
                    std::move(then), "deck to graveyard");
 }
 
@@ -88,19 +84,19 @@ void LastLine32(Duel& d, int) {
         [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 2); },
         [&d] { SlotButton(d, ScConst::PLAYER, 3).SetEnabled(false); },
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 3, -1); },
+        [&d] { d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 3, -1); },
         [marker] {
             if (marker) marker->Destroy();
         },
         [&d] {
             d.Signalled(
                 [&d](pf::Observer o) {
-                    return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{1}, 0.5f);
+                    return d.Anim().Sacrifice(o, ScConst::PLAYER, &d.Lists().GetCardList(), std::vector<int>{1}, 0.5f);
                 },
                 nullptr, "state 32: discard");
         },
         [&d] {
-            d.Signalled([&d](pf::Observer o) { return d.anim.DrawCard(o, ScConst::PLAYER, {4}, 1, 0.5f); },
+            d.Signalled([&d](pf::Observer o) { return d.Anim().DrawCard(o, ScConst::PLAYER, {4}, 1, 0.5f); },
                         [&d] { d.WaitNextState(2.0f); }, "state 32: draw");
         },
     });
@@ -111,17 +107,17 @@ void LastLine32(Duel& d, int) {
 void Enter32Deck1(Duel& d) {
     MarkersOnly(d);
     d.SlotHighlight(ScConst::PLAYER, 3);
-    const int p = d.PositionOf(d.lists.GetCardBatchList(), 16, "the player's board");
+    const int p = d.PositionOf(d.Lists().GetCardBatchList(), 16, "the player's board");
     d.After(1500, [&d, p] {
         DeleteTemps(d);
-        pf::NodeRef card = d.At(d.lists.GetCardBatchList(), p, "the player's board");
-        d.engine.tweens.RotateLocal(card.get(), {0, 0, 270}, 0.25, pf::Ease::OutQuad);
+        pf::NodeRef card = d.At(d.Lists().GetCardBatchList(), p, "the player's board");
+        d.board.TurnTo(card.get(), 270, 0.25);
     }, "state 32: to defence");
     d.After(1750, [&d, p] {
-        pf::NodeRef card = d.At(d.lists.GetCardBatchList(), p, "the player's board");
+        pf::NodeRef card = d.At(d.Lists().GetCardBatchList(), p, "the player's board");
         d.Of(card).isDef = true;
-        d.Plain(d.anim.ShowAtk(card, 0, 400, false, false, true), "state 32: defence value");
-        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 3, ScConst::SUMMON);
+        d.Plain(d.Anim().ShowAtk(card, 0, 400, false, false, true), "state 32: defence value");
+        d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 32: defence value");
     d.After(3500, [&d] { d.NextState(); }, "state 32: next state");
 }
@@ -168,12 +164,12 @@ const StateScript kState33{33,
 // Deck 0: the first hand card (card 0) is special summoned to slot 2.
 void Enter34Deck0(Duel& d) {
     DeleteTemps(d);
-    pf::NodeRef card = d.At(d.lists.GetCardList(), 0, "the hand");
-    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
+    pf::NodeRef card = d.At(d.Lists().GetCardList(), 0, "the hand");
+    d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 nullptr, "state 34: special summon");
     d.SpecialSummonEffect(ScConst::PLAYER, 2);
-    pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
-    d.Signalled([&d, placed](pf::Observer) { return d.anim.ShowAtk(placed, 0, 2100, false, false, false); }, nullptr,
+    pf::NodeRef placed = d.Card(d.Lists().GetCardBatchList(), 0, "the player's board");
+    d.Signalled([&d, placed](pf::Observer) { return d.Anim().ShowAtk(placed, 0, 2100, false, false, false); }, nullptr,
                 "state 34: value");
     d.ScriptShownAt(30, 2000);
 }
@@ -185,7 +181,7 @@ void LastLine34Deck0(Duel& d, int) {
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
     d.ArmSlot(ScConst::PLAYER, 2, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 2, -1); },
+        [&d] { d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 2, -1); },
         [marker] {
             if (marker) marker->Destroy();
         },
@@ -200,15 +196,15 @@ void Enter34Deck1(Duel& d) {
     DeleteTemps(d);
     MarkersOnly(d);
     d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
-    const int p = d.PositionOf(d.lists.GetCardBatchList(), 27, "the player's board");
+    const int p = d.PositionOf(d.Lists().GetCardBatchList(), 27, "the player's board");
     d.ArmSlot(ScConst::PLAYER, 7, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(7, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 7, ScConst::SUMMON); },
+        [&d] { d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 7, ScConst::SUMMON); },
         [&d] { DeleteTemps(d); },
-        [&d, p] { SetFaceOrders(d.At(d.lists.GetCardBatchList(), p, "the player's board").get(), -11, -10); },
+        [&d, p] { SetFaceOrders(d.At(d.Lists().GetCardBatchList(), p, "the player's board").get(), -11, -10); },
         [&d] {
             d.After(1000, [&d] {
-                d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{0}, 0.5f),
+                d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.Lists().GetCardList(), std::vector<int>{0}, 0.5f),
                         "state 34: discard");
             }, "state 34: discard");
         },
@@ -237,15 +233,15 @@ void Enter35Deck0(Duel& d) {
 void LastLine35(Duel& d, int) {
     static const Point kGrid[] = {{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}};
     d.Close(ScConst::POPUP_ROOT);
-    pf::Node* scaleUp = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
+    pf::Node* scaleUp = d.ScaleUpPopup();
     const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4));
     for (int i = 0; i < 6; ++i) {
-        pf::NodeRef image = d.engine.Instantiate(*d.assets.Prefab(Pref::ImgCard), scaleUp);
-        image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);
+        pf::NodeRef image = d.board.Make(Pref::ImgCard, scaleUp);
+        image->Get<pf::Image>()->sprite = d.board.Face(kGraveyardLessonCards[i]);
         image->SetLocalScale({1, 1, 1});
-        d.lists.GetTempObjList().push_back(image);
+        d.Lists().GetTempObjList().push_back(image);
         d.Signalled([&d, image, grave, to = kGrid[i]](pf::Observer o) {
-            return d.anim.ScaleUpCard(o, image, grave, to, 2.0f, 0.5f, 0.0f);
+            return d.Anim().ScaleUpCard(o, image, grave, to, 2.0f, 0.5f, 0.0f);
         }, nullptr, "state 35: attribute");
         d.After(1, [image] {
             if (!image) return;
@@ -254,11 +250,11 @@ void LastLine35(Duel& d, int) {
     }
     // The popup itself is what goes on: its line asks for a touch, under the cards, at the
     // title's size on screen. It goes with the touch, or with the state.
-    pf::NodeRef prompt = d.engine.Instantiate(*d.assets.Prefab(Pref::TouchPrompt), scaleUp);
+    pf::NodeRef prompt = d.board.Make(Pref::TouchPrompt, scaleUp);
     prompt->SetAnchoredPosition(d.InScaleUp({0, -360}));
     const float unscaled = 1.0f / d.ScaleUpScale();
     prompt->SetLocalScale({unscaled, unscaled, 1});
-    d.scope.Own(prompt);
+    d.Own(prompt);
     auto* img = scaleUp->Get<pf::Image>();
     auto* button = scaleUp->Get<pf::Button>();
     if (!img || !button) throw pf::ScriptFault(d.Where() + ": the scale-up popup has no image or button");
@@ -270,8 +266,8 @@ void LastLine35(Duel& d, int) {
         },
         [&d] { d.Close(ScConst::POPUP_ROOT); },
         [&d] {
-            pf::NodeRef card = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
-            d.Plain(d.anim.ShowAtk(card, 2100, 3900, true, false, false), "state 35: value up");
+            pf::NodeRef card = d.Card(d.Lists().GetCardBatchList(), 0, "the player's board");
+            d.Plain(d.Anim().ShowAtk(card, 2100, 3900, true, false, false), "state 35: value up");
         },
         [&d] { d.NextState(); },
     });
@@ -283,15 +279,15 @@ void LastLine35(Duel& d, int) {
 void Enter35Deck1(Duel& d) {
     MarkersOnly(d);
     d.SlotMarker(ScConst::COMPUTER, 6, 15, -13);
-    const int p = d.PositionOf(d.lists.GetComputerCardBatchList(), 4, "the computer's board");
+    const int p = d.PositionOf(d.Lists().GetComputerCardBatchList(), 4, "the computer's board");
     d.ArmSlot(ScConst::COMPUTER, 6, {
         [&d] { d.board.Touch().SetPossibleComputerBatchCard(6, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::HitEff), ScConst::COMPUTER, 6, ScConst::ATTACK); },
+        [&d] { d.board.Effect(Pref::HitEff, ScConst::COMPUTER, 6, ScConst::ATTACK); },
         [&d] { DeleteTemps(d); },
         [&d, p] {
             d.Signalled(
                 [&d, p](pf::Observer o) {
-                    return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{p}, 0.5f);
+                    return d.Anim().Sacrifice(o, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{p}, 0.5f);
                 },
                 [&d] { d.WaitNextState(1.0f); }, "state 35: destroy");
         },
@@ -305,7 +301,7 @@ const StateScript kState35{35, {{{.enter = Enter35Deck0, .lastLine = LastLine35}
 // Deck 0: card 4 will count up to 1500 and go back to the single-card place.
 void Enter36Deck0(Duel& d) {
     d.Script(32);
-    ScCard& card = d.Of(d.Card(d.lists.GetCardList(), 4, "the hand"));
+    ScCard& card = d.Of(d.Card(d.Lists().GetCardList(), 4, "the hand"));
     card.atk = 1500;
     card.originPosNum = 0;
     d.ShowAt(1000, ScConst::POPUP_SCRIPT);
@@ -323,7 +319,7 @@ void LastLine36Deck0(Duel& d, int) {
 
 // Deck 0: only the hand card 4 is pinned on the board, at the place of a one-card hand.
 void Respond36(Duel& d) {
-    pf::Node* card = d.Card(d.lists.GetCardList(), 4, "the hand").get();
+    pf::Node* card = d.Card(d.Lists().GetCardList(), 4, "the hand").get();
     card->SetParent(d.board.Layout().GetBoard(), true);
     card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     card->SetPivot({0.5f, 0.5f});
@@ -337,10 +333,10 @@ void Enter36Deck1(Duel& d) {
 // Deck 1: the used trap card 27 leaves the field; the end phase follows.
 void LastLine36Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    const int t = d.PositionOf(d.lists.GetCardBatchList(), 27, "the player's board");
+    const int t = d.PositionOf(d.Lists().GetCardBatchList(), 27, "the player's board");
     d.Signalled(
         [&d, t](pf::Observer o) {
-            return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardBatchList(), std::vector<int>{t}, 0.5f);
+            return d.Anim().Sacrifice(o, ScConst::PLAYER, &d.Lists().GetCardBatchList(), std::vector<int>{t}, 0.5f);
         },
         nullptr, "state 36: trap to the graveyard");
     d.ShowAt(2000, ScConst::POPUP_PHASE, ScConst::END_PHASE);
@@ -383,7 +379,7 @@ void LastLine37(Duel& d, int) {
 
 // The last counted touch enters state 38 a second and a half later.
 void Touches37(Duel& d) {
-    d.Signalled([&d](pf::Observer o) { return d.game.WaitSetState(o, d.State() + 1, 1.5f); }, nullptr, "state 38 after the touches");
+    d.Signalled([&d](pf::Observer o) { return d.WaitNextState(o, 1.5f); }, nullptr, "state 38 after the touches");
 }
 
 const StateScript kState37{37,
@@ -402,8 +398,8 @@ void Enter38Deck0(Duel& d) {
 // Card 0's value falls back to 2100; the next state two seconds later.
 void LastLine38Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    pf::NodeRef card = d.Card(d.lists.GetCardBatchList(), 0, "the player's board");
-    d.Signalled([&d, card](pf::Observer) { return d.anim.ShowAtk(card, 3900, 2100, false, false, false); }, nullptr,
+    pf::NodeRef card = d.Card(d.Lists().GetCardBatchList(), 0, "the player's board");
+    d.Signalled([&d, card](pf::Observer) { return d.Anim().ShowAtk(card, 3900, 2100, false, false, false); }, nullptr,
                 "state 38: value down");
     d.After(2000, [&d] { d.NextState(); }, "state 38: next state");
 }
@@ -411,7 +407,7 @@ void LastLine38Deck0(Duel& d, int) {
 // Deck 1: the main phase, and card 14 presented from the middle of the five-card hand. The hand
 // cards lose what the draw's turn left on them first.
 void Enter38Deck1(Duel& d) {
-    for (const pf::NodeRef& c : d.lists.GetCardList()) {
+    for (const pf::NodeRef& c : d.Lists().GetCardList()) {
         if (!c) continue;
         c->SetLocalScale({1, 1, 1});
         pf::Node* img = CardPart(c.get(), "imgCard");

@@ -4,14 +4,10 @@
 // slot-1 activation and the five attacks of response 45).
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
-#include "assets/sound_manager.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
+#include "board/touch_gate.h"
 #include "core/card.h"
 #include "core/card_faces.h"
-#include "states/game_manager.h"
-#include "platform/engine.h"
-#include "script/data_manager.h"
-#include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
 #include "states/state_script.h"
@@ -24,7 +20,7 @@ namespace {
 
 // Deck 0: the computer's old hand goes; its turn opens and it draws five.
 void Enter39Deck0(Duel& d) {
-    d.lists.DeleteList(d.lists.GetComputerCardList());
+    d.Lists().DeleteList(d.Lists().GetComputerCardList());
     d.TurnOpening(ScConst::COMPUTER, {20, 18, 19, 14, 21}, 9000, 11000);
 }
 
@@ -34,15 +30,15 @@ void Enter39Deck1(Duel& d) {
         d.ShowArrow();
         d.board.Touch().SetPossibleBatchCount(3);
         d.Respond();
-        CardList& hand = d.lists.GetCardList();
+        CardList& hand = d.Lists().GetCardList();
         const int f = d.PositionOf(hand, 18, "the hand");
         const int g = d.PositionOf(hand, 23, "the hand");
         ScCard& cf = d.Of(hand[size_t(f)]);
         ScCard& cg = d.Of(hand[size_t(g)]);
         cf.originPosNum = 3;
         cg.originPosNum = 4;
-        cf.atk = d.data.GetAtk(cf.index);
-        cg.atk = d.data.GetAtk(cg.index);
+        cf.atk = d.AtkOf(cf.index);
+        cg.atk = d.AtkOf(cg.index);
         d.board.Touch().SetCardEnabled(true, {f, g}, {1, 3});
     }, "state 39: release the hand");
 }
@@ -82,16 +78,16 @@ void Enter41Deck0(Duel& d) { d.ScriptShownAt(35, 1000); }
 void LastLine41Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.5f);
+        return d.Anim().Sacrifice(o, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{0, 0}, 0.5f);
     }, nullptr, "state 41: release");
     d.After(3000, [&d] { d.Respond(); }, "state 41: special summon");
 }
 
 // Deck 0: the computer's special summon of its first hand card to slot 7; the next state 4 s later.
 void Respond41(Duel& d) {
-    pf::NodeRef card = d.At(d.lists.GetComputerCardList(), 0, "the computer's hand");
-    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::COMPUTER, 7, 0.0f, false); });
-    d.After(2000, [&d] { d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board")); },
+    pf::NodeRef card = d.At(d.Lists().GetComputerCardList(), 0, "the computer's hand");
+    d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::COMPUTER, 7, 0.0f, false); });
+    d.After(2000, [&d] { d.CountUp(d.At(d.Lists().GetComputerCardBatchList(), 1, "the computer's board")); },
             "state 41: count-up");
     d.SpecialSummonEffect(ScConst::COMPUTER, 7);
     d.After(4000, [&d] { d.NextState(); }, "state 41: next state");
@@ -99,14 +95,14 @@ void Respond41(Duel& d) {
 
 // Deck 1: card 14 is special summoned to slot 3; its value counts up a second later.
 void Enter41Deck1(Duel& d) {
-    pf::NodeRef card = d.Card(d.lists.GetCardList(), 14, "the hand");
-    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0.0f, false); },
+    pf::NodeRef card = d.Card(d.Lists().GetCardList(), 14, "the hand");
+    d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0.0f, false); },
                 nullptr, "state 41: special summon");
     d.SpecialSummonEffect(ScConst::PLAYER, 3);
     d.Script(30);
     d.After(1000, [&d] {
-        pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), 14, "the player's board");
-        d.Plain(d.anim.ShowAtk(placed, 0, 2500, false, false, false), "state 41: count-up");
+        pf::NodeRef placed = d.Card(d.Lists().GetCardBatchList(), 14, "the player's board");
+        d.Plain(d.Anim().ShowAtk(placed, 0, 2500, false, false, false), "state 41: count-up");
         d.Of(placed).isBatch = true;
     }, "state 41: count-up");
     d.ShowAt(3000, ScConst::POPUP_SCRIPT);
@@ -123,10 +119,10 @@ void Enter42Deck0(Duel& d) { d.ScriptShownAt(36, 1000); }
 // The computer's strong monster: its first hand card onto slot 8, then state 43 three seconds on.
 void LastLine42(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    pf::NodeRef card = d.At(d.lists.GetComputerCardList(), 0, "the computer's hand");
-    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::COMPUTER, 8, 0.0f, false); },
+    pf::NodeRef card = d.At(d.Lists().GetComputerCardList(), 0, "the computer's hand");
+    d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::COMPUTER, 8, 0.0f, false); },
                 [&d] {
-                    d.CountUp(d.At(d.lists.GetComputerCardBatchList(), 2, "the computer's board"));
+                    d.CountUp(d.At(d.Lists().GetComputerCardBatchList(), 2, "the computer's board"));
                     d.WaitNextState(3.0f);
                 },
                 "state 42: summon");
@@ -137,16 +133,16 @@ void LastLine42(Duel& d, int) {
 void Enter42Deck1(Duel& d) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.Close(ScConst::POPUP_PHASE);
-    d.popups.GetPopup()->SetActive(true);
+    d.ShowPopupLayer();
     d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
     d.ArmSlot(ScConst::PLAYER, 3, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 3, ScConst::MAGIC); },
-        [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
+        [&d] { d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 3, ScConst::MAGIC); },
+        [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
-                return d.anim.DrawCard(o, ScConst::PLAYER, 22, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9),
+                return d.Anim().DrawCard(o, ScConst::PLAYER, 22, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9),
                                        d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4), true, 0.5f);
             }, nullptr, "state 42: mill");
         },
@@ -167,9 +163,9 @@ void Enter43Deck0(Duel& d) {
     d.Script(37);
     d.ShowAt(0, ScConst::POPUP_CUT_IN, 1);
     d.After(2000, [&d] {
-        d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::COMPUTER, 7, ScConst::MAGIC);
+        d.board.Effect(Pref::UseSpellEff, ScConst::COMPUTER, 7, ScConst::MAGIC);
         d.Signalled([&d](pf::Observer o) {
-            return d.anim.DrawCard(o, ScConst::COMPUTER, 26, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
+            return d.Anim().DrawCard(o, ScConst::COMPUTER, 26, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
                                    d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
         }, nullptr, "state 43: the computer's mill");
     }, "state 43: the computer's spell");
@@ -187,10 +183,10 @@ void LastLine43Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.ShowArrow();
     d.board.Touch().SetPossibleBatchCount(3);
-    const int b = d.PositionOf(d.lists.GetCardList(), 19, "the hand");
-    ScCard& card = d.Of(d.lists.GetCardList()[size_t(b)]);
+    const int b = d.PositionOf(d.Lists().GetCardList(), 19, "the hand");
+    ScCard& card = d.Of(d.Lists().GetCardList()[size_t(b)]);
     card.originPosNum = 0;
-    card.atk = d.data.GetAtk(19);
+    card.atk = d.AtkOf(19);
     d.board.Touch().SetCardEnabled(true, {b}, {1});
 }
 
@@ -207,7 +203,7 @@ void Enter44Deck0(Duel& d) {
     d.After(3000, [&d] {
         Point p = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 2);
         p.y += 80;
-        pf::NodeRef attacker = d.At(d.lists.GetComputerCardBatchList(), 1, "the computer's board");
+        pf::NodeRef attacker = d.At(d.Lists().GetComputerCardBatchList(), 1, "the computer's board");
         LiftLayers(attacker.get(), kMovingLift);  // it stays over the player's card and its value
         d.board.Layout().MoveCard(attacker, p, 0.2f);
     }, "state 44: the attacker moves in");
@@ -223,7 +219,7 @@ void LastLine44Deck0(Duel& d, int) {
         [marker] {
             if (marker) marker->Destroy();
         },
-        [&d] { SetFaceUp(d.Card(d.lists.GetCardBatchList(), 12, "the player's board").get()); },
+        [&d] { SetFaceUp(d.Card(d.Lists().GetCardBatchList(), 12, "the player's board").get()); },
         [&d] { d.NextState(); },
     });
 }
@@ -233,15 +229,15 @@ void LastLine44Deck0(Duel& d, int) {
 void Enter44Deck1(Duel& d) {
     d.Close(ScConst::POPUP_PHASE);
     d.Close(ScConst::POPUP_SCRIPT);
-    d.popups.GetPopup()->SetActive(true);
+    d.ShowPopupLayer();
     d.SlotMarker(ScConst::PLAYER, 1, 16, 18);
     d.ArmSlot(ScConst::PLAYER, 1, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(1, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 1, ScConst::MAGIC); },
-        [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
+        [&d] { d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 1, ScConst::MAGIC); },
+        [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
-                return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardList(), std::vector<int>{0}, 0.5f);
+                return d.Anim().Sacrifice(o, ScConst::PLAYER, &d.Lists().GetCardList(), std::vector<int>{0}, 0.5f);
             }, nullptr, "state 44: cost");
         },
         [&d] { d.ScriptAt(1000, 32); },
@@ -263,8 +259,8 @@ const StateScript kState44{44,
 
 // Deck 0: the first card of the player's board shows its face as the trap answers.
 void Enter45Deck0(Duel& d) {
-    SetFaceUp(d.At(d.lists.GetCardBatchList(), 0, "the player's board").get());
-    d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::PLAYER, 7, ScConst::SUMMON);
+    SetFaceUp(d.At(d.Lists().GetCardBatchList(), 0, "the player's board").get());
+    d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 7, ScConst::SUMMON);
     d.ScriptShownAt(39, 2000);
 }
 
@@ -277,14 +273,14 @@ void LastLine45Deck0(Duel& d, int block) {
         return;
     }
     if (block != 39) return;
-    for (int slot : {6, 7, 8}) d.board.Effects().CreateEff(d.assets.Prefab(Pref::HitEff), ScConst::COMPUTER, slot, ScConst::ATTACK);
+    for (int slot : {6, 7, 8}) d.board.Effect(Pref::HitEff, ScConst::COMPUTER, slot, ScConst::ATTACK);
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{0, 0, 0}, 0.5f);
+        return d.Anim().Sacrifice(o, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{0, 0, 0}, 0.5f);
     }, nullptr, "state 45: the trap destroys");
-    d.lists.DeleteList(d.lists.GetTempObjList());
+    d.Lists().DeleteList(d.Lists().GetTempObjList());
     for (int i = 0; i < 4; ++i)
         d.Signalled([&d, i](pf::Observer o) {
-            return d.anim.DrawCard(o, ScConst::PLAYER, 1, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4),
+            return d.Anim().DrawCard(o, ScConst::PLAYER, 1, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4),
                                    d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9), true, 0.5f + 0.4f * float(i));
         }, nullptr, "state 45: back to the deck");
     d.ScriptShownAt(40, 4000);
@@ -320,7 +316,7 @@ const StateScript kState45{45,
 // Deck 0: the end phase of the computer's turn; the spent trap (card 12) leaves the board.
 void Enter46Deck0(Duel& d) {
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::PLAYER, &d.lists.GetCardBatchList(), 12, 0.7f);
+        return d.Anim().Sacrifice(o, ScConst::PLAYER, &d.Lists().GetCardBatchList(), 12, 0.7f);
     }, nullptr, "state 46: the trap leaves");
     d.ShowAt(1500, ScConst::POPUP_PHASE, ScConst::END_PHASE);
     d.After(3000, [&d] { d.NextState(); }, "state 46: next state");

@@ -7,15 +7,10 @@
 
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
-#include "assets/sound_manager.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
+#include "board/touch_gate.h"
 #include "core/card.h"
-#include "states/game_manager.h"
 #include "platform/arrow.h"
-#include "platform/engine.h"
-#include "platform/tween.h"
-#include "script/data_manager.h"
-#include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
 #include "states/picture_plan.h"
@@ -60,7 +55,7 @@ void Respond48(Duel& d) {
 // Deck 1: the player's hand cannot be touched; the computer places its last three hand cards
 // onto slots 8, 7 and 6.
 void Enter48Deck1(Duel& d) {
-    for (const pf::NodeRef& c : d.lists.GetCardList()) {
+    for (const pf::NodeRef& c : d.Lists().GetCardList()) {
         if (!c || !c->Get<pf::Button>()) continue;
         if (auto* img = c->Get<pf::Image>()) img->raycastTarget = false;
     }
@@ -74,13 +69,10 @@ const StateScript kState48{48,
 
 // ---- State 49 ----------------------------------------------------------------------------------
 
-// The fade image left clear in either deck.
-void ClearFade(Duel& d) { d.board.GetImgBG(1)->color = {0, 0, 0, 0}; }
-
 // Deck 0: the victory.
 void Enter49Deck0(Duel& d) {
-    ClearFade(d);
-    d.sound.OneShotSFX(ScConst::VICTORY);
+    d.board.ClearFade();  // the fade image left clear in either deck
+    d.board.PlaySound(ScConst::VICTORY);
     d.ScriptShownAt(42, 1000);
 }
 
@@ -89,16 +81,16 @@ void Victory(Duel& d, int) { d.Show(ScConst::POPUP_RESTART); }
 
 // Deck 1: the computer releases two of its monsters and summons card 0 onto slot 7, shown enlarged.
 void Enter49Deck1(Duel& d) {
-    ClearFade(d);
+    d.board.ClearFade();  // the fade image left clear in either deck
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.Sacrifice(o, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{1, 1}, 0.5f);
+        return d.Anim().Sacrifice(o, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{1, 1}, 0.5f);
     }, nullptr, "state 49: release");
     d.After(1000, [&d] {
-        pf::NodeRef card = d.Card(d.lists.GetComputerCardList(), 0, "the computer's hand");
-        d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0.0f, false), "state 49: advance summon");
+        pf::NodeRef card = d.Card(d.Lists().GetComputerCardList(), 0, "the computer's hand");
+        d.Plain(d.Anim().BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0.0f, false), "state 49: advance summon");
         d.SpecialSummonEffect(ScConst::COMPUTER, 7);
     }, "state 49: advance summon");
-    d.After(1100, [&d] { d.CountUp(d.Card(d.lists.GetComputerCardBatchList(), 0, "the computer's board")); },
+    d.After(1100, [&d] { d.CountUp(d.Card(d.Lists().GetComputerCardBatchList(), 0, "the computer's board")); },
             "state 49: count-up");
     d.LessonCard(0, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 7), 35, 3000, 3500);
 }
@@ -111,10 +103,10 @@ const StateScript kState49{49,
 
 // Deck 1: the computer's spell sends its top card to the graveyard.
 void Enter50Deck1(Duel& d) {
-    d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::COMPUTER, 7, ScConst::MAGIC);
+    d.board.Effect(Pref::UseSpellEff, ScConst::COMPUTER, 7, ScConst::MAGIC);
     d.ShowAt(0, ScConst::POPUP_CUT_IN, 0);
     d.Signalled([&d](pf::Observer o) {
-        return d.anim.DrawCard(o, ScConst::COMPUTER, 3, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
+        return d.Anim().DrawCard(o, ScConst::COMPUTER, 3, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
                                d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
     }, nullptr, "state 50: mill");
     d.After(2000, [&d] { d.NextState(); }, "state 50: next state");
@@ -128,16 +120,16 @@ const StateScript kState50{50, {{{}, {.enter = Enter50Deck1}}}};
 // up from 2100 to 3900, card 12 summoned onto slot 2, then the battle phase.
 void Enter51Deck1(Duel& d) {
     static const std::array<Point, 6> kPoints{{{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}}};
-    pf::Node* popup = d.popups.GetPopupType(ScConst::POPUP_SCALE_UP);
+    pf::Node* popup = d.ScaleUpPopup();
     const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
     for (size_t i = 0; i < std::size(kGraveyardLessonCards); ++i) {
-        pf::NodeRef image = d.engine.Instantiate(*d.assets.Prefab(Pref::ImgCard), popup);
-        image->Get<pf::Image>()->sprite = d.assets.GetPrefSpCard(kGraveyardLessonCards[i]);
+        pf::NodeRef image = d.board.Make(Pref::ImgCard, popup);
+        image->Get<pf::Image>()->sprite = d.board.Face(kGraveyardLessonCards[i]);
         image->SetLocalScale({1, 1, 1});
         d.Signalled([&d, image, grave, to = kPoints[i]](pf::Observer o) {
-            return d.anim.ScaleUpCard(o, image, grave, to, 2.0f, 0.5f, 0.0f);
+            return d.Anim().ScaleUpCard(o, image, grave, to, 2.0f, 0.5f, 0.0f);
         }, nullptr, "state 51: revealed card");
-        d.lists.GetTempObjList().push_back(image);
+        d.Lists().GetTempObjList().push_back(image);
         d.After(1, [image] {
             if (!image) return;
             if (pf::Node* mark = image->FindPath("imgMark")) mark->SetActive(true);
@@ -146,14 +138,14 @@ void Enter51Deck1(Duel& d) {
     d.ShowAt(1, ScConst::POPUP_SCALE_UP, ScConst::NO_ARG);
     d.After(2000, [&d] {
         d.Close(ScConst::POPUP_ROOT);
-        d.lists.DeleteList(d.lists.GetTempObjList());
-        pf::NodeRef card = d.Card(d.lists.GetComputerCardBatchList(), 0, "the computer's board");
-        d.Plain(d.anim.ShowAtk(card, 2100, 3900, true, false, false), "state 51: power up");
+        d.Lists().DeleteList(d.Lists().GetTempObjList());
+        pf::NodeRef card = d.Card(d.Lists().GetComputerCardBatchList(), 0, "the computer's board");
+        d.Plain(d.Anim().ShowAtk(card, 2100, 3900, true, false, false), "state 51: power up");
     }, "state 51: power up");
     d.After(4000, [&d] {
-        pf::NodeRef card = d.Card(d.lists.GetComputerCardList(), 12, "the computer's hand");
-        d.Plain(d.anim.BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 2, 0.0f, false), "state 51: summon");
-        d.board.Effects().CreateEff(d.assets.Prefab(Pref::SummonEff), ScConst::COMPUTER, 2, ScConst::SUMMON);
+        pf::NodeRef card = d.Card(d.Lists().GetComputerCardList(), 12, "the computer's hand");
+        d.Plain(d.Anim().BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 2, 0.0f, false), "state 51: summon");
+        d.board.Effect(Pref::SummonEff, ScConst::COMPUTER, 2, ScConst::SUMMON);
     }, "state 51: summon");
     d.ShowAt(5500, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(7500, [&d] { d.NextState(); }, "state 51: next state");
@@ -165,7 +157,7 @@ const StateScript kState51{51, {{{}, {.enter = Enter51Deck1}}}};
 
 // The arrow of a computer board card, from its centre to `end`, shown or hidden.
 void ComputerArrow(Duel& d, int position, Point end, bool shown) {
-    pf::NodeRef card = d.At(d.lists.GetComputerCardBatchList(), position, "the computer's board");
+    pf::NodeRef card = d.At(d.Lists().GetComputerCardBatchList(), position, "the computer's board");
     if (shown) d.SetArrow(card, end);
     d.ShowCardArrow(card, shown);
 }
@@ -173,12 +165,12 @@ void ComputerArrow(Duel& d, int position, Point end, bool shown) {
 // Deck 1: the computer attacks twice: card 0 destroys the player's slot-3 card for 1,400, then
 // card 4 and the player's slot-2 card destroy each other.
 void Enter52Deck1(Duel& d) {
-    CardList& board = d.lists.GetComputerCardBatchList();
+    CardList& board = d.Lists().GetComputerCardBatchList();
     const int a = d.PositionOf(board, 0, "the computer's board");
     const int b = d.PositionOf(board, 4, "the computer's board");
     auto attack = [&d](int position, int hit, int from, int target, int damage) {
-        pf::NodeRef card = d.At(d.lists.GetComputerCardBatchList(), position, "the computer's board");
-        d.Plain(d.anim.AttackToCard(pf::Observer{}, card, ScConst::COMPUTER, hit, from, target, damage, 0.0f),
+        pf::NodeRef card = d.At(d.Lists().GetComputerCardBatchList(), position, "the computer's board");
+        d.Plain(d.Anim().AttackToCard(pf::Observer{}, card, ScConst::COMPUTER, hit, from, target, damage, 0.0f),
                 "state 52: attack");
     };
     d.After(1000, [&d, a] { ComputerArrow(d, a, {155.8f, -256.63f}, true); }, "state 52: arrow");
@@ -191,10 +183,10 @@ void Enter52Deck1(Duel& d) {
         ComputerArrow(d, b, {}, false);
         attack(b, 2, 8, 2, 0);
     }, "state 52: second attack");
-    d.After(5100, [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::HitEff), ScConst::COMPUTER, 8, ScConst::ATTACK); },
+    d.After(5100, [&d] { d.board.Effect(Pref::HitEff, ScConst::COMPUTER, 8, ScConst::ATTACK); },
             "state 52: hit");
     d.After(6100, [&d, b] {
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.lists.GetComputerCardBatchList(), std::vector<int>{b}, 0.2f),
+        d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{b}, 0.2f),
                 "state 52: the attacker falls");
     }, "state 52: the attacker falls");
     d.After(7000, [&d] { d.NextState(); }, "state 52: next state");
@@ -206,8 +198,8 @@ const StateScript kState52{52, {{{}, {.enter = Enter52Deck1}}}};
 
 // Deck 1: the powered-up value counts back down to 2100.
 void Enter53Deck1(Duel& d) {
-    pf::NodeRef card = d.Card(d.lists.GetComputerCardBatchList(), 0, "the computer's board");
-    d.Signalled([&d, card](pf::Observer) { return d.anim.ShowAtk(card, 3900, 2100, false, false, false); }, nullptr,
+    pf::NodeRef card = d.Card(d.Lists().GetComputerCardBatchList(), 0, "the computer's board");
+    d.Signalled([&d, card](pf::Observer) { return d.Anim().ShowAtk(card, 3900, 2100, false, false, false); }, nullptr,
                 "state 53: the value returns");
     d.ScriptShownAt(36, 2000);
 }

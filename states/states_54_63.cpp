@@ -4,19 +4,12 @@
 // these states only show the game screen.
 #include "animation/animation_manager.h"
 #include "assets/asset_manager.h"
-#include "assets/sound_manager.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
+#include "board/touch_gate.h"
 #include "core/card.h"
-#include "board/card_dealer.h"
-#include "states/game_manager.h"
 #include "platform/arrow.h"
-#include "platform/engine.h"
-#include "platform/tween.h"
-#include "script/data_manager.h"
-#include "script/popup_manager.h"
 #include "states/common_steps.h"
 #include "states/duel.h"
-#include "states/state_scope.h"
 #include "states/state_script.h"
 
 namespace duel {
@@ -54,8 +47,8 @@ void LastLine55Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCALE_UP);
     d.Close(ScConst::POPUP_SCRIPT);
     d.Marker(HandPlace(d, 5, 2), 0, 62);
-    const int t = d.PositionOf(d.lists.GetCardList(), 25, "the hand");
-    pf::NodeRef card = d.lists.GetCardList()[size_t(t)];
+    const int t = d.PositionOf(d.Lists().GetCardList(), 25, "the hand");
+    pf::NodeRef card = d.Lists().GetCardList()[size_t(t)];
     d.HandCardTouch(t, {
                            [card] {
                                if (pf::Button* b = card ? card->Get<pf::Button>() : nullptr) b->SetEnabled(false);
@@ -73,28 +66,28 @@ const StateScript kState55{55, {{{.line = Line55}, {.enter = Enter55Deck1, .last
 // Deck 1: card 25 slides onto slot 7 and destroys the computer's set card on slot 2; both go to
 // their graveyards.
 void Enter56Deck1(Duel& d) {
-    d.lists.DeleteList(d.lists.GetTempObjList());
-    d.After(0, [&d] { d.board.Layout().MoveCard(d.Card(d.lists.GetCardList(), 25, "the hand"), PlayerSlot(d, 7), 0.5f); },
+    d.Lists().DeleteList(d.Lists().GetTempObjList());
+    d.After(0, [&d] { d.board.Layout().MoveCard(d.Card(d.Lists().GetCardList(), 25, "the hand"), PlayerSlot(d, 7), 0.5f); },
             "state 56: the spell moves");
     for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
         d.Close(t);
-    d.popups.GetPopup()->SetActive(true);
+    d.ShowPopupLayer();
     d.After(1000, [&d] {
         d.SlotHighlight(ScConst::COMPUTER, 2);  // the spell's target; nothing to touch
-        d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 7, ScConst::MAGIC);
+        d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 56: the spell");
     d.After(3000, [&d] {
-        d.lists.DeleteList(d.lists.GetTempObjList());
-        d.board.Effects().CreateEff(d.assets.Prefab(Pref::HitEff), ScConst::COMPUTER, 2, ScConst::ATTACK);
-        CardList& board = d.lists.GetComputerCardBatchList();
+        d.Lists().DeleteList(d.Lists().GetTempObjList());
+        d.board.Effect(Pref::HitEff, ScConst::COMPUTER, 2, ScConst::ATTACK);
+        CardList& board = d.Lists().GetComputerCardBatchList();
         const int q = d.PositionOf(board, 12, "the computer's board");
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::COMPUTER, &board, std::vector<int>{q}, 0.2f),
+        d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::COMPUTER, &board, std::vector<int>{q}, 0.2f),
                 "state 56: the set card is destroyed");
     }, "state 56: the set card is destroyed");
     d.After(4500, [&d] {
-        CardList& hand = d.lists.GetCardList();
+        CardList& hand = d.Lists().GetCardList();
         const int r = d.PositionOf(hand, 25, "the hand");
-        d.Plain(d.anim.Sacrifice(pf::Observer{}, ScConst::PLAYER, &hand, std::vector<int>{r}, 0.2f), "state 56: the spell is spent");
+        d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::PLAYER, &hand, std::vector<int>{r}, 0.2f), "state 56: the spell is spent");
     }, "state 56: the spell is spent");
     d.ShowAt(5500, ScConst::POPUP_SCRIPT);
     d.Script(38);
@@ -119,28 +112,28 @@ const StateScript kState57{57,
 
 // Deck 1: card 22 may be dragged onto slot 2; its arrow points there.
 void Enter58Deck1(Duel& d) {
-    const int p = d.PositionOf(d.lists.GetCardList(), 22, "the hand");
-    pf::NodeRef card = d.lists.GetCardList()[size_t(p)];
+    const int p = d.PositionOf(d.Lists().GetCardList(), 22, "the hand");
+    pf::NodeRef card = d.Lists().GetCardList()[size_t(p)];
     d.SetArrow(card, {-215.99f, 449.63f});
     d.ShowCardArrow(card, true);
     d.board.Touch().SetPossibleBatchCount(1);
     ScCard& sc = d.Of(card);
     sc.originPosNum = 3;
-    sc.atk = d.data.GetAtk(22);
+    sc.atk = d.AtkOf(22);
     d.board.Touch().SetCardEnabled(true, {p}, {2});
 }
 
 // Deck 1, once card 22 is on slot 2: only it may be touched; the touch pays card 24 from the hand
 // as its cost and moves on a second later.
 void Placed58Deck1(Duel& d) {
-    d.scope.EndPrompts();
+    d.EndPrompts();
     for (int s = 0; s <= 8; ++s)
         if (auto* i = d.board.Layout().GetBatchCard(ScConst::PLAYER, s)->Get<pf::Image>()) i->raycastTarget = false;
     for (int t : {ScConst::POPUP_SELECT_DECK, ScConst::POPUP_SCRIPT, ScConst::POPUP_SCALE_UP, ScConst::POPUP_PLAYER_TURN})
         d.Close(t);
-    d.popups.GetPopup()->SetActive(true);
+    d.ShowPopupLayer();
     pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
-    pf::NodeRef spell = d.Card(d.lists.GetCardBatchList(), 22, "the player's board");
+    pf::NodeRef spell = d.Card(d.Lists().GetCardBatchList(), 22, "the player's board");
     pf::Image* hit = spell->Get<pf::Image>();
     if (!hit) throw pf::ScriptFault("state 58: card 22 has no image");
     hit->raycastTarget = true;
@@ -151,9 +144,9 @@ void Placed58Deck1(Duel& d) {
             if (auto* i = spell->Get<pf::Image>()) i->raycastTarget = false;
             if (marker) marker->Destroy();  // touched: nothing is awaited until the next state
         },
-        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 2, ScConst::MAGIC); },
+        [&d] { d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 2, ScConst::MAGIC); },
         [&d] {
-            d.Plain(d.anim.Sacrifice(pf::Observer(), ScConst::PLAYER, &d.lists.GetCardList(), 24, 0.2f), "state 58: cost");
+            d.Plain(d.Anim().Sacrifice(pf::Observer(), ScConst::PLAYER, &d.Lists().GetCardList(), 24, 0.2f), "state 58: cost");
         },
         [&d] { d.After(1000, [&d] { d.NextState(); }, "state 58: next state"); },
     });
@@ -167,7 +160,7 @@ const StateScript kState58{58,
 
 // Deck 1: card 14 comes back from the graveyard, presented enlarged.
 void Enter59Deck1(Duel& d) {
-    d.lists.DeleteList(d.lists.GetTempObjList());
+    d.Lists().DeleteList(d.Lists().GetTempObjList());
     d.LessonCard(14, PlayerSlot(d, 9), 40, 1000, 1100);
 }
 
@@ -175,21 +168,21 @@ void Enter59Deck1(Duel& d) {
 void LastLine59Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.board.Layout().SortCardUI(ScConst::PLAYER, 3);
-    pf::Node* image = d.popups.GetImgScaleUpCard();
+    pf::Node* image = d.ScaleUpImage();
     if (!image) throw pf::ScriptFault("state 59: the scale-up popup has no card image");
     // The image lives in the scale-up popup: its target and size are taken into that space, so it
     // ends over the hand place at 0.9 of a hand card's size on screen.
     const Point to = d.InScaleUp(HandPlace(d, 3, 2) + Point{-16, 65});
     const float scale = 0.9f / d.ScaleUpScale();
-    d.engine.tweens.MoveLocal(image, {to.x, to.y, 0}, 0.5, pf::Ease::OutQuad);
-    d.engine.tweens.ScaleLocal(image, {scale, scale, scale}, 0.5, pf::Ease::OutQuad);
+    d.board.MoveTo(image, to, 0.5);
+    d.board.ScaleTo(image, scale, 0.5);
     d.After(1000, [&d] {
-        d.dealer.CreateNewCard(ScConst::PLAYER, 1, d.board.Layout().GetCardLayout(ScConst::PLAYER), {14});
+        d.Deal(ScConst::PLAYER, 1, d.board.Layout().GetCardLayout(ScConst::PLAYER), {14});
         // It takes the place the enlarged card shrank to, not the lone card's middle place where
         // card 26 stands: the hand's closing up then finds it there already.
-        pf::NodeRef card = d.lists.GetCardList().back();
+        pf::NodeRef card = d.Lists().GetCardList().back();
         card->SetParent(d.board.Layout().GetBoard(), true);
-        const Point place = HandPlace(d, 3, int(d.lists.GetCardList().size()) - 1);
+        const Point place = HandPlace(d, 3, int(d.Lists().GetCardList().size()) - 1);
         card->SetLocalPosition({place.x, place.y, 0});
         d.Close(ScConst::POPUP_ROOT);
     }, "state 59: card 14 in the hand");
@@ -220,11 +213,11 @@ const StateScript kState60{60,
 // Deck 1: card 14 is special summoned to slot 2; its value counts up as it lands.
 void Enter61Deck1(Duel& d) {
     d.board.Layout().SortCardUI(ScConst::PLAYER, 2);
-    pf::NodeRef card = d.Card(d.lists.GetCardList(), 14, "the hand");
-    d.Signalled([&d, card](pf::Observer o) { return d.anim.BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
+    pf::NodeRef card = d.Card(d.Lists().GetCardList(), 14, "the hand");
+    d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
-                    pf::NodeRef placed = d.Card(d.lists.GetCardBatchList(), 14, "the player's board");
-                    d.Plain(d.anim.ShowAtk(placed, 0, 2500, false, false, false), "state 61: count-up");
+                    pf::NodeRef placed = d.Card(d.Lists().GetCardBatchList(), 14, "the player's board");
+                    d.Plain(d.Anim().ShowAtk(placed, 0, 2500, false, false, false), "state 61: count-up");
                 },
                 "state 61: special summon");
     d.SpecialSummonEffect(ScConst::PLAYER, 2);
@@ -238,12 +231,12 @@ void LastLine61Deck1(Duel& d, int) {
     d.SlotMarker(ScConst::PLAYER, 2, 0, 13);
     d.ArmSlot(ScConst::PLAYER, 2, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
-        [&d] { d.board.Effects().CreateEff(d.assets.Prefab(Pref::UseSpellEff), ScConst::PLAYER, 2, ScConst::MAGIC); },
-        [&d] { d.lists.DeleteList(d.lists.GetTempObjList()); },
+        [&d] { d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 2, ScConst::MAGIC); },
+        [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
         [&d] { d.Show(ScConst::POPUP_CUT_IN, 1); },
         [&d] {
             d.Signalled([&d](pf::Observer o) {
-                return d.anim.DrawCard(o, ScConst::PLAYER, 17, PlayerSlot(d, 9), PlayerSlot(d, 4), true, 0.5f);
+                return d.Anim().DrawCard(o, ScConst::PLAYER, 17, PlayerSlot(d, 9), PlayerSlot(d, 4), true, 0.5f);
             }, [&d] { d.WaitNextState(3.0f); }, "state 61: mill");
         },
     });
@@ -276,7 +269,7 @@ const StateScript kState62{62, {{{.respond = Respond62}, {.enter = Enter62Deck1,
 
 // Deck 1: the victory; its last line brings the restart popup.
 void Enter63Deck1(Duel& d) {
-    d.sound.OneShotSFX(ScConst::VICTORY);
+    d.board.PlaySound(ScConst::VICTORY);
     d.ScriptShownAt(43, 1000);
 }
 
