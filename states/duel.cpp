@@ -49,15 +49,15 @@ void DuelBoard::PlaySound(int sound) const { sound_.OneShotSFX(sound); }
 Duel::Duel(pf::Engine& engine, ScGameManager& game, CardLists& lists, CardDealer& dealer, StateScope& scope,
            ScPopupManager& popups, ScUIManager& ui, ScAnimationManager& anim, ScAssetManager& assets,
            ScDataManager& data, ScSoundManager& sound, const DuelTables& tables)
-    : engine(engine), game(game), lists(lists), dealer(dealer), scope(scope), popups(popups), ui(ui), anim(anim),
-      assets(assets), data(data), sound(sound), tables(tables) {}
+    : game(game), lists(lists), scope(scope), popups(popups), anim(anim), tables(tables),
+      board(engine, ui, assets, sound), cards(*this, lists, data, dealer, anim, ui.Effects()),
+      prompts(*this, scope, popups, lists, game), lessons(*this, popups, anim, tables), plays(*this, lists, anim) {}
 
 int Duel::State() const { return game.ScriptState(); }
 const StateTables& Duel::Tables() const { return tables.State(State(), game.GetDeckType()); }
 const StateTables& Duel::DeckTables(int deck) const { return tables.State(State(), deck); }
 void Duel::Respond() { game.ResProc(State()); }
 std::string Duel::Where() const { return "state " + std::to_string(State()); }
-bool Duel::PlacementsDone() const { return game.IsCompletedBatchCard(); }
 
 void Duel::After(double ms, std::function<void()> fn, const char* what) { scope.After(ms, std::move(fn), what); }
 
@@ -71,7 +71,6 @@ void Duel::Hold(pf::RoutineHandle routine) { scope.Coroutine() = std::move(routi
 void Duel::Onward(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then, const char* what) {
     scope.Onward(make, std::move(then), what);
 }
-void Duel::Own(pf::NodeRef node) { scope.Own(std::move(node)); }
 void Duel::NextState() { game.NextState(); }
 void Duel::EnterNextState() { game.SetState(State() + 1); }
 pf::RoutineHandle Duel::WaitNextState(float seconds) { return game.WaitSetState(State() + 1, seconds); }
@@ -90,250 +89,305 @@ void Duel::ScriptAt(double ms, int block) {
     }, "script popup");
 }
 
+void Duel::ScriptShownAt(int block, double ms) {
+    Script(block);
+    ShowAt(ms, ScConst::POPUP_SCRIPT);
+}
+
 pf::Routine Duel::DelayedPopup(int type, float seconds) { return popups.DelayShowPopup(type, seconds); }
 void Duel::ShowPopupLayer() { popups.GetPopup()->SetActive(true); }
 
-void Duel::HideMark() {
-    pf::Node* mark = popups.GetMark();
+// ---- Lessons on the enlarged card ----
+
+void DuelLessons::HideMark() {
+    pf::Node* mark = popups_.GetMark();
     if (!mark) throw pf::ScriptFault("the scale-up card has no \"imgMark\"");
     mark->SetActive(false);
 }
 
-void Duel::PlaceMark(const std::string& place) {
-    const MarkPlace* m = tables.Mark(place);
-    if (!m) throw pf::ScriptFault(Where() + ": no mark place \"" + place + "\"");
-    popups.PlaceMark(*m, true);
+void DuelLessons::PlaceMark(const std::string& place) {
+    const MarkPlace* m = tables_.Mark(place);
+    if (!m) throw pf::ScriptFault(d_.Where() + ": no mark place \"" + place + "\"");
+    popups_.PlaceMark(*m, true);
 }
 
-Point Duel::InScaleUp(Point p) const {
-    const pf::Node* popup = popups.GetPopupType(ScConst::POPUP_SCALE_UP);
-    const pf::Vec3 world = ui.Layout().GetBoard()->WorldMatrix().Apply({p.x, p.y, 0});
+Point DuelLessons::InScaleUp(Point p) const {
+    const pf::Node* popup = popups_.GetPopupType(ScConst::POPUP_SCALE_UP);
+    const pf::Vec3 world = d_.board.Layout().GetBoard()->WorldMatrix().Apply({p.x, p.y, 0});
     return popup->WorldMatrix().Inverse().Apply(world).xy();
 }
 
-float Duel::ScaleUpScale() const { return popups.GetPopupType(ScConst::POPUP_SCALE_UP)->LocalScale().x; }
+float DuelLessons::ScaleUpScale() const { return popups_.GetPopupType(ScConst::POPUP_SCALE_UP)->LocalScale().x; }
+pf::Node* DuelLessons::ScaleUpPopup() const { return popups_.GetPopupType(ScConst::POPUP_SCALE_UP); }
+pf::Node* DuelLessons::ScaleUpImage() const { return popups_.GetImgScaleUpCard(); }
 
-pf::Node* Duel::ScaleUpPopup() const { return popups.GetPopupType(ScConst::POPUP_SCALE_UP); }
-pf::Node* Duel::ScaleUpImage() const { return popups.GetImgScaleUpCard(); }
-
-void Duel::ScaleUp(Point from, float showDelay) {
-    pf::Node* image = popups.GetImgScaleUpCard();
+void DuelLessons::ScaleUp(Point from, float showDelay) {
+    pf::Node* image = popups_.GetImgScaleUpCard();
     if (!image) throw pf::ScriptFault("the scale-up popup has no card image");
     pf::NodeRef ref = image->GetRef();
-    Signalled([this, ref, from = InScaleUp(from), showDelay](pf::Observer o) {
-        return anim.ScaleUpCard(o, ref, from, {0, 350}, 4.5f, 0.5f, showDelay);
+    d_.Signalled([this, ref, from = InScaleUp(from), showDelay](pf::Observer o) {
+        return anim_.ScaleUpCard(o, ref, from, {0, 350}, 4.5f, 0.5f, showDelay);
     }, nullptr, "scale-up presentation");
 }
 
-void Duel::LessonCard(int card, Point from, int block, double popupMs, double scriptMs) {
-    ShowAt(popupMs, ScConst::POPUP_SCALE_UP, card);
+void DuelLessons::LessonCard(int card, Point from, int block, double popupMs, double scriptMs) {
+    d_.ShowAt(popupMs, ScConst::POPUP_SCALE_UP, card);
     ScaleUp(from, float(popupMs / 1000.0));
-    Script(block);
-    ShowAt(scriptMs, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
+    d_.Script(block);
+    d_.ShowAt(scriptMs, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
 }
 
-int Duel::PositionOf(const CardList& list, int index, const char* listName) const {
-    const int p = lists.GetFindIndexToList(list, index);
-    if (p < 0) throw pf::ScriptFault(Where() + ": no card " + std::to_string(index) + " in " + listName);
+void DuelLessons::HandLesson(int card, int block) {
+    LessonCard(card, d_.cards.PlaceOf(d_.cards.Card(d_.Lists().GetCardList(), card, "the hand")), block);
+}
+
+// ---- Cards ----
+
+int DuelCards::PositionOf(const CardList& list, int index, const char* listName) const {
+    const int p = lists_.GetFindIndexToList(list, index);
+    if (p < 0) throw pf::ScriptFault(d_.Where() + ": no card " + std::to_string(index) + " in " + listName);
     return p;
 }
 
-pf::NodeRef Duel::Card(const CardList& list, int index, const char* listName) const {
+pf::NodeRef DuelCards::Card(const CardList& list, int index, const char* listName) const {
     return list[size_t(PositionOf(list, index, listName))];
 }
 
-pf::NodeRef Duel::CardOnSlot(const CardList& list, int slot, const char* listName) const {
+pf::NodeRef DuelCards::CardOnSlot(const CardList& list, int slot, const char* listName) const {
     for (const auto& c : list)
         if (c && CardOf(c, "slot lookup").dropPosNum == slot) return c;
-    throw pf::ScriptFault(Where() + ": no card on slot " + std::to_string(slot) + " in " + listName);
+    throw pf::ScriptFault(d_.Where() + ": no card on slot " + std::to_string(slot) + " in " + listName);
 }
 
-pf::NodeRef Duel::At(const CardList& list, int position, const char* listName) const {
+pf::NodeRef DuelCards::At(const CardList& list, int position, const char* listName) const {
     const pf::NodeRef& c = pf::At(list, position, listName);
-    if (!c) throw pf::ScriptFault(Where() + ": the card at " + std::to_string(position) + " of " + listName + " is gone");
+    if (!c) throw pf::ScriptFault(d_.Where() + ": the card at " + std::to_string(position) + " of " + listName + " is gone");
     return c;
 }
 
-ScCard& Duel::Of(const pf::NodeRef& card) const { return CardOf(card, "state script"); }
-int Duel::AtkOf(int index) const { return data.GetAtk(index); }
-int Duel::DefOf(int index) const { return data.GetDef(index); }
-void Duel::Deal(int player, int totalCount, pf::Node* parent, const std::vector<int>& cards, const std::vector<int>* slots) {
-    dealer.CreateNewCard(player, totalCount, parent, cards, slots);
+ScCard& DuelCards::Of(const pf::NodeRef& card) const { return CardOf(card, "state script"); }
+int DuelCards::AtkOf(int index) const { return data_.GetAtk(index); }
+int DuelCards::DefOf(int index) const { return data_.GetDef(index); }
+void DuelCards::Deal(int player, int totalCount, pf::Node* parent, const std::vector<int>& cards,
+                     const std::vector<int>* slots) {
+    dealer_.CreateNewCard(player, totalCount, parent, cards, slots);
 }
 
-void Duel::CountUp(const pf::NodeRef& card) {
-    const int atk = data.GetAtk(Of(card).index);
-    Plain(anim.ShowAtk(card, 0, atk, false, false, false), "count-up");
+void DuelCards::CountUp(const pf::NodeRef& card) {
+    const int atk = data_.GetAtk(Of(card).index);
+    d_.Plain(anim_.ShowAtk(card, 0, atk, false, false, false), "count-up");
 }
 
-void Duel::SetArrow(const pf::NodeRef& card, Point end) {
+void DuelCards::SetArrow(const pf::NodeRef& card, Point end) {
     pf::NodeRef arrow = Of(card).arrow;
-    if (!arrow || !arrow->Get<pf::CurvedArrow>()) throw pf::ScriptFault(Where() + ": a card has no \"Arrow\"");
-    ui.Effects().PointArrow(arrow.get(), end);
+    if (!arrow || !arrow->Get<pf::CurvedArrow>()) throw pf::ScriptFault(d_.Where() + ": a card has no \"Arrow\"");
+    effects_.PointArrow(arrow.get(), end);
 }
 
-void Duel::ShowCardArrow(const pf::NodeRef& card, bool shown) {
+void DuelCards::ShowCardArrow(const pf::NodeRef& card, bool shown) {
     pf::NodeRef arrow = Of(card).arrow;
-    if (!arrow) throw pf::ScriptFault(Where() + ": a card has no \"Arrow\"");
+    if (!arrow) throw pf::ScriptFault(d_.Where() + ": a card has no \"Arrow\"");
     arrow->SetActive(shown);
 }
 
-void Duel::ShowArrow() { ui.Effects().ShowArrows(Tables().arrows); }
+void DuelCards::ShowArrow() { effects_.ShowArrows(d_.Tables().arrows); }
 
-pf::NodeRef Duel::Marker(Point p, float dx, float dy) {
-    pf::Node* layer = popups.GetPopup()->FindPath("UI");
+Point DuelCards::PlaceOf(const pf::NodeRef& card) const {
+    if (!card) throw pf::ScriptFault(d_.Where() + ": a card looked up for its place no longer exists");
+    const pf::Vec3 world = card->WorldPosition();
+    return d_.board.Layout().GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
+}
+
+// ---- Markers and prompts ----
+
+pf::NodeRef DuelPrompts::Marker(Point p, float dx, float dy) {
+    pf::Node* layer = popups_.GetPopup()->FindPath("UI");
     if (!layer) throw pf::ScriptFault("the popup root has no child \"UI\"");
-    pf::NodeRef marker = engine.Instantiate(*assets.Prefab(Pref::AnimationCard), layer);
+    pf::NodeRef marker = d_.board.Make(Pref::AnimationCard, layer);
     marker->SetAnchoredPosition({p.x + dx, p.y + dy});
     marker->SetLocalScale({1, 1, 1});
-    lists.GetTempObjList().push_back(marker);
+    lists_.GetTempObjList().push_back(marker);
     return marker;
 }
 
-pf::NodeRef Duel::SlotMarker(int player, int slot, float dx, float dy) {
-    return Marker(ui.Layout().GetBatchCardPosition(player, slot), dx, dy);
+pf::NodeRef DuelPrompts::SlotMarker(int player, int slot, float dx, float dy) {
+    return Marker(d_.board.Layout().GetBatchCardPosition(player, slot), dx, dy);
 }
 
-pf::NodeRef Duel::DeckMarker() {
-    pf::NodeRef marker = engine.Instantiate(*assets.Prefab(Pref::AnimationCard), ui.Layout().GetBoard());
-    marker->SetAnchoredPosition(ui.Layout().GetBatchCardPosition(ScConst::PLAYER, 9));
+pf::NodeRef DuelPrompts::DeckMarker() {
+    pf::NodeRef marker = d_.board.Make(Pref::AnimationCard, d_.board.Layout().GetBoard());
+    marker->SetAnchoredPosition(d_.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 9));
     if (auto* canvas = marker->Get<pf::Canvas>()) canvas->sortingOrder = 0;
-    lists.GetTempObjList().push_back(marker);
+    lists_.GetTempObjList().push_back(marker);
     return marker;
 }
 
-pf::NodeRef Duel::SlotHighlight(int player, int slot) {
+pf::NodeRef DuelPrompts::SlotHighlight(int player, int slot) {
     pf::NodeRef frame = SlotMarker(player, slot, 0, 0);
     TouchFeedback::ShowAsHighlight(*frame);
     return frame;
 }
 
-void Duel::SpecialSummonEffect(int player, int slot) {
-    pf::NodeRef eff = engine.Instantiate(*assets.Prefab(Pref::SpecialSummonEff), ui.Layout().GetBatchCardLayout(player, slot));
-    eff->SetLocalPosition({0, 0, -100});
-    eff->SetLocalScale({150, 150, 150});
+void DuelPrompts::Own(pf::NodeRef node) { scope_.Own(std::move(node)); }
+
+void DuelPrompts::Arm(pf::Button& button, std::vector<std::function<void()>> listeners) {
+    scope_.Arm(button, std::move(listeners));
 }
 
-void Duel::Arm(pf::Button& button, std::vector<std::function<void()>> listeners) { scope.Arm(button, std::move(listeners)); }
+void DuelPrompts::ArmListened(pf::Button& button, pf::Subscription listened) {
+    scope_.ArmListened(button, std::move(listened));
+}
 
-void Duel::ArmListened(pf::Button& button, pf::Subscription listened) { scope.ArmListened(button, std::move(listened)); }
-void Duel::EndPrompts() { scope.EndPrompts(); }
+void DuelPrompts::EndPrompts() { scope_.EndPrompts(); }
 
-void Duel::ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners) {
-    if (player == ScConst::PLAYER) ui.Touch().SetPossiblePlayerBatchCard(slot, true);
-    else ui.Touch().SetPossibleComputerBatchCard(slot, true);
-    pf::Button* b = ui.Layout().GetBatchCard(player, slot)->Get<pf::Button>();
+void DuelPrompts::ArmSlot(int player, int slot, const std::vector<std::function<void()>>& listeners) {
+    if (player == ScConst::PLAYER) d_.board.Touch().SetPossiblePlayerBatchCard(slot, true);
+    else d_.board.Touch().SetPossibleComputerBatchCard(slot, true);
+    pf::Button* b = d_.board.Layout().GetBatchCard(player, slot)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("board slot " + std::to_string(slot) + " has no button");
-    scope.Arm(*b, listeners);
+    scope_.Arm(*b, listeners);
 }
 
-void Duel::HandCardTouch(int i, const std::vector<std::function<void()>>& listeners) {
-    ui.Touch().SetTouchableCard(i, true);
-    pf::NodeRef card = At(lists.GetCardList(), i, "the hand");
+void DuelPrompts::HandCardTouch(int i, const std::vector<std::function<void()>>& listeners) {
+    d_.board.Touch().SetTouchableCard(i, true);
+    pf::NodeRef card = d_.cards.At(lists_.GetCardList(), i, "the hand");
     // A card that already has a button keeps it; the listeners of an earlier prompt on it went
     // with that prompt's state.
     pf::Button* b = card->Get<pf::Button>();
     if (!b) b = card->Add<pf::Button>();
-    scope.Arm(*b, listeners);
+    scope_.Arm(*b, listeners);
 }
 
-void Duel::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) { ui.Touch().SetCardEnabled(true, hand, slots); }
+void DuelPrompts::DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots) {
+    d_.board.Touch().SetCardEnabled(true, hand, slots);
+}
 
-void Duel::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast) {
+bool DuelPrompts::PlacementsDone() const { return game_.IsCompletedBatchCard(); }
+
+void DuelPrompts::CountedSlotTouches(const std::vector<SlotTouch>& touches) {
+    d_.board.Touch().SetMaxTouchCount(int(touches.size()));
+    for (const SlotTouch& t : touches)
+        ArmSlot(ScConst::PLAYER, t.slot, {
+            [this, slot = t.slot] { d_.board.Touch().SetPossiblePlayerBatchCard(slot, false); },
+            [marker = t.marker] {
+                if (marker) marker->Destroy();
+            },
+            [this, card = t.card] {
+                d_.board.Touch().AddTouchCount(d_.cards.Card(lists_.GetCardBatchList(), card, "the player's board"));
+            },
+        });
+}
+
+void DuelPrompts::ReleaseTouches(const std::vector<ReleaseChoice>& choices) {
+    std::vector<SlotTouch> touches;
+    for (const ReleaseChoice& c : choices) touches.push_back({c.slot, c.card, SlotMarker(ScConst::PLAYER, c.slot, c.dx, c.dy)});
+    CountedSlotTouches(touches);
+}
+
+// ---- Plays over several steps ----
+
+void DuelPlays::SpecialSummonEffect(int player, int slot) {
+    pf::NodeRef eff = d_.board.Make(Pref::SpecialSummonEff, d_.board.Layout().GetBatchCardLayout(player, slot));
+    eff->SetLocalPosition({0, 0, -100});
+    eff->SetLocalScale({150, 150, 150});
+}
+
+void DuelPlays::ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast) {
     // The cards are taken now: each placement takes its card out of the hand as it lands.
     std::vector<pf::NodeRef> cards;
-    for (int k = 0; k < count; ++k) cards.push_back(At(lists.GetComputerCardList(), first + k, "computer summon run"));
+    for (int k = 0; k < count; ++k) cards.push_back(d_.cards.At(lists_.GetComputerCardList(), first + k, "computer summon run"));
     auto arrived = std::make_shared<int>(0);  // which board card counts up next
     for (int k = 0; k < count; ++k) {
         const bool last = k == count - 1;
-        Signalled(
+        d_.Signalled(
             [this, card = cards[size_t(k)], slot = baseSlot - k, delay = 1.5f + 1.5f * float(k)](pf::Observer o) {
-                return anim.BatchCardToBoard(o, card, ScConst::COMPUTER, slot, delay, false);
+                return anim_.BatchCardToBoard(o, card, ScConst::COMPUTER, slot, delay, false);
             },
             [this, arrived, last, sortCount, afterLast] {
-                CountUp(At(lists.GetComputerCardBatchList(), *arrived, "computer summon run: count-up"));
+                d_.cards.CountUp(d_.cards.At(lists_.GetComputerCardBatchList(), *arrived, "computer summon run: count-up"));
                 if (!last) {
                     ++*arrived;
                     return;
                 }
-                ui.Layout().SortCardUI(ScConst::COMPUTER, sortCount);
+                d_.board.Layout().SortCardUI(ScConst::COMPUTER, sortCount);
                 if (afterLast) afterLast();
             },
             "computer summon run");
     }
 }
 
-void Duel::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock) {
-    ui.Layout().SortCardUI(ScConst::PLAYER, 5);
-    ui.Touch().SetPossibleDrawCard(true);
-    DeckMarker();
-    pf::Button* b = ui.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
+void DuelPlays::DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock) {
+    d_.board.Layout().SortCardUI(ScConst::PLAYER, 5);
+    d_.board.Touch().SetPossibleDrawCard(true);
+    d_.prompts.DeckMarker();
+    pf::Button* b = d_.board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>();
     if (!b) throw pf::ScriptFault("the deck slot has no button");
     std::vector<std::function<void()>> listeners = before;
     listeners.push_back([this, cards, nextBlock] {
-        Signalled([this, cards](pf::Observer o) { return anim.DrawCard(o, ScConst::PLAYER, cards, 3, 0.25f); },
-                  [this, nextBlock] {
-                      popups.SetScript(nextBlock);
-                      popups.ShowPopup(ScConst::POPUP_SCRIPT, ScConst::NO_ARG);
-                  },
-                  "three-card draw");
+        d_.Signalled([this, cards](pf::Observer o) { return anim_.DrawCard(o, ScConst::PLAYER, cards, 3, 0.25f); },
+                     [this, nextBlock] {
+                         d_.Script(nextBlock);
+                         d_.Show(ScConst::POPUP_SCRIPT, ScConst::NO_ARG);
+                     },
+                     "three-card draw");
     });
-    scope.Arm(*b, std::move(listeners));
+    d_.prompts.Arm(*b, std::move(listeners));
 }
 
-pf::NodeRef Duel::Attacker(const AttackRow& row, int player) const {
-    const CardList& list = lists.BoardOf(player);
+pf::NodeRef DuelPlays::Attacker(const AttackRow& row, int player) const {
+    const CardList& list = lists_.BoardOf(player);
     const char* name = player == ScConst::PLAYER ? "the player's board" : "the computer's board";
-    if (row.card >= 0) return Card(list, row.card, name);
-    if (row.place >= 0) return At(list, row.place, name);
-    return CardOnSlot(list, row.slot, name);
+    if (row.card >= 0) return d_.cards.Card(list, row.card, name);
+    if (row.place >= 0) return d_.cards.At(list, row.place, name);
+    return d_.cards.CardOnSlot(list, row.slot, name);
 }
 
-void Duel::Attack(const AttackRow& row, int player, std::function<void()> then, const char* what) {
+void DuelPlays::Attack(const AttackRow& row, int player, std::function<void()> then, const char* what) {
     pf::NodeRef attacker = Attacker(row, player);
-    Signalled(
+    d_.Signalled(
         [this, attacker, row, player](pf::Observer o) {
-            return anim.AttackToCard(o, attacker, player, row.hit, row.from, row.target, row.damage, row.delay);
+            return anim_.AttackToCard(o, attacker, player, row.hit, row.from, row.target, row.damage, row.delay);
         },
         std::move(then), what);
 }
 
-void Duel::ArmAttack(const AttackRow& row, std::function<void()> then) {
-    CardList& list = lists.GetCardBatchList();
+void DuelPlays::ArmAttack(const AttackRow& row, std::function<void()> then) {
+    CardList& list = lists_.GetCardBatchList();
     // A stored lookup keeps the position found now; otherwise the card is searched at each use.
-    const int stored = row.stored ? PositionOf(list, row.card, "the player's board") : -1;
+    const int stored = row.stored ? d_.cards.PositionOf(list, row.card, "the player's board") : -1;
     auto card = [this, &list, stored, row]() -> pf::NodeRef {
-        return stored >= 0 ? At(list, stored, "the player's board") : Card(list, row.card, "the player's board");
+        return stored >= 0 ? d_.cards.At(list, stored, "the player's board")
+                           : d_.cards.Card(list, row.card, "the player's board");
     };
-    if (row.arrow) SetArrow(card(), *row.arrow);
-    ShowCardArrow(card(), true);
+    if (row.arrow) d_.cards.SetArrow(card(), *row.arrow);
+    d_.cards.ShowCardArrow(card(), true);
     const int slot = row.slot;
-    ArmSlot(ScConst::PLAYER, slot, {
-        [this, card] { ShowCardArrow(card(), false); },
-        [this, slot] { ui.Touch().SetPossiblePlayerBatchCard(slot, false); },
+    d_.prompts.ArmSlot(ScConst::PLAYER, slot, {
+        [this, card] { d_.cards.ShowCardArrow(card(), false); },
+        [this, slot] { d_.board.Touch().SetPossiblePlayerBatchCard(slot, false); },
         [this, step = row.step] {
-            if (step >= 0) chainStep = step;
+            if (step >= 0) d_.chainStep = step;
         },
         [this, card, row, then] {
             pf::NodeRef attacker = card();
-            Signalled(
+            d_.Signalled(
                 [this, attacker, row](pf::Observer o) {
-                    return anim.AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from, row.target, row.damage, 0.0f);
+                    return anim_.AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from, row.target, row.damage, 0.0f);
                 },
                 then, "attack");
         },
     });
 }
 
-// ---- Where a card stands ----
-
-Point Duel::PlaceOf(const pf::NodeRef& card) const {
-    if (!card) throw pf::ScriptFault(Where() + ": a card looked up for its place no longer exists");
-    const pf::Vec3 world = card->WorldPosition();
-    return ui.Layout().GetBoard()->WorldMatrix().Inverse().Apply(world).xy();
+void DuelPlays::TurnOpening(int side, std::vector<int> cards, double mainMs, double nextMs) {
+    d_.ShowAt(1000, ScConst::POPUP_PLAYER_TURN, side);
+    d_.ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
+    d_.After(5500, [this, side, cards] {
+        d_.Plain(anim_.DrawCard(pf::Observer{}, side, cards, int(cards.size()), 0.25f), "the turn's draw");
+    }, "the turn's draw");
+    if (mainMs >= 0) d_.ShowAt(mainMs, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
+    if (nextMs >= 0) d_.After(nextMs, [this] { d_.NextState(); }, "next state");
 }
-
-void Duel::HandLesson(int card, int block) { LessonCard(card, PlaceOf(Card(lists.GetCardList(), card, "the hand")), block); }
 
 }  // namespace duel
 
@@ -356,7 +410,7 @@ void HideAndNextStateLater(Duel& d, int) {
 void ReleaseHand(Duel& d) {
     CardList& hand = d.Lists().GetCardList();
     const int c = int(hand.size());
-    for (int i = 0; i < c; ++i) d.At(hand, i, "the hand")->SetParent(d.board.Layout().GetBoard(), true);
+    for (int i = 0; i < c; ++i) d.cards.At(hand, i, "the hand")->SetParent(d.board.Layout().GetBoard(), true);
     for (int i = 0; i < c; ++i) {
         pf::Node* card = hand[size_t(i)].get();
         card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -367,49 +421,10 @@ void ReleaseHand(Duel& d) {
 }
 
 void ReleaseTouchedCard(Duel& d, const pf::NodeRef& card) {
-    const int index = d.Of(card).index;
+    const int index = d.cards.Of(card).index;
     d.Signalled([&d, index](pf::Observer o) {
         return d.Anim().Sacrifice(o, ScConst::PLAYER, &d.Lists().GetCardBatchList(), index, 0.5f);
     }, nullptr, "release");
-}
-
-}  // namespace duel
-
-// ---- Steps several stretches share ----
-
-namespace duel {
-
-void Duel::ScriptShownAt(int block, double ms) {
-    Script(block);
-    ShowAt(ms, ScConst::POPUP_SCRIPT);
-}
-
-void Duel::TurnOpening(int side, std::vector<int> cards, double mainMs, double nextMs) {
-    ShowAt(1000, ScConst::POPUP_PLAYER_TURN, side);
-    ShowAt(3500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
-    After(5500, [this, side, cards] {
-        Plain(anim.DrawCard(pf::Observer{}, side, cards, int(cards.size()), 0.25f), "the turn's draw");
-    }, "the turn's draw");
-    if (mainMs >= 0) ShowAt(mainMs, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    if (nextMs >= 0) After(nextMs, [this] { NextState(); }, "next state");
-}
-
-void Duel::CountedSlotTouches(const std::vector<SlotTouch>& touches) {
-    ui.Touch().SetMaxTouchCount(int(touches.size()));
-    for (const SlotTouch& t : touches)
-        ArmSlot(ScConst::PLAYER, t.slot, {
-            [this, slot = t.slot] { ui.Touch().SetPossiblePlayerBatchCard(slot, false); },
-            [marker = t.marker] {
-                if (marker) marker->Destroy();
-            },
-            [this, card = t.card] { ui.Touch().AddTouchCount(Card(lists.GetCardBatchList(), card, "the player's board")); },
-        });
-}
-
-void Duel::ReleaseTouches(const std::vector<ReleaseChoice>& choices) {
-    std::vector<SlotTouch> touches;
-    for (const ReleaseChoice& c : choices) touches.push_back({c.slot, c.card, SlotMarker(ScConst::PLAYER, c.slot, c.dx, c.dy)});
-    CountedSlotTouches(touches);
 }
 
 }  // namespace duel

@@ -33,6 +33,8 @@ class CardDealer;
 class StateScope;
 class BoardLayout;
 class TouchGate;
+class BoardEffects;
+class Duel;
 enum class Pref;
 
 // What the states use of the board and its screens: the slots and hands, the touch gate, the
@@ -72,96 +74,13 @@ private:
     ScSoundManager& sound_;
 };
 
-class Duel {
+// The cards as the states look them up: by card index, position or slot in a list (a missing one
+// is a fault naming the state and the list), their values, where they stand, and their arrows.
+class DuelCards {
 public:
-    Duel(pf::Engine& engine, ScGameManager& game, CardLists& lists, CardDealer& dealer, StateScope& scope,
-         ScPopupManager& popups, ScUIManager& ui, ScAnimationManager& anim, ScAssetManager& assets,
-         ScDataManager& data, ScSoundManager& sound, const DuelTables& tables);
-
-private:
-    pf::Engine& engine;
-    ScGameManager& game;
-    CardLists& lists;
-    CardDealer& dealer;
-    StateScope& scope;
-    ScPopupManager& popups;
-    ScUIManager& ui;
-    ScAnimationManager& anim;
-    ScAssetManager& assets;
-    ScDataManager& data;
-    ScSoundManager& sound;
-    const DuelTables& tables;
-
-public:
-    DuelBoard board{engine, ui, assets, sound};
-    // The card lists (hands, boards, graveyards, the temporary objects) and the card animations.
-    CardLists& Lists() const { return lists; }
-    ScAnimationManager& Anim() const { return anim; }
-
-    int chainStep = 0;  // a value a state leaves for a later step: which step of a chain ran
-
-    // ---- The duel's position ----
-    int State() const;  // the state whose step runs (the one being entered, during its entry)
-    const StateTables& Tables() const;  // the current state's rows for the current deck
-    const StateTables& DeckTables(int deck) const;  // the current state's rows for a given deck
-    void Respond();  // the current state's response (ResProc), as a player action or timed hand-over asks
-    std::string Where() const;  // "state N" for fault messages
-    bool PlacementsDone() const;  // every placement the step allows is done
-
-    // ---- Time: every timed step and signalled routine dies with the state ----
-    void After(double ms, std::function<void()> fn, const char* what = "timed step");
-    void Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then = nullptr,
-                   const char* what = "signalled routine");
-    // A plain routine: not registered, it runs to its end across state changes.
-    pf::RoutineHandle Plain(pf::Routine r, const char* what = "routine");
-    // A routine kept in the state's waiting slot: stopped when the state is left.
-    void Hold(pf::RoutineHandle routine);
-    // A routine that runs on across state changes (a jump ends it) whose continuation `then` runs
-    // only while the state that started it is still current.
-    void Onward(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
-                const char* what = "routine");
-    // An object the state shows (a marker, a prompt): destroyed when the state is left.
-    void Own(pf::NodeRef node);
-    void NextState();
-    // The state after this one (its number plus one) entered at once, as a direct entry does (the
-    // board look still computed from this one), or after a plain wait that enters it even if the
-    // state moves on first.
-    void EnterNextState();
-    pf::RoutineHandle WaitNextState(float seconds);
-    // The same wait as a signalled routine's body, reporting to `o` once it has entered the state.
-    pf::Routine WaitNextState(pf::Observer o, float seconds);
-
-    // ---- Popups and script ----
-    void Show(int type, int arg = ScConst::NO_ARG);
-    void Close(int type);  // ScConst::POPUP_ROOT hides the root only
-    void ShowAt(double ms, int type, int arg = ScConst::NO_ARG);
-    void Script(int block);
-    // The script popup with block `block` after `ms`.
-    void ScriptAt(double ms, int block);
-    // A routine that shows popup `type` after `seconds`.
-    pf::Routine DelayedPopup(int type, float seconds);
-    // The popup layer shown, whatever popups are on it (markers on it are then seen).
-    void ShowPopupLayer();
-    void HideMark();
-    void PlaceMark(const std::string& place);
-
-    // ---- Lessons on the enlarged card ----
-    // A point of board space in the space of the scale-up popup (which is scaled to fit the
-    // enlarged card on the screen), so a card image there starts or ends where a board card is.
-    Point InScaleUp(Point boardPoint) const;
-    float ScaleUpScale() const;  // the popup's scale on screen
-    // The scale-up popup, and the enlarged card image on it (a fault when it has none).
-    pf::Node* ScaleUpPopup() const;
-    pf::Node* ScaleUpImage() const;
-    // The scale-up card image flies from `from` to the middle of the popup, 4.5 times larger,
-    // `showDelay` seconds from now.
-    void ScaleUp(Point from, float showDelay);
-    // A card explained enlarged: the scale-up popup with `card` after `popupMs` (the card flies in
-    // from `from` at the same moment), block `block` bound, and its script shown over the card
-    // after `scriptMs`.
-    void LessonCard(int card, Point from, int block, double popupMs = 1000, double scriptMs = 2000);
-
-    // ---- Cards ----
+    DuelCards(Duel& d, CardLists& lists, ScDataManager& data, CardDealer& dealer, ScAnimationManager& anim,
+              BoardEffects& effects)
+        : d_(d), lists_(lists), data_(data), dealer_(dealer), anim_(anim), effects_(effects) {}
     // The card of a list by card index, or a fault naming the state and the list.
     pf::NodeRef Card(const CardList& list, int index, const char* listName) const;
     int PositionOf(const CardList& list, int index, const char* listName) const;
@@ -169,6 +88,9 @@ public:
     pf::NodeRef CardOnSlot(const CardList& list, int slot, const char* listName) const;
     pf::NodeRef At(const CardList& list, int position, const char* listName) const;
     ScCard& Of(const pf::NodeRef& card) const;
+    // The point of board space where a card is on screen now, whatever its parent (a hand card
+    // may still stand at the place of a larger fan than the hand now holds).
+    Point PlaceOf(const pf::NodeRef& card) const;
     // The attack and defence values printed on card `index`'s face.
     int AtkOf(int index) const;
     int DefOf(int index) const;
@@ -184,7 +106,21 @@ public:
     // The current state's hint arrows (the rows of the tables).
     void ShowArrow();
 
-    // ---- Markers, effects and prompts ----
+private:
+    Duel& d_;
+    CardLists& lists_;
+    ScDataManager& data_;
+    CardDealer& dealer_;
+    ScAnimationManager& anim_;
+    BoardEffects& effects_;
+};
+
+// What the state shows and awaits: touch markers and highlights, prompts on buttons, slots and
+// hand cards, drags, and counted touches. Each belongs to the state's scope and ends with it.
+class DuelPrompts {
+public:
+    DuelPrompts(Duel& d, StateScope& scope, ScPopupManager& popups, CardLists& lists, const ScGameManager& game)
+        : d_(d), scope_(scope), popups_(popups), lists_(lists), game_(game) {}
     // An animated touch marker at `p` + (dx, dy) above the popups; a temporary object.
     pf::NodeRef Marker(Point p, float dx, float dy);
     pf::NodeRef SlotMarker(int player, int slot, float dx, float dy);
@@ -192,7 +128,8 @@ public:
     // The marker template shown as a frame round a slot, where something happens while no touch
     // is awaited there: a highlight, not a touch marker; a temporary object.
     pf::NodeRef SlotHighlight(int player, int slot);
-    void SpecialSummonEffect(int player, int slot);
+    // An object the state shows (a marker, a prompt): destroyed when the state is left.
+    void Own(pf::NodeRef node);
     // A prompt on a button (a card's, a popup's): `listeners`, in order, in place of an earlier
     // prompt of the state there; it ends with the state, which switches the button on again and
     // its node's hit target off (StateScope::Arm). ArmListened takes listeners an arming below
@@ -208,39 +145,7 @@ public:
     void HandCardTouch(int i, const std::vector<std::function<void()>>& listeners);
     // The listed hand cards may be dragged, each onto its listed slot.
     void DragSetUp(const std::vector<int>& hand, const std::vector<int>& slots);
-    // Computer hand cards first .. first + count - 1 go face up to slots base, base - 1, ... after
-    // 1.5 + 1.5 k seconds; each value counts up as it arrives; after the last the computer's hand
-    // is laid out for `sortCount` cards and `afterLast` runs.
-    void ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast = nullptr);
-    // The deck armed: the hand laid out for five, drawing allowed, the deck marker, and the deck
-    // slot's prompt: `before` followed by the draw of `cards` (three at 0.25 s), whose
-    // continuation binds `nextBlock` and shows the script popup.
-    void DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock);
-
-    // ---- Attacks ----
-    // The player's slot of `row` armed for the attack of its card: the arrow set and shown, the
-    // slot touchable; the touch hides the arrow, writes the row's chain step and plays the attack,
-    // after which `then` runs.
-    void ArmAttack(const AttackRow& row, std::function<void()> then);
-    // The attack of a row played at once (a computer attack, or the attack of an armed touch).
-    void Attack(const AttackRow& row, int player, std::function<void()> then, const char* what = "attack");
-    pf::NodeRef Attacker(const AttackRow& row, int player) const;
-
-    // ---- Where a card stands ----
-    // The point of board space where a card is on screen now, whatever its parent (a hand card
-    // may still stand at the place of a larger fan than the hand now holds).
-    Point PlaceOf(const pf::NodeRef& card) const;
-    // LessonCard on a card of the player's hand, flying in from where that card stands.
-    void HandLesson(int card, int block);
-
-    // ---- Steps several stretches share ----
-    // Block `block` bound now and the script popup shown `ms` later.
-    void ScriptShownAt(int block, double ms);
-    // A turn opens for `side`: its turn banner after 1 s, the draw-phase banner after 3.5 s and
-    // `cards` drawn into its hand after 5.5 s, 0.25 s apart, as a plain routine (the draw ends even
-    // if the state moves on first); then the main-phase banner at `mainMs` and the next state at
-    // `nextMs`, each only when given (>= 0).
-    void TurnOpening(int side, std::vector<int> cards, double mainMs = -1, double nextMs = -1);
+    bool PlacementsDone() const;  // every placement the step allows is done
     // Counted touches on the player's slots: each slot is armed for one touch that switches it
     // off, removes the marker made for it (not whatever sits at that position of the temporary
     // list; none when empty) and counts the player's board card of its card index; the touches
@@ -258,6 +163,153 @@ public:
         int card;
     };
     void ReleaseTouches(const std::vector<ReleaseChoice>& choices);
+
+private:
+    Duel& d_;
+    StateScope& scope_;
+    ScPopupManager& popups_;
+    CardLists& lists_;
+    const ScGameManager& game_;
+};
+
+// Lessons on the enlarged card: the scale-up popup, its card image and mark, and the card flown
+// in from the board.
+class DuelLessons {
+public:
+    DuelLessons(Duel& d, ScPopupManager& popups, ScAnimationManager& anim, const DuelTables& tables)
+        : d_(d), popups_(popups), anim_(anim), tables_(tables) {}
+    // A point of board space in the space of the scale-up popup (which is scaled to fit the
+    // enlarged card on the screen), so a card image there starts or ends where a board card is.
+    Point InScaleUp(Point boardPoint) const;
+    float ScaleUpScale() const;  // the popup's scale on screen
+    // The scale-up popup, and the enlarged card image on it (a fault when it has none).
+    pf::Node* ScaleUpPopup() const;
+    pf::Node* ScaleUpImage() const;
+    // The scale-up card image flies from `from` to the middle of the popup, 4.5 times larger,
+    // `showDelay` seconds from now.
+    void ScaleUp(Point from, float showDelay);
+    // A card explained enlarged: the scale-up popup with `card` after `popupMs` (the card flies in
+    // from `from` at the same moment), block `block` bound, and its script shown over the card
+    // after `scriptMs`.
+    void LessonCard(int card, Point from, int block, double popupMs = 1000, double scriptMs = 2000);
+    // LessonCard on a card of the player's hand, flying in from where that card stands.
+    void HandLesson(int card, int block);
+    // The mark on the enlarged card hidden, or placed on a named part of it.
+    void HideMark();
+    void PlaceMark(const std::string& place);
+
+private:
+    Duel& d_;
+    ScPopupManager& popups_;
+    ScAnimationManager& anim_;
+    const DuelTables& tables_;
+};
+
+// The duel's plays that run over several timed steps: attacks, the computer's summon runs, the
+// draws and the opening of a turn.
+class DuelPlays {
+public:
+    DuelPlays(Duel& d, CardLists& lists, ScAnimationManager& anim) : d_(d), lists_(lists), anim_(anim) {}
+    // The player's slot of `row` armed for the attack of its card: the arrow set and shown, the
+    // slot touchable; the touch hides the arrow, writes the row's chain step and plays the attack,
+    // after which `then` runs.
+    void ArmAttack(const AttackRow& row, std::function<void()> then);
+    // The attack of a row played at once (a computer attack, or the attack of an armed touch).
+    void Attack(const AttackRow& row, int player, std::function<void()> then, const char* what = "attack");
+    pf::NodeRef Attacker(const AttackRow& row, int player) const;
+    // Computer hand cards first .. first + count - 1 go face up to slots base, base - 1, ... after
+    // 1.5 + 1.5 k seconds; each value counts up as it arrives; after the last the computer's hand
+    // is laid out for `sortCount` cards and `afterLast` runs.
+    void ComputerSummonRun(int first, int count, int baseSlot, int sortCount, std::function<void()> afterLast = nullptr);
+    void SpecialSummonEffect(int player, int slot);
+    // The deck armed: the hand laid out for five, drawing allowed, the deck marker, and the deck
+    // slot's prompt: `before` followed by the draw of `cards` (three at 0.25 s), whose
+    // continuation binds `nextBlock` and shows the script popup.
+    void DeckDrawOnTouch(const std::vector<std::function<void()>>& before, std::vector<int> cards, int nextBlock);
+    // A turn opens for `side`: its turn banner after 1 s, the draw-phase banner after 3.5 s and
+    // `cards` drawn into its hand after 5.5 s, 0.25 s apart, as a plain routine (the draw ends even
+    // if the state moves on first); then the main-phase banner at `mainMs` and the next state at
+    // `nextMs`, each only when given (>= 0).
+    void TurnOpening(int side, std::vector<int> cards, double mainMs = -1, double nextMs = -1);
+
+private:
+    Duel& d_;
+    CardLists& lists_;
+    ScAnimationManager& anim_;
+};
+
+// The duel as the states drive it: its position and the state machine, time that dies with the
+// state, the popups and the script. What else a state does it asks of a facet by name: the board
+// (`board`), the card lookups and arrows (`cards`), markers and prompts (`prompts`), lessons on
+// the enlarged card (`lessons`) and the plays that run over several steps (`plays`).
+class Duel {
+public:
+    Duel(pf::Engine& engine, ScGameManager& game, CardLists& lists, CardDealer& dealer, StateScope& scope,
+         ScPopupManager& popups, ScUIManager& ui, ScAnimationManager& anim, ScAssetManager& assets,
+         ScDataManager& data, ScSoundManager& sound, const DuelTables& tables);
+    Duel(const Duel&) = delete;  // its facets hold on to it
+
+private:
+    ScGameManager& game;
+    CardLists& lists;
+    StateScope& scope;
+    ScPopupManager& popups;
+    ScAnimationManager& anim;
+    const DuelTables& tables;
+
+public:
+    DuelBoard board;
+    DuelCards cards;
+    DuelPrompts prompts;
+    DuelLessons lessons;
+    DuelPlays plays;
+    // The card lists (hands, boards, graveyards, the temporary objects) and the card animations.
+    CardLists& Lists() const { return lists; }
+    ScAnimationManager& Anim() const { return anim; }
+
+    int chainStep = 0;  // a value a state leaves for a later step: which step of a chain ran
+
+    // ---- The duel's position ----
+    int State() const;  // the state whose step runs (the one being entered, during its entry)
+    const StateTables& Tables() const;  // the current state's rows for the current deck
+    const StateTables& DeckTables(int deck) const;  // the current state's rows for a given deck
+    void Respond();  // the current state's response (ResProc), as a player action or timed hand-over asks
+    std::string Where() const;  // "state N" for fault messages
+
+    // ---- Time: every timed step and signalled routine dies with the state ----
+    void After(double ms, std::function<void()> fn, const char* what = "timed step");
+    void Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then = nullptr,
+                   const char* what = "signalled routine");
+    // A plain routine: not registered, it runs to its end across state changes.
+    pf::RoutineHandle Plain(pf::Routine r, const char* what = "routine");
+    // A routine kept in the state's waiting slot: stopped when the state is left.
+    void Hold(pf::RoutineHandle routine);
+    // A routine that runs on across state changes (a jump ends it) whose continuation `then` runs
+    // only while the state that started it is still current.
+    void Onward(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
+                const char* what = "routine");
+    void NextState();
+    // The state after this one (its number plus one) entered at once, as a direct entry does (the
+    // board look still computed from this one), or after a plain wait that enters it even if the
+    // state moves on first.
+    void EnterNextState();
+    pf::RoutineHandle WaitNextState(float seconds);
+    // The same wait as a signalled routine's body, reporting to `o` once it has entered the state.
+    pf::Routine WaitNextState(pf::Observer o, float seconds);
+
+    // ---- Popups and script ----
+    void Show(int type, int arg = ScConst::NO_ARG);
+    void Close(int type);  // ScConst::POPUP_ROOT hides the root only
+    void ShowAt(double ms, int type, int arg = ScConst::NO_ARG);
+    void Script(int block);
+    // The script popup with block `block` after `ms`.
+    void ScriptAt(double ms, int block);
+    // Block `block` bound now and the script popup shown `ms` later.
+    void ScriptShownAt(int block, double ms);
+    // A routine that shows popup `type` after `seconds`.
+    pf::Routine DelayedPopup(int type, float seconds);
+    // The popup layer shown, whatever popups are on it (markers on it are then seen).
+    void ShowPopupLayer();
 };
 
 }  // namespace duel

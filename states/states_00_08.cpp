@@ -91,12 +91,12 @@ void Enter5(Duel& d) {
     d.ShowAt(0, ScConst::POPUP_PLAYER_TURN, 0);
     d.ShowAt(2500, ScConst::POPUP_PHASE, ScConst::DRAW_PHASE);
     d.ScriptShownAt(2, 5000);
-    d.DeckMarker();
+    d.prompts.DeckMarker();
     d.board.Layout().SortCardUI(ScConst::PLAYER, 5);
     d.board.Touch().SetPossibleDrawCard(true);
     if (auto* b = d.board.Layout().GetBatchCard(ScConst::PLAYER, 9)->Get<pf::Button>()) {
         b->SetEnabled(true);
-        d.ArmListened(*b, d.Anim().SetBtnDrawCard(ScConst::PLAYER, {Card}));
+        d.prompts.ArmListened(*b, d.Anim().SetBtnDrawCard(ScConst::PLAYER, {Card}));
     }
 }
 
@@ -112,7 +112,7 @@ template <int Card, int Place>
 void Enter6(Duel& d) {
     d.Lists().DeleteList(d.Lists().GetTempObjList());
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
-    d.LessonCard(Card, d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
+    d.lessons.LessonCard(Card, d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, Place), 3, 3400, 4000);
 }
 
 void LastLine6(Duel& d, int) { d.EnterNextState(); }
@@ -123,8 +123,8 @@ const StateScript kState6{6, {{{.enter = Enter6<6, 1>, .lastLine = LastLine6}, {
 
 template <int Card, int Place>
 void Enter7(Duel& d) {
-    d.HideMark();
-    d.LessonCard(Card, d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, Place), 4);
+    d.lessons.HideMark();
+    d.lessons.LessonCard(Card, d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, Place), 4);
 }
 
 void LastLine7(Duel& d, int) { d.EnterNextState(); }
@@ -143,21 +143,21 @@ void Enter8(Duel& d) {
     d.board.Touch().SetPossibleBatchCount(Placeable);
     CardList& hand = d.Lists().GetCardList();
     for (int i = 0; i < Placeable; ++i) {
-        ScCard& sc = d.Of(d.At(hand, i, "the hand"));
-        sc.atk = d.AtkOf(sc.index);
+        ScCard& sc = d.cards.Of(d.cards.At(hand, i, "the hand"));
+        sc.atk = d.cards.AtkOf(sc.index);
         sc.originPosNum = i;
     }
-    if (Placeable == 2) d.Of(d.At(hand, 2, "the hand")).isDef = true;
+    if (Placeable == 2) d.cards.Of(d.cards.At(hand, 2, "the hand")).isDef = true;
 }
 
 template <int Placeable>
 void LastLine8(Duel& d, int) {
-    if (d.PlacementsDone()) return;
+    if (d.prompts.PlacementsDone()) return;
     d.Close(ScConst::POPUP_ROOT);
     d.Respond();
-    d.ShowArrow();
-    if (Placeable == 2) d.DragSetUp({0, 1}, {1, 2});
-    else d.DragSetUp({0, 1, 2}, {1, 2, 3});
+    d.cards.ShowArrow();
+    if (Placeable == 2) d.prompts.DragSetUp({0, 1}, {1, 2});
+    else d.prompts.DragSetUp({0, 1, 2}, {1, 2, 3});
 }
 
 // Deck 0: once the three monsters stand, block 6 says the first turn has no battle.

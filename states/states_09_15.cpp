@@ -38,27 +38,27 @@ void Enter9Deck0(Duel& d) {
 // Deck 1: the face-down defence lesson on card 23; the mark frames its defence value.
 void Enter9Deck1(Duel& d) {
     d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1, 2});
-    d.HideMark();
-    d.HandLesson(23, 6);
-    d.After(2000, [&d] { d.PlaceMark("defence"); }, "state 9: mark on the defence value");
+    d.lessons.HideMark();
+    d.lessons.HandLesson(23, 6);
+    d.After(2000, [&d] { d.lessons.PlaceMark("defence"); }, "state 9: mark on the defence value");
 }
 
 // Deck 1: touching the first hand card sets it face down on slot 3.
 void LastLine9Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.HideMark();
-    d.Marker(d.PlaceOf(d.At(d.Lists().GetCardList(), 0, "the hand")), 14, 66);
-    d.HandCardTouch(0, {
-                           [&d] { d.board.Touch().SetTouchableCard(0, false); },
-                           [&d] {
-                               d.Signalled(
-                                   [&d](pf::Observer o) {
-                                       pf::NodeRef card = d.At(d.Lists().GetCardList(), 0, "the hand");
-                                       return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0, true);
-                                   },
-                                   [&d] { d.NextState(); }, "state 9: set face down");
-                           },
-                       });
+    d.lessons.HideMark();
+    d.prompts.Marker(d.cards.PlaceOf(d.cards.At(d.Lists().GetCardList(), 0, "the hand")), 14, 66);
+    d.prompts.HandCardTouch(0, {
+        [&d] { d.board.Touch().SetTouchableCard(0, false); },
+        [&d] {
+            d.Signalled(
+                [&d](pf::Observer o) {
+                    pf::NodeRef card = d.cards.At(d.Lists().GetCardList(), 0, "the hand");
+                    return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0, true);
+                },
+                [&d] { d.NextState(); }, "state 9: set face down");
+        },
+    });
 }
 
 const StateScript kState9{.number = 9,
@@ -83,7 +83,7 @@ void Enter10Deck1(Duel& d) {
 // Deck 0: the opponent's first summons, three cards onto slots 8, 7, 6.
 void LastLine10Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.ComputerSummonRun(2, 3, 8, 2);
+    d.plays.ComputerSummonRun(2, 3, 8, 2);
     d.After(5000, [&d] { d.NextState(); }, "state 10: next state");
 }
 
@@ -111,7 +111,7 @@ void Enter11Deck1(Duel& d) { ComputerTurnDraw(d, 6); }
 // Deck 0: the opponent's three attacks on the player's monsters.
 void LastLine11Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    for (const AttackRow& row : d.Tables().attacks) d.Attack(row, ScConst::COMPUTER, nullptr, "state 11: attack");
+    for (const AttackRow& row : d.Tables().attacks) d.plays.Attack(row, ScConst::COMPUTER, nullptr, "state 11: attack");
     d.ShowAt(2000, ScConst::POPUP_PHASE, ScConst::END_PHASE);
     d.After(3500, [&d] { d.NextState(); }, "state 11: next state");
 }
@@ -136,7 +136,7 @@ void Enter12Deck1(Duel& d) {
 // Deck 0: the draw to five, by touching the deck; block 10 then tells of the spell and the trap.
 void LastLine12Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.DeckDrawOnTouch(
+    d.plays.DeckDrawOnTouch(
         {
             [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
             [&d] { d.board.Touch().SetPossibleDrawCard(false); },
@@ -147,7 +147,7 @@ void LastLine12Deck0(Duel& d, int) {
 // Deck 1: the opponent summons two cards onto slots 7 and 6, then the next state.
 void LastLine12Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.ComputerSummonRun(3, 2, 7, 3, [&d] { d.NextState(); });
+    d.plays.ComputerSummonRun(3, 2, 7, 3, [&d] { d.NextState(); });
 }
 
 // Block 10's one touch moves on to the spell lesson.
@@ -163,7 +163,7 @@ const StateScript kState12{12,
 // ---- State 13 ----------------------------------------------------------------------------------
 
 // Deck 0: the spell card lesson on card 10.
-void Enter13Deck0(Duel& d) { d.HandLesson(10, 11); }
+void Enter13Deck0(Duel& d) { d.lessons.HandLesson(10, 11); }
 
 // Deck 1: block 9 tells of the opponent's advance summon.
 void Enter13Deck1(Duel& d) {
@@ -181,9 +181,9 @@ void LastLine13Deck1(Duel& d, int) {
     d.After(
         1500,
         [&d] {
-            pf::NodeRef card = d.At(d.Lists().GetComputerCardList(), 2, "the computer's hand");
+            pf::NodeRef card = d.cards.At(d.Lists().GetComputerCardList(), 2, "the computer's hand");
             d.Plain(d.Anim().BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0, false), "state 13: advance summon");
-            d.CountUp(d.At(d.Lists().GetComputerCardBatchList(), 1, "the computer's board"));
+            d.cards.CountUp(d.cards.At(d.Lists().GetComputerCardBatchList(), 1, "the computer's board"));
             d.board.Effect(Pref::SummonEff, ScConst::COMPUTER, 7, ScConst::SUMMON);
             d.WaitNextState(2.0f);
         },
@@ -196,7 +196,7 @@ const StateScript kState13{
 // ---- State 14 ----------------------------------------------------------------------------------
 
 // Deck 0: the trap card lesson on card 13.
-void Enter14Deck0(Duel& d) { d.HandLesson(13, 12); }
+void Enter14Deck0(Duel& d) { d.lessons.HandLesson(13, 12); }
 
 // Deck 1: the opponent's new monster (card 2 on slot 7) attacks the player's slot 1 for 500; the
 // attack lesson follows. The attack runs on its own, whatever state comes.
@@ -206,10 +206,10 @@ void Enter14Deck1(Duel& d) {
     const auto& rows = d.DeckTables(1).attacks;
     if (rows.empty()) throw pf::ScriptFault("state 14: no attack row for deck 1");
     const AttackRow row = rows[0];
-    pf::NodeRef attacker = d.Attacker(row, ScConst::COMPUTER);
-    d.After(0, [&d] { d.ShowArrow(); }, "state 14: hint arrow");
+    pf::NodeRef attacker = d.plays.Attacker(row, ScConst::COMPUTER);
+    d.After(0, [&d] { d.cards.ShowArrow(); }, "state 14: hint arrow");
     d.After(2000, [&d, attacker, row] {
-        d.ShowCardArrow(attacker, false);
+        d.cards.ShowCardArrow(attacker, false);
         d.Plain(d.Anim().AttackToCard(pf::Observer{}, attacker, ScConst::COMPUTER, row.hit, row.from, row.target, row.damage, row.delay),
                 "state 14: attack");
     }, "state 14: attack");
@@ -231,32 +231,32 @@ void Enter15Deck0(Duel& d) {
 // drop check moves on.
 void LastLine15Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.After(0, [&d] { d.ShowArrow(); }, "state 15: hint arrows");
-    d.DragSetUp({0, 1}, {2, 3});
+    d.After(0, [&d] { d.cards.ShowArrow(); }, "state 15: hint arrows");
+    d.prompts.DragSetUp({0, 1}, {2, 3});
     d.board.Touch().SetPossibleBatchCount(2);
     d.Respond();
     CardList& hand = d.Lists().GetCardList();
     for (int i = 0; i < 2; ++i) {
-        ScCard& sc = d.Of(d.At(hand, i, "the hand"));
-        sc.atk = d.AtkOf(sc.index);
+        ScCard& sc = d.cards.Of(d.cards.At(hand, i, "the hand"));
+        sc.atk = d.cards.AtkOf(sc.index);
         sc.originPosNum = i;
     }
 }
 
 // The opponent's card on slot 6, the one that attacks the face-down card.
-pf::NodeRef Bouncer(Duel& d) { return d.CardOnSlot(d.Lists().GetComputerCardBatchList(), 6, "the computer's board"); }
+pf::NodeRef Bouncer(Duel& d) { return d.cards.CardOnSlot(d.Lists().GetComputerCardBatchList(), 6, "the computer's board"); }
 
 // Deck 1: the opponent's slot-6 card moves onto the face-down card, which turns face up where
 // it lies; block 11 explains that the attack was blocked.
 void Enter15Deck1(Duel& d) {
-    d.After(0, [&d] { d.ShowArrow(); }, "state 15: hint arrow");
+    d.After(0, [&d] { d.cards.ShowArrow(); }, "state 15: hint arrow");
     d.After(1000, [&d] {
         pf::NodeRef attacker = Bouncer(d);
-        d.ShowCardArrow(attacker, false);
+        d.cards.ShowCardArrow(attacker, false);
         d.board.Layout().MoveCard(attacker, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 3) + Point{0, 80}, 0.2f);
     }, "state 15: the attack");
     d.After(1200, [&d] {
-        SetFaceUp(d.Card(d.Lists().GetCardBatchList(), 23, "the player's board").get());
+        SetFaceUp(d.cards.Card(d.Lists().GetCardBatchList(), 23, "the player's board").get());
         d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 15: the defence card shows");
     d.ScriptAt(1300, 11);
@@ -272,8 +272,8 @@ void LastLine15Deck1(Duel& d, int) {
         SetFaceOrders(attacker.get(), -1, 0);  // drawn above the cards it passes over
         const Point home = d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 6);
         d.board.MoveTo(attacker.get(), home, 0.2);
-        d.Of(attacker).dropPosNum = 6;
-        d.Plain(d.Anim().ShowAtk(d.Card(d.Lists().GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),
+        d.cards.Of(attacker).dropPosNum = 6;
+        d.Plain(d.Anim().ShowAtk(d.cards.Card(d.Lists().GetCardBatchList(), 23, "the player's board"), 0, 1400, false, false, true),
                 "state 15: defence value");
     }, "state 15: blocked");
     d.After(2000, [&d, attacker] {

@@ -22,8 +22,8 @@ namespace {
 
 // Deck 0: the advance summon lesson on card 2; the mark frames its level on the second line.
 void Enter16Deck0(Duel& d) {
-    d.HideMark();
-    d.HandLesson(2, 14);
+    d.lessons.HideMark();
+    d.lessons.HandLesson(2, 14);
     d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1, 2});
 }
 
@@ -38,28 +38,28 @@ void Enter16Deck1(Duel& d) {
 // response summons card 2 in its place.
 void LastLine16Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.HideMark();
-    d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
+    d.lessons.HideMark();
+    d.prompts.SlotMarker(ScConst::PLAYER, 2, 0, 15);
     CardList& mine = d.Lists().GetCardBatchList();
-    const pf::NodeRef released = d.CardOnSlot(mine, 2, "the player's board");
+    const pf::NodeRef released = d.cards.CardOnSlot(mine, 2, "the player's board");
     const int t = int(std::find(mine.begin(), mine.end(), released) - mine.begin());
-    d.ArmSlot(ScConst::PLAYER, 2, {
-                                      [&d] { d.Close(ScConst::POPUP_ROOT); },
-                                      [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
-                                      [&d, &mine, t] {
-                                          d.Signalled(
-                                              [&d, &mine, t](pf::Observer o) {
-                                                  return d.Anim().Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.2f);
-                                              },
-                                              [&d] { d.Respond(); }, "state 16: release");
-                                      },
-                                  });
+    d.prompts.ArmSlot(ScConst::PLAYER, 2, {
+        [&d] { d.Close(ScConst::POPUP_ROOT); },
+        [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
+        [&d, &mine, t] {
+            d.Signalled(
+                [&d, &mine, t](pf::Observer o) {
+                    return d.Anim().Sacrifice(o, ScConst::PLAYER, &mine, std::vector<int>{t}, 0.2f);
+                },
+                [&d] { d.Respond(); }, "state 16: release");
+        },
+    });
 }
 
 // Deck 1: the draw to five, by touching the deck (which answers once); block 13 follows.
 void LastLine16Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.DeckDrawOnTouch(
+    d.plays.DeckDrawOnTouch(
         {
             [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
             [&d] {
@@ -73,13 +73,13 @@ void LastLine16Deck1(Duel& d, int) {
 // Deck 0, after the release: the first hand card is summoned to slot 2 and state 17 follows 2 s
 // later, whatever comes between.
 void Respond16(Duel& d) {
-    pf::NodeRef card = d.At(d.Lists().GetCardList(), 0, "the hand");
+    pf::NodeRef card = d.cards.At(d.Lists().GetCardList(), 0, "the hand");
     d.Close(ScConst::POPUP_ROOT);
     d.Lists().DeleteList(d.Lists().GetTempObjList());
     d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 2, ScConst::SUMMON);
     d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 [&d] {
-                    d.CountUp(d.At(d.Lists().GetCardBatchList(), 1, "the player's board"));
+                    d.cards.CountUp(d.cards.At(d.Lists().GetCardBatchList(), 1, "the player's board"));
                     d.WaitNextState(2.0f);
                 },
                 "state 16: summon");
@@ -103,27 +103,27 @@ const StateScript kState16{16,
 
 // Deck 0: the spell card 10 is to be used (card 13 is its cost).
 void Enter17Deck0(Duel& d) {
-    d.HandLesson(10, 15);
+    d.lessons.HandLesson(10, 15);
     d.board.Layout().SetCardLayout(ScConst::PLAYER, {0, 1});
 }
 
 // Deck 1: the spell card lesson on card 25.
 void Enter17Deck1(Duel& d) {
-    d.HideMark();
-    d.HandLesson(25, 14);
+    d.lessons.HideMark();
+    d.lessons.HandLesson(25, 14);
 }
 
 // Deck 0: the spell card is armed under a marker; its touch plays it.
 void LastLine17Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.Marker(d.PlaceOf(d.At(d.Lists().GetCardList(), 0, "the hand")), 7, 63);
-    d.HandCardTouch(0, {
-                           [&d] { d.board.Touch().SetTouchableCard(1, false); },
-                           [&d] {
-                               if (auto* b = d.At(d.Lists().GetCardList(), 0, "the hand")->Get<pf::Button>()) b->SetEnabled(false);
-                           },
-                           [&d] { d.Respond(); },
-                       });
+    d.prompts.Marker(d.cards.PlaceOf(d.cards.At(d.Lists().GetCardList(), 0, "the hand")), 7, 63);
+    d.prompts.HandCardTouch(0, {
+        [&d] { d.board.Touch().SetTouchableCard(1, false); },
+        [&d] {
+            if (auto* b = d.cards.At(d.Lists().GetCardList(), 0, "the hand")->Get<pf::Button>()) b->SetEnabled(false);
+        },
+        [&d] { d.Respond(); },
+    });
 }
 
 // Deck 0: the spell card was touched; the next state a second later.
@@ -142,13 +142,14 @@ const StateScript kState17{17,
 // Deck 0: the spell goes to slot 7 and raises card 2's attack value from 2000 to 3000; then the
 // spell and its cost (card 13) go to the graveyard, and the battle phase follows at 6 s.
 void Enter18Deck0(Duel& d) {
-    const int h = d.PositionOf(d.Lists().GetCardList(), 10, "the hand");
-    const int b = d.PositionOf(d.Lists().GetCardBatchList(), 2, "the player's board");
+    const int h = d.cards.PositionOf(d.Lists().GetCardList(), 10, "the hand");
+    const int b = d.cards.PositionOf(d.Lists().GetCardBatchList(), 2, "the player's board");
     d.After(1000, [&d, h] {
-        d.board.Layout().MoveCard(d.At(d.Lists().GetCardList(), h, "the hand"), d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
+        d.board.Layout().MoveCard(d.cards.At(d.Lists().GetCardList(), h, "the hand"),
+                                  d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 7), 0.5f);
     }, "state 18: the spell to slot 7");
     d.After(2000, [&d, b] {
-        d.Plain(d.Anim().ShowAtk(d.At(d.Lists().GetCardBatchList(), b, "the player's board"), 2000, 3000, true, false, false),
+        d.Plain(d.Anim().ShowAtk(d.cards.At(d.Lists().GetCardBatchList(), b, "the player's board"), 2000, 3000, true, false, false),
                 "state 18: attack value up");
         d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 7, ScConst::MAGIC);
     }, "state 18: the spell's effect");
@@ -161,7 +162,7 @@ void Enter18Deck0(Duel& d) {
 }
 
 // Deck 1: the trap card lesson on card 27.
-void Enter18Deck1(Duel& d) { d.HandLesson(27, 15); }
+void Enter18Deck1(Duel& d) { d.lessons.HandLesson(27, 15); }
 
 const StateScript kState18{18, {{{.enter = Enter18Deck0}, {.enter = Enter18Deck1, .lastLine = HideAndNextStateLater}}}};
 
@@ -184,7 +185,7 @@ void LastLine19Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.After(0, [&d] {
         d.Close(ScConst::POPUP_ROOT);
-        d.ShowArrow();
+        d.cards.ShowArrow();
     }, "state 19: hint arrows");
 }
 
@@ -195,9 +196,9 @@ void Respond19(Duel& d) {
     const auto& rows = d.DeckTables(0).attacks;
     std::vector<int> at;
     for (const AttackRow& row : rows) {
-        d.CardOnSlot(mine, row.slot, "the player's board");  // every attacker is there before anything changes
+        d.cards.CardOnSlot(mine, row.slot, "the player's board");  // every attacker is there before anything changes
         for (size_t i = 0; i < mine.size(); ++i)
-            if (d.Of(mine[i]).dropPosNum == row.slot) {
+            if (d.cards.Of(mine[i]).dropPosNum == row.slot) {
                 at.push_back(int(i));
                 break;
             }
@@ -213,22 +214,24 @@ void Respond19(Duel& d) {
         const AttackRow row = rows[k];
         const int position = at[k];
         const pf::NodeRef border = borders[k];
-        d.ArmSlot(ScConst::PLAYER, row.slot, {
-                                                 [&d, row] { d.board.Touch().SetPossiblePlayerBatchCard(row.slot, false); },
-                                                 [&d, position] { d.ShowCardArrow(d.At(d.Lists().GetCardBatchList(), position, "the player's board"), false); },
-                                                 [border] {
-                                                     if (border) border->Destroy();
-                                                 },
-                                                 [&d, row, position] {
-                                                     pf::NodeRef attacker = d.At(d.Lists().GetCardBatchList(), position, "the player's board");
-                                                     d.Signalled(
-                                                         [&d, attacker, row](pf::Observer o) {
-                                                             return d.Anim().AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from,
-                                                                                        row.target, row.damage, 0.0f);
-                                                         },
-                                                         [&d] { d.board.Touch().AddTouchCount(pf::NodeRef()); }, "state 19: attack");
-                                                 },
-                                             });
+        d.prompts.ArmSlot(ScConst::PLAYER, row.slot, {
+            [&d, row] { d.board.Touch().SetPossiblePlayerBatchCard(row.slot, false); },
+            [&d, position] {
+                d.cards.ShowCardArrow(d.cards.At(d.Lists().GetCardBatchList(), position, "the player's board"), false);
+            },
+            [border] {
+                if (border) border->Destroy();
+            },
+            [&d, row, position] {
+                pf::NodeRef attacker = d.cards.At(d.Lists().GetCardBatchList(), position, "the player's board");
+                d.Signalled(
+                    [&d, attacker, row](pf::Observer o) {
+                        return d.Anim().AttackToCard(o, attacker, ScConst::PLAYER, row.hit, row.from, row.target,
+                                                     row.damage, 0.0f);
+                    },
+                    [&d] { d.board.Touch().AddTouchCount(pf::NodeRef()); }, "state 19: attack");
+            },
+        });
     }
 }
 
@@ -244,7 +247,7 @@ const StateScript kState19{19,
 // Deck 0: card 2's attack value returns to 2000; the end phase, and the opponent's turn at 3.5 s.
 void Enter20Deck0(Duel& d) {
     d.After(0, [&d] {
-        d.Plain(d.Anim().ShowAtk(d.Card(d.Lists().GetCardBatchList(), 2, "the player's board"), 3000, 2000, false, false, false),
+        d.Plain(d.Anim().ShowAtk(d.cards.Card(d.Lists().GetCardBatchList(), 2, "the player's board"), 3000, 2000, false, false, false),
                 "state 20: attack value back");
     }, "state 20: attack value back");
     d.ShowAt(1500, ScConst::POPUP_PHASE, ScConst::END_PHASE);
@@ -252,7 +255,7 @@ void Enter20Deck0(Duel& d) {
 }
 
 // Deck 1: the advance summon lesson on card 16.
-void Enter20Deck1(Duel& d) { d.HandLesson(16, 17); }
+void Enter20Deck1(Duel& d) { d.lessons.HandLesson(16, 17); }
 
 const StateScript kState20{20, {{{.enter = Enter20Deck0}, {.enter = Enter20Deck1, .lastLine = HideAndNextStateLater}}}};
 
@@ -284,18 +287,18 @@ void Enter21Deck1(Duel& d) {
 // graveyard (where its button is switched off) and the state's response summons in its place.
 void ArmRelease(Duel& d, int card, int slot, float dx, float dy) {
     d.Close(ScConst::POPUP_SCRIPT);
-    pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, slot, dx, dy);
+    pf::NodeRef marker = d.prompts.SlotMarker(ScConst::PLAYER, slot, dx, dy);
     CardList& mine = d.Lists().GetCardBatchList();
-    const int t = d.PositionOf(mine, card, "the player's board");
+    const int t = d.cards.PositionOf(mine, card, "the player's board");
     pf::NodeRef target = mine[size_t(t)];
-    const int on = d.Of(target).dropPosNum;  // the slot under the card goes with it
+    const int on = d.cards.Of(target).dropPosNum;  // the slot under the card goes with it
     d.board.Touch().SetPossiblePlayerBatchCard(on, true);
     pf::Image* img = target->Get<pf::Image>();
     if (!img) throw pf::ScriptFault(d.Where() + ": card " + std::to_string(card) + " has no image to touch");
     img->raycastTarget = true;
     pf::Button* b = target->Get<pf::Button>();
     if (!b) b = target->Add<pf::Button>();
-    d.Arm(*b, {
+    d.prompts.Arm(*b, {
         [&d, on] { d.board.Touch().SetPossiblePlayerBatchCard(on, false); },
         // Touched once, the card takes no further touch on its way to the graveyard and its
         // marker goes with the touch.
@@ -316,13 +319,13 @@ void LastLine21Deck1(Duel& d, int) { ArmRelease(d, 23, 3, -15, 15); }
 // up, the hand closes up to `SortCount` places, and the next state follows 2 s later.
 template <int Card, int Slot, int SortCount, bool MarkPlaced>
 void AdvanceSummon(Duel& d) {
-    pf::NodeRef card = d.Card(d.Lists().GetCardList(), Card, "the hand");
+    pf::NodeRef card = d.cards.Card(d.Lists().GetCardList(), Card, "the hand");
     d.Lists().DeleteList(d.Lists().GetTempObjList());
     d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, Slot, 0.0f, false); });
     d.After(0, [&d] {
-        pf::NodeRef placed = d.Card(d.Lists().GetCardBatchList(), Card, "the player's board");
-        d.CountUp(placed);
-        if (MarkPlaced) d.Of(placed).isBatch = true;
+        pf::NodeRef placed = d.cards.Card(d.Lists().GetCardBatchList(), Card, "the player's board");
+        d.cards.CountUp(placed);
+        if (MarkPlaced) d.cards.Of(placed).isBatch = true;
         d.board.Layout().SortCardUI(ScConst::PLAYER, SortCount);
     }, "advance summon: value and hand");
     d.After(2000, [&d] { d.NextState(); }, "advance summon: next state");
@@ -334,7 +337,7 @@ const StateScript kState21{21,
 
 // Deck 0: the computer sets its powerful spell (card 24) on its slot 2; block 18 tells of it.
 void Enter22Deck0(Duel& d) {
-    pf::NodeRef spell = d.Card(d.Lists().GetComputerCardList(), 24, "the computer's hand");
+    pf::NodeRef spell = d.cards.Card(d.Lists().GetComputerCardList(), 24, "the computer's hand");
     d.Signalled([&d, spell](pf::Observer o) { return d.Anim().BatchCardToBoard(o, spell, ScConst::COMPUTER, 2, 1.0f, false); },
                 nullptr, "state 22: the computer's spell");
     d.ScriptShownAt(18, 2000);
@@ -395,39 +398,40 @@ void Enter23Deck0(Duel& d) {
 }
 
 // Deck 1: the effect of card 15, enlarged from its board slot.
-void Enter23Deck1(Duel& d) { d.LessonCard(15, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 2), 20); }
+void Enter23Deck1(Duel& d) { d.lessons.LessonCard(15, d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 2), 20); }
 
 // Deck 1: hand card 19 is marked; touching it discards it, and a second later the opponent's card
 // 2 is weakened from 2000 to 1300; the next state 2 s after the touch.
 void LastLine23Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCALE_UP);
     d.Close(ScConst::POPUP_SCRIPT);
-    const int t = d.PositionOf(d.Lists().GetCardList(), 19, "the hand");
+    const int t = d.cards.PositionOf(d.Lists().GetCardList(), 19, "the hand");
     pf::NodeRef card = d.Lists().GetCardList()[size_t(t)];
-    d.After(0, [&d, card] { d.Marker(d.PlaceOf(card), 15, 60); }, "state 23: marker");
-    d.HandCardTouch(t, {
-                           [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
-                           [&d, t] { d.board.Touch().SetTouchableCard(t, false); },
-                           [&d] {
-                               d.After(1000, [&d] {
-                                   pf::NodeRef weakened = d.Card(d.Lists().GetComputerCardBatchList(), 2, "the computer's board");
-                                   d.Plain(d.Anim().ShowAtk(weakened, 2000, 1300, false, true, false), "state 23: attack value down");
-                                   d.board.Effect(Pref::CurseEff, ScConst::COMPUTER, 7, ScConst::MAGIC);
-                               }, "state 23: the curse");
-                           },
-                           [&d, t] {
-                               d.After(0, [&d, t] {
-                                   d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.Lists().GetCardList(), std::vector<int>{t}, 0.5f),
-                                           "state 23: discard");
-                               }, "state 23: discard");
-                           },
-                           [&d] {
-                               d.After(2000, [&d] {
-                                   d.Lists().DeleteList(d.Lists().GetTempObjList());
-                                   d.NextState();
-                               }, "state 23: next state");
-                           },
-                       });
+    d.After(0, [&d, card] { d.prompts.Marker(d.cards.PlaceOf(card), 15, 60); }, "state 23: marker");
+    d.prompts.HandCardTouch(t, {
+        [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
+        [&d, t] { d.board.Touch().SetTouchableCard(t, false); },
+        [&d] {
+            d.After(1000, [&d] {
+                pf::NodeRef weakened = d.cards.Card(d.Lists().GetComputerCardBatchList(), 2, "the computer's board");
+                d.Plain(d.Anim().ShowAtk(weakened, 2000, 1300, false, true, false), "state 23: attack value down");
+                d.board.Effect(Pref::CurseEff, ScConst::COMPUTER, 7, ScConst::MAGIC);
+            }, "state 23: the curse");
+        },
+        [&d, t] {
+            d.After(0, [&d, t] {
+                d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.Lists().GetCardList(),
+                                           std::vector<int>{t}, 0.5f),
+                        "state 23: discard");
+            }, "state 23: discard");
+        },
+        [&d] {
+            d.After(2000, [&d] {
+                d.Lists().DeleteList(d.Lists().GetTempObjList());
+                d.NextState();
+            }, "state 23: next state");
+        },
+    });
 }
 
 const StateScript kState23{23,

@@ -29,10 +29,10 @@ void ScriptInASecond(Duel& d, int block) {
 // touch switches the slot off, hides the card's arrow, clears the markers and plays the attack;
 // its end is a counted touch.
 void ArmedAttackSlot(Duel& d, const AttackRow& row, int t) {
-    auto attacker = [&d, t] { return d.At(d.Lists().GetCardBatchList(), t, "the player's board"); };
-    d.ArmSlot(ScConst::PLAYER, row.slot, {
+    auto attacker = [&d, t] { return d.cards.At(d.Lists().GetCardBatchList(), t, "the player's board"); };
+    d.prompts.ArmSlot(ScConst::PLAYER, row.slot, {
         [&d, slot = row.slot] { d.board.Touch().SetPossiblePlayerBatchCard(slot, false); },
-        [&d, attacker] { d.ShowCardArrow(attacker(), false); },
+        [&d, attacker] { d.cards.ShowCardArrow(attacker(), false); },
         [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
         [&d, attacker, row] {
             pf::NodeRef card = attacker();
@@ -55,14 +55,14 @@ void Enter24Deck0(Duel& d) { ScriptInASecond(d, 21); }
 pf::NodeRef ReviveComputerCard(Duel& d, int index) {
     CardList& grave = d.Lists().GetComputerCardGraveList();
     auto old = std::find_if(grave.rbegin(), grave.rend(),
-                            [&d, index](const pf::NodeRef& c) { return c && d.Of(c).index == index; });
+                            [&d, index](const pf::NodeRef& c) { return c && d.cards.Of(c).index == index; });
     if (old != grave.rend()) {
         pf::NodeRef card = *old;
         grave.erase(std::next(old).base());
         card->Destroy();
     }
     const std::vector<int> cards{index}, slots{5};
-    d.Deal(ScConst::COMPUTER, 1, d.board.Layout().GetBoard(), cards, &slots);
+    d.cards.Deal(ScConst::COMPUTER, 1, d.board.Layout().GetBoard(), cards, &slots);
     pf::NodeRef card = d.Lists().GetComputerCardBatchList().back();
     card->SetAnchoredPosition(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
     SetFaceOrders(card.get(), -11, -10);
@@ -77,7 +77,7 @@ void LastLine24Deck0(Duel& d, int) {
     d.After(1000, [&d, revived] { *revived = ReviveComputerCard(d, 18); }, "state 24: revive");
     d.After(1000, [&d, revived] {
         d.board.Layout().MoveCard(*revived, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 7), 0.5f);
-        d.Of(*revived).dropPosNum = 7;  // it stands on slot 7 from now on
+        d.cards.Of(*revived).dropPosNum = 7;  // it stands on slot 7 from now on
     }, "state 24: to slot 7");
     d.After(1500, [&d, revived] {
         pf::NodeRef card = *revived;
@@ -85,9 +85,9 @@ void LastLine24Deck0(Duel& d, int) {
         // 270 degrees about the back axis, the one pointing at the viewer: a quarter turn to z 90,
         // which stands the computer's defence value upright on its side of the board.
         d.board.TurnTo(card.get(), 90, 0.25);
-        d.Of(card).isDef = true;
+        d.cards.Of(card).isDef = true;
         // The plate shows the defence value the card's face prints.
-        d.Plain(d.Anim().ShowAtk(card, 0, d.DefOf(18), false, false, true), "state 24: defence value");
+        d.Plain(d.Anim().ShowAtk(card, 0, d.cards.DefOf(18), false, false, true), "state 24: defence value");
     }, "state 24: defence position");
     d.After(5000, [&d] { d.NextState(); }, "state 24: next state");
 }
@@ -95,7 +95,7 @@ void LastLine24Deck0(Duel& d, int) {
 // Deck 1: the hand closes up to two cards; the trap card 27 returns to the second place.
 void Enter24Deck1(Duel& d) {
     d.board.Layout().SortCardUI(ScConst::PLAYER, 2);
-    d.Of(d.Card(d.Lists().GetCardList(), 27, "the hand")).originPosNum = 1;
+    d.cards.Of(d.cards.Card(d.Lists().GetCardList(), 27, "the hand")).originPosNum = 1;
     ScriptInASecond(d, 21);
 }
 
@@ -103,8 +103,8 @@ void Enter24Deck1(Duel& d) {
 void LastLine24Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
     d.board.Touch().SetPossibleBatchCount(1);
-    d.ShowArrow();
-    d.DragSetUp({1}, {7});
+    d.cards.ShowArrow();
+    d.prompts.DragSetUp({1}, {7});
 }
 
 // Deck 1: once the trap is set, block 22 comes up a second later.
@@ -144,7 +144,7 @@ void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&)
         nullptr, "release");
     d.After(1500, [&d, summoned, counted] {
         d.Plain(d.Anim().BatchCardToBoard(pf::Observer{}, summoned(d), ScConst::COMPUTER, 7, 0, false), "advance summon");
-        d.CountUp(d.At(d.Lists().GetComputerCardBatchList(), counted, "the computer's board"));
+        d.cards.CountUp(d.cards.At(d.Lists().GetComputerCardBatchList(), counted, "the computer's board"));
         d.board.Effect(Pref::SummonEff, ScConst::COMPUTER, 7, ScConst::SUMMON);
         d.WaitNextState(2.0f);
     }, "advance summon");
@@ -153,19 +153,19 @@ void ComputerAdvanceSummon(Duel& d, int released, pf::NodeRef (*summoned)(Duel&)
 // The computer releases its board card and advance summons its first hand card; state 26 follows.
 void LastLine25(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    ComputerAdvanceSummon(d, 0, [](Duel& c) { return c.At(c.Lists().GetComputerCardList(), 0, "the computer's hand"); }, 0);
+    ComputerAdvanceSummon(d, 0, [](Duel& c) { return c.cards.At(c.Lists().GetComputerCardList(), 0, "the computer's hand"); }, 0);
 }
 
 // Deck 1: the battle phase; card 16 on slot 3 attacks the computer's slot 6. The banner and the
 // one-card hand come at once, the hint arrow two seconds later; the slot answers at once.
 void Enter25Deck1(Duel& d) {
     const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 25: attack rows");
-    const int t = d.PositionOf(d.Lists().GetCardBatchList(), row.card, "the player's board");
+    const int t = d.cards.PositionOf(d.Lists().GetCardBatchList(), row.card, "the player's board");
     d.ShowAt(0, ScConst::POPUP_PHASE, ScConst::BATTLE_PHASE);
     d.After(0, [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 1); }, "state 25: hand");
     d.After(2000, [&d] {
         d.Close(ScConst::POPUP_ROOT);
-        d.ShowArrow();
+        d.cards.ShowArrow();
     }, "state 25: arrow");
     d.board.Touch().SetMaxTouchCount(1);
     ArmedAttackSlot(d, row, t);
@@ -179,15 +179,15 @@ const StateScript kState25{25,
 
 // Deck 0: the computer's arrow, then its direct attack.
 void Enter26Deck0(Duel& d) {
-    d.After(1500, [&d] { d.ShowArrow(); }, "state 26: arrow");
+    d.After(1500, [&d] { d.cards.ShowArrow(); }, "state 26: arrow");
     d.After(3000, [&d] { d.Respond(); }, "state 26: attack");
 }
 
 // Deck 0: the computer's direct attack; block 23 follows it.
 void Respond26(Duel& d) {
     const AttackRow& row = pf::At(d.DeckTables(0).attacks, 0, "state 26: attack rows");
-    d.ShowCardArrow(d.Attacker(row, ScConst::COMPUTER), false);
-    d.Attack(row, ScConst::COMPUTER, [&d] {
+    d.cards.ShowCardArrow(d.plays.Attacker(row, ScConst::COMPUTER), false);
+    d.plays.Attack(row, ScConst::COMPUTER, [&d] {
         d.Script(23);
         d.Show(ScConst::POPUP_SCRIPT);
     }, "state 26: attack");
@@ -196,8 +196,8 @@ void Respond26(Duel& d) {
 // Deck 1: card 15 on slot 2 attacks the computer's slot 7.
 void Enter26Deck1(Duel& d) {
     const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 26: attack rows");
-    const int t = d.PositionOf(d.Lists().GetCardBatchList(), row.card, "the player's board");
-    d.After(0, [&d] { d.ShowArrow(); }, "state 26: arrow");
+    const int t = d.cards.PositionOf(d.Lists().GetCardBatchList(), row.card, "the player's board");
+    d.After(0, [&d] { d.cards.ShowArrow(); }, "state 26: arrow");
     d.board.Touch().SetMaxTouchCount(1);
     ArmedAttackSlot(d, row, t);
 }
@@ -218,12 +218,12 @@ void Enter27(Duel& d) {
 // each touch counted with the board card 9 or 5. Each touch removes the frame of its own slot.
 void LastLine27(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    std::vector<Duel::SlotTouch> touches{{2, 9, {}}, {3, 5, {}}};
-    for (Duel::SlotTouch& t : touches) {
+    std::vector<DuelPrompts::SlotTouch> touches{{2, 9, {}}, {3, 5, {}}};
+    for (DuelPrompts::SlotTouch& t : touches) {
         d.board.Border(ScConst::PLAYER, t.slot);
         t.marker = d.Lists().GetTempObjList().back();
     }
-    d.CountedSlotTouches(touches);
+    d.prompts.CountedSlotTouches(touches);
 }
 
 const StateScript kState27{27, {{{.enter = Enter27, .lastLine = LastLine27}, {.enter = Enter27, .lastLine = LastLine27}}}};
@@ -232,14 +232,14 @@ const StateScript kState27{27, {{{.enter = Enter27, .lastLine = LastLine27}, {.e
 
 // Deck 0: the player's turn 5 opens with five cards drawn.
 void Enter28Deck0(Duel& d) {
-    d.TurnOpening(ScConst::PLAYER, {0, 1, 9, 5, 12}, -1, 9000);
+    d.plays.TurnOpening(ScConst::PLAYER, {0, 1, 9, 5, 12}, -1, 9000);
 }
 
 // Deck 1: the computer's turn 4 opens with three cards drawn (its hand laid out for five first),
 // then its main phase.
 void Enter28Deck1(Duel& d) {
     d.After(5500, [&d] { d.board.Layout().SortCardUI(ScConst::COMPUTER, 5); }, "state 28: hand");
-    d.TurnOpening(ScConst::COMPUTER, {7, 9, 4}, 9000, 11000);
+    d.plays.TurnOpening(ScConst::COMPUTER, {7, 9, 4}, 9000, 11000);
 }
 
 const StateScript kState28{28, {{{.enter = Enter28Deck0}, {.enter = Enter28Deck1}}}};
@@ -249,7 +249,7 @@ const StateScript kState28{28, {{{.enter = Enter28Deck0}, {.enter = Enter28Deck1
 // Deck 0: two strong cards drawn; card 12 (the fifth) will go back to the fifth place.
 void Enter29Deck0(Duel& d) {
     d.ScriptShownAt(24, 1000);
-    d.Of(d.At(d.Lists().GetCardList(), 4, "the hand")).originPosNum = 4;
+    d.cards.Of(d.cards.At(d.Lists().GetCardList(), 4, "the hand")).originPosNum = 4;
 }
 
 // Block 24 presents card 12 enlarged under block 25; block 25 lets it be set on slot 7.
@@ -257,7 +257,7 @@ void LastLine29Deck0(Duel& d, int block) {
     d.Close(ScConst::POPUP_ROOT);
     if (block == 24) {
         d.ShowAt(0, ScConst::POPUP_SCALE_UP, 12);
-        d.ScaleUp(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, 4), 0);
+        d.lessons.ScaleUp(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, 4), 0);
         d.Script(25);
         d.ShowAt(2000, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
         return;
@@ -266,8 +266,8 @@ void LastLine29Deck0(Duel& d, int block) {
     d.Close(ScConst::POPUP_SCALE_UP);
     d.board.Touch().SetPossibleBatchCount(1);
     d.Respond();
-    d.ShowArrow();
-    d.DragSetUp({4}, {7});
+    d.cards.ShowArrow();
+    d.prompts.DragSetUp({4}, {7});
 }
 
 void Enter29Deck1(Duel& d) { ScriptInASecond(d, 23); }
@@ -275,7 +275,7 @@ void Enter29Deck1(Duel& d) { ScriptInASecond(d, 23); }
 // Deck 1: the computer summons its hand cards 2, 3, 4 onto slots 8, 7, 6.
 void LastLine29Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.ComputerSummonRun(2, 3, 8, 2);
+    d.plays.ComputerSummonRun(2, 3, 8, 2);
     d.After(6000, [&d] { d.NextState(); }, "state 29: next state");
 }
 
@@ -288,14 +288,14 @@ const StateScript kState29{29,
 // Deck 0: the effect monster card 0, enlarged from where it stands in the hand (the first place
 // of the five-card fan the hand keeps).
 void Enter30Deck0(Duel& d) {
-    const int k = d.PositionOf(d.Lists().GetCardBatchList(), 12, "the player's board");
+    const int k = d.cards.PositionOf(d.Lists().GetCardBatchList(), 12, "the player's board");
     d.board.Touch().SetPossiblePlayerBatchCard(k, false);
-    d.HandLesson(0, 26);
+    d.lessons.HandLesson(0, 26);
 }
 
 // Deck 1: the computer releases its second board card and advance summons card 1 onto slot 7.
 void Enter30Deck1(Duel& d) {
-    ComputerAdvanceSummon(d, 1, [](Duel& c) { return c.Card(c.Lists().GetComputerCardList(), 1, "the computer's hand"); }, 2);
+    ComputerAdvanceSummon(d, 1, [](Duel& c) { return c.cards.Card(c.Lists().GetComputerCardList(), 1, "the computer's hand"); }, 2);
 }
 
 // A rejected card goes back to the single-card place.
@@ -313,11 +313,11 @@ const StateScript kState30{30,
 void Enter31Deck0(Duel& d) {
     ScriptInASecond(d, 27);
     CardList& hand = d.Lists().GetCardList();
-    ScCard& third = d.Of(d.At(hand, 2, "the hand"));
-    third.atk = d.AtkOf(9);
+    ScCard& third = d.cards.Of(d.cards.At(hand, 2, "the hand"));
+    third.atk = d.cards.AtkOf(9);
     third.originPosNum = 2;
-    ScCard& fourth = d.Of(d.At(hand, 3, "the hand"));
-    fourth.atk = d.AtkOf(5);
+    ScCard& fourth = d.cards.Of(d.cards.At(hand, 3, "the hand"));
+    fourth.atk = d.cards.AtkOf(5);
     fourth.originPosNum = 3;
 }
 
@@ -327,11 +327,11 @@ void LastLine31Deck0(Duel& d, int) {
     d.board.Layout().SortCardUI(ScConst::PLAYER, 4);
     d.board.Touch().SetPossibleBatchCount(3);
     d.Respond();
-    d.ShowArrow();
-    d.DragSetUp({2, 3}, {2, 3});
+    d.cards.ShowArrow();
+    d.prompts.DragSetUp({2, 3}, {2, 3});
     CardList& hand = d.Lists().GetCardList();
-    d.Of(d.Card(hand, 9, "the hand")).originPosNum = 2;
-    d.Of(d.Card(hand, 5, "the hand")).originPosNum = 3;
+    d.cards.Of(d.cards.Card(hand, 9, "the hand")).originPosNum = 2;
+    d.cards.Of(d.cards.Card(hand, 5, "the hand")).originPosNum = 3;
 }
 
 // Deck 1: the computer's spell on slot 7; its first hand card goes to the graveyard.

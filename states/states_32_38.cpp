@@ -22,7 +22,7 @@ namespace {
 // A card enlarged from `from` with its lesson: the card flies in after `showDelay` s, the
 // scale-up popup comes at `popupMs` and block `block` over it at `scriptMs`.
 void Present(Duel& d, int card, Point from, float showDelay, int block, double popupMs, double scriptMs) {
-    d.ScaleUp(from, showDelay);
+    d.lessons.ScaleUp(from, showDelay);
     d.Script(block);
     d.ShowAt(popupMs, ScConst::POPUP_SCALE_UP, card);
     d.ShowAt(scriptMs, ScConst::POPUP_SCRIPT, ScConst::ON_TOP);
@@ -59,7 +59,7 @@ void DeckToGrave(Duel& d, int index, float delay, std::function<void()> then) {
     pf::NodeRef card = d.board.Make(Pref::Card, d.board.Layout().GetBoard());
     card->SetLocalPosition({deck.x, deck.y, 0});
     CardPart(card.get(), "imgCard/imgBack")->Get<pf::Image>()->sprite = d.board.Face(index);
-    d.Of(card).index = index;
+    d.cards.Of(card).index = index;
     d.Lists().AddGraveList(ScConst::PLAYER, card);
     SetFaceDown(card.get());  // until it turns over on its way
     // The glide runs on whatever comes; what follows it is the state's.
@@ -79,8 +79,8 @@ void Enter32Deck0(Duel& d) {
 void LastLine32(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.Close(ScConst::POPUP_SCALE_UP);
-    pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
-    d.ArmSlot(ScConst::PLAYER, 3, {
+    pf::NodeRef marker = d.prompts.SlotMarker(ScConst::PLAYER, 3, -15, 15);
+    d.prompts.ArmSlot(ScConst::PLAYER, 3, {
         [&d] { d.board.Layout().SortCardUI(ScConst::PLAYER, 2); },
         [&d] { SlotButton(d, ScConst::PLAYER, 3).SetEnabled(false); },
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
@@ -106,16 +106,16 @@ void LastLine32(Duel& d, int) {
 // computer plays: the card is highlighted, not offered for a touch.
 void Enter32Deck1(Duel& d) {
     MarkersOnly(d);
-    d.SlotHighlight(ScConst::PLAYER, 3);
-    const int p = d.PositionOf(d.Lists().GetCardBatchList(), 16, "the player's board");
+    d.prompts.SlotHighlight(ScConst::PLAYER, 3);
+    const int p = d.cards.PositionOf(d.Lists().GetCardBatchList(), 16, "the player's board");
     d.After(1500, [&d, p] {
         DeleteTemps(d);
-        pf::NodeRef card = d.At(d.Lists().GetCardBatchList(), p, "the player's board");
+        pf::NodeRef card = d.cards.At(d.Lists().GetCardBatchList(), p, "the player's board");
         d.board.TurnTo(card.get(), 270, 0.25);
     }, "state 32: to defence");
     d.After(1750, [&d, p] {
-        pf::NodeRef card = d.At(d.Lists().GetCardBatchList(), p, "the player's board");
-        d.Of(card).isDef = true;
+        pf::NodeRef card = d.cards.At(d.Lists().GetCardBatchList(), p, "the player's board");
+        d.cards.Of(card).isDef = true;
         d.Plain(d.Anim().ShowAtk(card, 0, 400, false, false, true), "state 32: defence value");
         d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 3, ScConst::SUMMON);
     }, "state 32: defence value");
@@ -137,9 +137,9 @@ void Enter33Deck0(Duel& d) {
 void LastLine33Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.Close(ScConst::POPUP_SCALE_UP);
-    pf::NodeRef slot2 = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
-    pf::NodeRef slot3 = d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
-    d.CountedSlotTouches({{2, 9, slot2}, {3, 5, slot3}});
+    pf::NodeRef slot2 = d.prompts.SlotMarker(ScConst::PLAYER, 2, 0, 15);
+    pf::NodeRef slot3 = d.prompts.SlotMarker(ScConst::PLAYER, 3, -15, 15);
+    d.prompts.CountedSlotTouches({{2, 9, slot2}, {3, 5, slot3}});
     // Slot 3's button was switched off by card 5's effect.
     for (int slot : {2, 3}) SlotButton(d, ScConst::PLAYER, slot).SetEnabled(true);
 }
@@ -149,7 +149,7 @@ void LastLine33Deck0(Duel& d, int) {
 void Enter33Deck1(Duel& d) {
     DeleteTemps(d);
     const AttackRow& row = pf::At(d.DeckTables(1).attacks, 0, "state 33: attack rows");
-    d.Attack(row, ScConst::COMPUTER, [&d] {
+    d.plays.Attack(row, ScConst::COMPUTER, [&d] {
         d.Script(25);
         d.Show(ScConst::POPUP_SCRIPT);
     }, "state 33: attack");
@@ -164,11 +164,11 @@ const StateScript kState33{33,
 // Deck 0: the first hand card (card 0) is special summoned to slot 2.
 void Enter34Deck0(Duel& d) {
     DeleteTemps(d);
-    pf::NodeRef card = d.At(d.Lists().GetCardList(), 0, "the hand");
+    pf::NodeRef card = d.cards.At(d.Lists().GetCardList(), 0, "the hand");
     d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 2, 0.0f, false); },
                 nullptr, "state 34: special summon");
-    d.SpecialSummonEffect(ScConst::PLAYER, 2);
-    pf::NodeRef placed = d.Card(d.Lists().GetCardBatchList(), 0, "the player's board");
+    d.plays.SpecialSummonEffect(ScConst::PLAYER, 2);
+    pf::NodeRef placed = d.cards.Card(d.Lists().GetCardBatchList(), 0, "the player's board");
     d.Signalled([&d, placed](pf::Observer) { return d.Anim().ShowAtk(placed, 0, 2100, false, false, false); }, nullptr,
                 "state 34: value");
     d.ScriptShownAt(30, 2000);
@@ -178,8 +178,8 @@ void Enter34Deck0(Duel& d) {
 // graveyard; state 35 three seconds after it lands.
 void LastLine34Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 2, 0, 15);
-    d.ArmSlot(ScConst::PLAYER, 2, {
+    pf::NodeRef marker = d.prompts.SlotMarker(ScConst::PLAYER, 2, 0, 15);
+    d.prompts.ArmSlot(ScConst::PLAYER, 2, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(2, false); },
         [&d] { d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 2, -1); },
         [marker] {
@@ -195,13 +195,13 @@ void LastLine34Deck0(Duel& d, int) {
 void Enter34Deck1(Duel& d) {
     DeleteTemps(d);
     MarkersOnly(d);
-    d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
-    const int p = d.PositionOf(d.Lists().GetCardBatchList(), 27, "the player's board");
-    d.ArmSlot(ScConst::PLAYER, 7, {
+    d.prompts.SlotMarker(ScConst::PLAYER, 7, 0, 33);
+    const int p = d.cards.PositionOf(d.Lists().GetCardBatchList(), 27, "the player's board");
+    d.prompts.ArmSlot(ScConst::PLAYER, 7, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(7, false); },
         [&d] { d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 7, ScConst::SUMMON); },
         [&d] { DeleteTemps(d); },
-        [&d, p] { SetFaceOrders(d.At(d.Lists().GetCardBatchList(), p, "the player's board").get(), -11, -10); },
+        [&d, p] { SetFaceOrders(d.cards.At(d.Lists().GetCardBatchList(), p, "the player's board").get(), -11, -10); },
         [&d] {
             d.After(1000, [&d] {
                 d.Plain(d.Anim().Sacrifice(pf::Observer{}, ScConst::PLAYER, &d.Lists().GetCardList(), std::vector<int>{0}, 0.5f),
@@ -233,8 +233,8 @@ void Enter35Deck0(Duel& d) {
 void LastLine35(Duel& d, int) {
     static const Point kGrid[] = {{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}};
     d.Close(ScConst::POPUP_ROOT);
-    pf::Node* scaleUp = d.ScaleUpPopup();
-    const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4));
+    pf::Node* scaleUp = d.lessons.ScaleUpPopup();
+    const Point grave = d.lessons.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 4));
     for (int i = 0; i < 6; ++i) {
         pf::NodeRef image = d.board.Make(Pref::ImgCard, scaleUp);
         image->Get<pf::Image>()->sprite = d.board.Face(kGraveyardLessonCards[i]);
@@ -251,22 +251,22 @@ void LastLine35(Duel& d, int) {
     // The popup itself is what goes on: its line asks for a touch, under the cards, at the
     // title's size on screen. It goes with the touch, or with the state.
     pf::NodeRef prompt = d.board.Make(Pref::TouchPrompt, scaleUp);
-    prompt->SetAnchoredPosition(d.InScaleUp({0, -360}));
-    const float unscaled = 1.0f / d.ScaleUpScale();
+    prompt->SetAnchoredPosition(d.lessons.InScaleUp({0, -360}));
+    const float unscaled = 1.0f / d.lessons.ScaleUpScale();
     prompt->SetLocalScale({unscaled, unscaled, 1});
-    d.Own(prompt);
+    d.prompts.Own(prompt);
     auto* img = scaleUp->Get<pf::Image>();
     auto* button = scaleUp->Get<pf::Button>();
     if (!img || !button) throw pf::ScriptFault(d.Where() + ": the scale-up popup has no image or button");
     img->raycastTarget = true;
-    d.Arm(*button, {
+    d.prompts.Arm(*button, {
         [img, prompt] {
             img->raycastTarget = false;
             if (prompt) prompt->Destroy();
         },
         [&d] { d.Close(ScConst::POPUP_ROOT); },
         [&d] {
-            pf::NodeRef card = d.Card(d.Lists().GetCardBatchList(), 0, "the player's board");
+            pf::NodeRef card = d.cards.Card(d.Lists().GetCardBatchList(), 0, "the player's board");
             d.Plain(d.Anim().ShowAtk(card, 2100, 3900, true, false, false), "state 35: value up");
         },
         [&d] { d.NextState(); },
@@ -278,9 +278,9 @@ void LastLine35(Duel& d, int) {
 // state 36 a second later.
 void Enter35Deck1(Duel& d) {
     MarkersOnly(d);
-    d.SlotMarker(ScConst::COMPUTER, 6, 15, -13);
-    const int p = d.PositionOf(d.Lists().GetComputerCardBatchList(), 4, "the computer's board");
-    d.ArmSlot(ScConst::COMPUTER, 6, {
+    d.prompts.SlotMarker(ScConst::COMPUTER, 6, 15, -13);
+    const int p = d.cards.PositionOf(d.Lists().GetComputerCardBatchList(), 4, "the computer's board");
+    d.prompts.ArmSlot(ScConst::COMPUTER, 6, {
         [&d] { d.board.Touch().SetPossibleComputerBatchCard(6, false); },
         [&d] { d.board.Effect(Pref::HitEff, ScConst::COMPUTER, 6, ScConst::ATTACK); },
         [&d] { DeleteTemps(d); },
@@ -301,7 +301,7 @@ const StateScript kState35{35, {{{.enter = Enter35Deck0, .lastLine = LastLine35}
 // Deck 0: card 4 will count up to 1500 and go back to the single-card place.
 void Enter36Deck0(Duel& d) {
     d.Script(32);
-    ScCard& card = d.Of(d.Card(d.Lists().GetCardList(), 4, "the hand"));
+    ScCard& card = d.cards.Of(d.cards.Card(d.Lists().GetCardList(), 4, "the hand"));
     card.atk = 1500;
     card.originPosNum = 0;
     d.ShowAt(1000, ScConst::POPUP_SCRIPT);
@@ -313,13 +313,13 @@ void LastLine36Deck0(Duel& d, int) {
     d.chainStep = 0;
     d.board.Touch().SetPossibleBatchCount(1);
     d.Respond();
-    d.ShowArrow();
-    d.DragSetUp({0}, {1});
+    d.cards.ShowArrow();
+    d.prompts.DragSetUp({0}, {1});
 }
 
 // Deck 0: only the hand card 4 is pinned on the board, at the place of a one-card hand.
 void Respond36(Duel& d) {
-    pf::Node* card = d.Card(d.Lists().GetCardList(), 4, "the hand").get();
+    pf::Node* card = d.cards.Card(d.Lists().GetCardList(), 4, "the hand").get();
     card->SetParent(d.board.Layout().GetBoard(), true);
     card->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     card->SetPivot({0.5f, 0.5f});
@@ -333,7 +333,7 @@ void Enter36Deck1(Duel& d) {
 // Deck 1: the used trap card 27 leaves the field; the end phase follows.
 void LastLine36Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    const int t = d.PositionOf(d.Lists().GetCardBatchList(), 27, "the player's board");
+    const int t = d.cards.PositionOf(d.Lists().GetCardBatchList(), 27, "the player's board");
     d.Signalled(
         [&d, t](pf::Observer o) {
             return d.Anim().Sacrifice(o, ScConst::PLAYER, &d.Lists().GetCardBatchList(), std::vector<int>{t}, 0.5f);
@@ -360,7 +360,7 @@ void Enter37Deck0(Duel& d) {
 void Respond37(Duel& d) {
     d.After(0, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 37: close popups");
     const AttackRow& row = pf::At(d.DeckTables(0).attacks, d.chainStep <= 0 ? 0 : 1, "state 37: attack rows");
-    d.ArmAttack(row, [&d, row] {
+    d.plays.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
@@ -368,7 +368,7 @@ void Respond37(Duel& d) {
 
 // Deck 1: the player's turn 5 opens with five cards drawn.
 void Enter37Deck1(Duel& d) {
-    d.TurnOpening(ScConst::PLAYER, {19, 17, 14, 18, 23}, -1, 9000);
+    d.plays.TurnOpening(ScConst::PLAYER, {19, 17, 14, 18, 23}, -1, 9000);
 }
 
 // The last line of a block bound here (none is, in the duel).
@@ -398,7 +398,7 @@ void Enter38Deck0(Duel& d) {
 // Card 0's value falls back to 2100; the next state two seconds later.
 void LastLine38Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    pf::NodeRef card = d.Card(d.Lists().GetCardBatchList(), 0, "the player's board");
+    pf::NodeRef card = d.cards.Card(d.Lists().GetCardBatchList(), 0, "the player's board");
     d.Signalled([&d, card](pf::Observer) { return d.Anim().ShowAtk(card, 3900, 2100, false, false, false); }, nullptr,
                 "state 38: value down");
     d.After(2000, [&d] { d.NextState(); }, "state 38: next state");
@@ -414,7 +414,7 @@ void Enter38Deck1(Duel& d) {
         img->SetLocalEuler({0, 0, 0});
         img->SetLocalScale({1, 1, 1});
     }
-    d.ScaleUp(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, 2), 3.0f);
+    d.lessons.ScaleUp(d.board.Layout().GetCardPosition(ScConst::PLAYER, 5, 2), 3.0f);
     d.Script(28);
     d.ShowAt(1000, ScConst::POPUP_PHASE, ScConst::MAIN_PHASE);
     d.ShowAt(3000, ScConst::POPUP_SCALE_UP, 14);

@@ -21,24 +21,24 @@ namespace {
 // Deck 0: the computer's old hand goes; its turn opens and it draws five.
 void Enter39Deck0(Duel& d) {
     d.Lists().DeleteList(d.Lists().GetComputerCardList());
-    d.TurnOpening(ScConst::COMPUTER, {20, 18, 19, 14, 21}, 9000, 11000);
+    d.plays.TurnOpening(ScConst::COMPUTER, {20, 18, 19, 14, 21}, 9000, 11000);
 }
 
 // Deck 1: a second in, the hand is released and cards 18 and 23 may go onto slots 1 and 3.
 void Enter39Deck1(Duel& d) {
     d.After(1000, [&d] {
-        d.ShowArrow();
+        d.cards.ShowArrow();
         d.board.Touch().SetPossibleBatchCount(3);
         d.Respond();
         CardList& hand = d.Lists().GetCardList();
-        const int f = d.PositionOf(hand, 18, "the hand");
-        const int g = d.PositionOf(hand, 23, "the hand");
-        ScCard& cf = d.Of(hand[size_t(f)]);
-        ScCard& cg = d.Of(hand[size_t(g)]);
+        const int f = d.cards.PositionOf(hand, 18, "the hand");
+        const int g = d.cards.PositionOf(hand, 23, "the hand");
+        ScCard& cf = d.cards.Of(hand[size_t(f)]);
+        ScCard& cg = d.cards.Of(hand[size_t(g)]);
         cf.originPosNum = 3;
         cg.originPosNum = 4;
-        cf.atk = d.AtkOf(cf.index);
-        cg.atk = d.AtkOf(cg.index);
+        cf.atk = d.cards.AtkOf(cf.index);
+        cg.atk = d.cards.AtkOf(cg.index);
         d.board.Touch().SetCardEnabled(true, {f, g}, {1, 3});
     }, "state 39: release the hand");
 }
@@ -54,7 +54,7 @@ void Enter40Deck0(Duel& d) { d.ScriptShownAt(34, 1000); }
 // Deck 0: the computer summons its first three hand cards onto slots 8, 7 and 6.
 void LastLine40Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.ComputerSummonRun(0, 3, 8, 2);
+    d.plays.ComputerSummonRun(0, 3, 8, 2);
     d.After(7000, [&d] { d.NextState(); }, "state 40: next state");
 }
 
@@ -63,7 +63,7 @@ void Enter40Deck1(Duel& d) { d.ScriptShownAt(29, 1000); }
 // Deck 1: cards 18 and 23 are chosen for the release; each touch sends its card away.
 void LastLine40Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    d.ReleaseTouches({{1, 17, 13, 18}, {3, -17, 13, 23}});
+    d.prompts.ReleaseTouches({{1, 17, 13, 18}, {3, -17, 13, 23}});
 }
 
 const StateScript kState40{40,
@@ -85,25 +85,25 @@ void LastLine41Deck0(Duel& d, int) {
 
 // Deck 0: the computer's special summon of its first hand card to slot 7; the next state 4 s later.
 void Respond41(Duel& d) {
-    pf::NodeRef card = d.At(d.Lists().GetComputerCardList(), 0, "the computer's hand");
+    pf::NodeRef card = d.cards.At(d.Lists().GetComputerCardList(), 0, "the computer's hand");
     d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::COMPUTER, 7, 0.0f, false); });
-    d.After(2000, [&d] { d.CountUp(d.At(d.Lists().GetComputerCardBatchList(), 1, "the computer's board")); },
+    d.After(2000, [&d] { d.cards.CountUp(d.cards.At(d.Lists().GetComputerCardBatchList(), 1, "the computer's board")); },
             "state 41: count-up");
-    d.SpecialSummonEffect(ScConst::COMPUTER, 7);
+    d.plays.SpecialSummonEffect(ScConst::COMPUTER, 7);
     d.After(4000, [&d] { d.NextState(); }, "state 41: next state");
 }
 
 // Deck 1: card 14 is special summoned to slot 3; its value counts up a second later.
 void Enter41Deck1(Duel& d) {
-    pf::NodeRef card = d.Card(d.Lists().GetCardList(), 14, "the hand");
+    pf::NodeRef card = d.cards.Card(d.Lists().GetCardList(), 14, "the hand");
     d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::PLAYER, 3, 0.0f, false); },
                 nullptr, "state 41: special summon");
-    d.SpecialSummonEffect(ScConst::PLAYER, 3);
+    d.plays.SpecialSummonEffect(ScConst::PLAYER, 3);
     d.Script(30);
     d.After(1000, [&d] {
-        pf::NodeRef placed = d.Card(d.Lists().GetCardBatchList(), 14, "the player's board");
+        pf::NodeRef placed = d.cards.Card(d.Lists().GetCardBatchList(), 14, "the player's board");
         d.Plain(d.Anim().ShowAtk(placed, 0, 2500, false, false, false), "state 41: count-up");
-        d.Of(placed).isBatch = true;
+        d.cards.Of(placed).isBatch = true;
     }, "state 41: count-up");
     d.ShowAt(3000, ScConst::POPUP_SCRIPT);
 }
@@ -119,10 +119,10 @@ void Enter42Deck0(Duel& d) { d.ScriptShownAt(36, 1000); }
 // The computer's strong monster: its first hand card onto slot 8, then state 43 three seconds on.
 void LastLine42(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    pf::NodeRef card = d.At(d.Lists().GetComputerCardList(), 0, "the computer's hand");
+    pf::NodeRef card = d.cards.At(d.Lists().GetComputerCardList(), 0, "the computer's hand");
     d.Signalled([&d, card](pf::Observer o) { return d.Anim().BatchCardToBoard(o, card, ScConst::COMPUTER, 8, 0.0f, false); },
                 [&d] {
-                    d.CountUp(d.At(d.Lists().GetComputerCardBatchList(), 2, "the computer's board"));
+                    d.cards.CountUp(d.cards.At(d.Lists().GetComputerCardBatchList(), 2, "the computer's board"));
                     d.WaitNextState(3.0f);
                 },
                 "state 42: summon");
@@ -134,8 +134,8 @@ void Enter42Deck1(Duel& d) {
     d.Close(ScConst::POPUP_SCRIPT);
     d.Close(ScConst::POPUP_PHASE);
     d.ShowPopupLayer();
-    d.SlotMarker(ScConst::PLAYER, 3, -15, 15);
-    d.ArmSlot(ScConst::PLAYER, 3, {
+    d.prompts.SlotMarker(ScConst::PLAYER, 3, -15, 15);
+    d.prompts.ArmSlot(ScConst::PLAYER, 3, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(3, false); },
         [&d] { d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 3, ScConst::MAGIC); },
         [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
@@ -181,12 +181,12 @@ void Enter43Deck1(Duel& d) {
 // Deck 1: card 19 may be dragged onto slot 1.
 void LastLine43Deck1(Duel& d, int) {
     d.Close(ScConst::POPUP_ROOT);
-    d.ShowArrow();
+    d.cards.ShowArrow();
     d.board.Touch().SetPossibleBatchCount(3);
-    const int b = d.PositionOf(d.Lists().GetCardList(), 19, "the hand");
-    ScCard& card = d.Of(d.Lists().GetCardList()[size_t(b)]);
+    const int b = d.cards.PositionOf(d.Lists().GetCardList(), 19, "the hand");
+    ScCard& card = d.cards.Of(d.Lists().GetCardList()[size_t(b)]);
     card.originPosNum = 0;
-    card.atk = d.AtkOf(19);
+    card.atk = d.cards.AtkOf(19);
     d.board.Touch().SetCardEnabled(true, {b}, {1});
 }
 
@@ -203,7 +203,7 @@ void Enter44Deck0(Duel& d) {
     d.After(3000, [&d] {
         Point p = d.board.Layout().GetBatchCardPosition(ScConst::PLAYER, 2);
         p.y += 80;
-        pf::NodeRef attacker = d.At(d.Lists().GetComputerCardBatchList(), 1, "the computer's board");
+        pf::NodeRef attacker = d.cards.At(d.Lists().GetComputerCardBatchList(), 1, "the computer's board");
         LiftLayers(attacker.get(), kMovingLift);  // it stays over the player's card and its value
         d.board.Layout().MoveCard(attacker, p, 0.2f);
     }, "state 44: the attacker moves in");
@@ -213,13 +213,13 @@ void Enter44Deck0(Duel& d) {
 // Deck 0: touching slot 7 opens the set trap (card 12 turns face up).
 void LastLine44Deck0(Duel& d, int) {
     d.Close(ScConst::POPUP_SCRIPT);
-    pf::NodeRef marker = d.SlotMarker(ScConst::PLAYER, 7, 0, 33);
-    d.ArmSlot(ScConst::PLAYER, 7, {
+    pf::NodeRef marker = d.prompts.SlotMarker(ScConst::PLAYER, 7, 0, 33);
+    d.prompts.ArmSlot(ScConst::PLAYER, 7, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(7, false); },
         [marker] {
             if (marker) marker->Destroy();
         },
-        [&d] { SetFaceUp(d.Card(d.Lists().GetCardBatchList(), 12, "the player's board").get()); },
+        [&d] { SetFaceUp(d.cards.Card(d.Lists().GetCardBatchList(), 12, "the player's board").get()); },
         [&d] { d.NextState(); },
     });
 }
@@ -230,8 +230,8 @@ void Enter44Deck1(Duel& d) {
     d.Close(ScConst::POPUP_PHASE);
     d.Close(ScConst::POPUP_SCRIPT);
     d.ShowPopupLayer();
-    d.SlotMarker(ScConst::PLAYER, 1, 16, 18);
-    d.ArmSlot(ScConst::PLAYER, 1, {
+    d.prompts.SlotMarker(ScConst::PLAYER, 1, 16, 18);
+    d.prompts.ArmSlot(ScConst::PLAYER, 1, {
         [&d] { d.board.Touch().SetPossiblePlayerBatchCard(1, false); },
         [&d] { d.board.Effect(Pref::UseSpellEff, ScConst::PLAYER, 1, ScConst::MAGIC); },
         [&d] { d.Lists().DeleteList(d.Lists().GetTempObjList()); },
@@ -259,7 +259,7 @@ const StateScript kState44{44,
 
 // Deck 0: the first card of the player's board shows its face as the trap answers.
 void Enter45Deck0(Duel& d) {
-    SetFaceUp(d.At(d.Lists().GetCardBatchList(), 0, "the player's board").get());
+    SetFaceUp(d.cards.At(d.Lists().GetCardBatchList(), 0, "the player's board").get());
     d.board.Effect(Pref::SummonEff, ScConst::PLAYER, 7, ScConst::SUMMON);
     d.ScriptShownAt(39, 2000);
 }
@@ -301,7 +301,7 @@ void Respond45(Duel& d) {
     const auto& rows = d.DeckTables(1).attacks;
     if (step < 0 || step >= int(rows.size())) return;
     const AttackRow& row = rows[size_t(step)];
-    d.ArmAttack(row, [&d, row] {
+    d.plays.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });

@@ -23,8 +23,8 @@ namespace {
 // ---- State 47 ----------------------------------------------------------------------------------
 
 // The opening of a turn, the player's seventh (deck 0) or the computer's sixth (deck 1).
-void Enter47Deck0(Duel& d) { d.TurnOpening(ScConst::PLAYER, {5, 6, 7, 8, 9}, 8000, 10000); }
-void Enter47Deck1(Duel& d) { d.TurnOpening(ScConst::COMPUTER, {12, 0, 4, 7, 9}, 8000, 10000); }
+void Enter47Deck0(Duel& d) { d.plays.TurnOpening(ScConst::PLAYER, {5, 6, 7, 8, 9}, 8000, 10000); }
+void Enter47Deck1(Duel& d) { d.plays.TurnOpening(ScConst::COMPUTER, {12, 0, 4, 7, 9}, 8000, 10000); }
 
 const StateScript kState47{47, {{{.enter = Enter47Deck0}, {.enter = Enter47Deck1}}}};
 
@@ -46,7 +46,7 @@ void Respond48(Duel& d) {
     d.After(1500, [&d] { d.Close(ScConst::POPUP_ROOT); }, "state 48: close popups");
     const auto& rows = d.DeckTables(0).attacks;
     const AttackRow& row = rows[d.chainStep <= 0 ? 0 : 1];
-    d.ArmAttack(row, [&d, row] {
+    d.plays.ArmAttack(row, [&d, row] {
         if (row.then == AttackRow::Then::Again) d.Respond();
         else d.NextState();
     });
@@ -59,7 +59,7 @@ void Enter48Deck1(Duel& d) {
         if (!c || !c->Get<pf::Button>()) continue;
         if (auto* img = c->Get<pf::Image>()) img->raycastTarget = false;
     }
-    d.ComputerSummonRun(2, 3, 8, 2);
+    d.plays.ComputerSummonRun(2, 3, 8, 2);
     d.After(5000, [&d] { d.NextState(); }, "state 48: next state");
 }
 
@@ -86,13 +86,13 @@ void Enter49Deck1(Duel& d) {
         return d.Anim().Sacrifice(o, ScConst::COMPUTER, &d.Lists().GetComputerCardBatchList(), std::vector<int>{1, 1}, 0.5f);
     }, nullptr, "state 49: release");
     d.After(1000, [&d] {
-        pf::NodeRef card = d.Card(d.Lists().GetComputerCardList(), 0, "the computer's hand");
+        pf::NodeRef card = d.cards.Card(d.Lists().GetComputerCardList(), 0, "the computer's hand");
         d.Plain(d.Anim().BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 7, 0.0f, false), "state 49: advance summon");
-        d.SpecialSummonEffect(ScConst::COMPUTER, 7);
+        d.plays.SpecialSummonEffect(ScConst::COMPUTER, 7);
     }, "state 49: advance summon");
-    d.After(1100, [&d] { d.CountUp(d.Card(d.Lists().GetComputerCardBatchList(), 0, "the computer's board")); },
+    d.After(1100, [&d] { d.cards.CountUp(d.cards.Card(d.Lists().GetComputerCardBatchList(), 0, "the computer's board")); },
             "state 49: count-up");
-    d.LessonCard(0, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 7), 35, 3000, 3500);
+    d.lessons.LessonCard(0, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 7), 35, 3000, 3500);
 }
 
 const StateScript kState49{49,
@@ -120,8 +120,8 @@ const StateScript kState50{50, {{{}, {.enter = Enter50Deck1}}}};
 // up from 2100 to 3900, card 12 summoned onto slot 2, then the battle phase.
 void Enter51Deck1(Duel& d) {
     static const std::array<Point, 6> kPoints{{{-250, 200}, {0, 200}, {250, 200}, {-250, -200}, {0, -200}, {250, -200}}};
-    pf::Node* popup = d.ScaleUpPopup();
-    const Point grave = d.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
+    pf::Node* popup = d.lessons.ScaleUpPopup();
+    const Point grave = d.lessons.InScaleUp(d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5));
     for (size_t i = 0; i < std::size(kGraveyardLessonCards); ++i) {
         pf::NodeRef image = d.board.Make(Pref::ImgCard, popup);
         image->Get<pf::Image>()->sprite = d.board.Face(kGraveyardLessonCards[i]);
@@ -139,11 +139,11 @@ void Enter51Deck1(Duel& d) {
     d.After(2000, [&d] {
         d.Close(ScConst::POPUP_ROOT);
         d.Lists().DeleteList(d.Lists().GetTempObjList());
-        pf::NodeRef card = d.Card(d.Lists().GetComputerCardBatchList(), 0, "the computer's board");
+        pf::NodeRef card = d.cards.Card(d.Lists().GetComputerCardBatchList(), 0, "the computer's board");
         d.Plain(d.Anim().ShowAtk(card, 2100, 3900, true, false, false), "state 51: power up");
     }, "state 51: power up");
     d.After(4000, [&d] {
-        pf::NodeRef card = d.Card(d.Lists().GetComputerCardList(), 12, "the computer's hand");
+        pf::NodeRef card = d.cards.Card(d.Lists().GetComputerCardList(), 12, "the computer's hand");
         d.Plain(d.Anim().BatchCardToBoard(pf::Observer{}, card, ScConst::COMPUTER, 2, 0.0f, false), "state 51: summon");
         d.board.Effect(Pref::SummonEff, ScConst::COMPUTER, 2, ScConst::SUMMON);
     }, "state 51: summon");
@@ -157,19 +157,19 @@ const StateScript kState51{51, {{{}, {.enter = Enter51Deck1}}}};
 
 // The arrow of a computer board card, from its centre to `end`, shown or hidden.
 void ComputerArrow(Duel& d, int position, Point end, bool shown) {
-    pf::NodeRef card = d.At(d.Lists().GetComputerCardBatchList(), position, "the computer's board");
-    if (shown) d.SetArrow(card, end);
-    d.ShowCardArrow(card, shown);
+    pf::NodeRef card = d.cards.At(d.Lists().GetComputerCardBatchList(), position, "the computer's board");
+    if (shown) d.cards.SetArrow(card, end);
+    d.cards.ShowCardArrow(card, shown);
 }
 
 // Deck 1: the computer attacks twice: card 0 destroys the player's slot-3 card for 1,400, then
 // card 4 and the player's slot-2 card destroy each other.
 void Enter52Deck1(Duel& d) {
     CardList& board = d.Lists().GetComputerCardBatchList();
-    const int a = d.PositionOf(board, 0, "the computer's board");
-    const int b = d.PositionOf(board, 4, "the computer's board");
+    const int a = d.cards.PositionOf(board, 0, "the computer's board");
+    const int b = d.cards.PositionOf(board, 4, "the computer's board");
     auto attack = [&d](int position, int hit, int from, int target, int damage) {
-        pf::NodeRef card = d.At(d.Lists().GetComputerCardBatchList(), position, "the computer's board");
+        pf::NodeRef card = d.cards.At(d.Lists().GetComputerCardBatchList(), position, "the computer's board");
         d.Plain(d.Anim().AttackToCard(pf::Observer{}, card, ScConst::COMPUTER, hit, from, target, damage, 0.0f),
                 "state 52: attack");
     };
@@ -198,7 +198,7 @@ const StateScript kState52{52, {{{}, {.enter = Enter52Deck1}}}};
 
 // Deck 1: the powered-up value counts back down to 2100.
 void Enter53Deck1(Duel& d) {
-    pf::NodeRef card = d.Card(d.Lists().GetComputerCardBatchList(), 0, "the computer's board");
+    pf::NodeRef card = d.cards.Card(d.Lists().GetComputerCardBatchList(), 0, "the computer's board");
     d.Signalled([&d, card](pf::Observer) { return d.Anim().ShowAtk(card, 3900, 2100, false, false, false); }, nullptr,
                 "state 53: the value returns");
     d.ScriptShownAt(36, 2000);

@@ -357,7 +357,7 @@ TEST_F(DuelTest, EffectsOnSlotsAndBesideHands) {
 TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     Fresh(1, 8);
     game->Dealer().CreateNewCard(0, 5, ui->Layout().GetBoard(), {18, 21, 23, 19, 15});
-    game->Context().ShowArrow();
+    game->Context().cards.ShowArrow();
     int shown = 0;
     std::vector<float> ends;
     for (auto& c : game->Lists().GetCardList()) {
@@ -375,7 +375,7 @@ TEST_F(DuelTest, HintArrowsFollowTheirTable) {
     Fresh(0, 10);
     const std::vector<int> computerSlots{7, 6};
     game->Dealer().CreateNewCard(1, 2, ui->Layout().GetBoard(), {20, 22}, &computerSlots);
-    game->Context().ShowArrow();
+    game->Context().cards.ShowArrow();
     for (auto& c : game->Lists().GetComputerCardBatchList()) EXPECT_FALSE(c->Get<ScCard>()->arrow->ActiveSelf());
 }
 

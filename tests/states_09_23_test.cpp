@@ -107,7 +107,7 @@ TEST(States9To23TestMode, JumpsDealTheBoardsOfTheDuel) {
         }
         // The hand stands in the fan of its own size.
         for (size_t i = 0; i < gm.Lists().GetCardList().size(); ++i)
-            EXPECT_EQ(gm.Context().PlaceOf(gm.Lists().GetCardList()[i]), s.ui->Layout().GetCardPosition(0, int(c.hand.size()), int(i)));
+            EXPECT_EQ(gm.Context().cards.PlaceOf(gm.Lists().GetCardList()[i]), s.ui->Layout().GetCardPosition(0, int(c.hand.size()), int(i)));
         walk::ExpectCleanLog(s);
     }
 }

@@ -144,7 +144,7 @@ void PlayDeck0(Session& s) {
     s.TouchThrough(15);
     marker = LastMarker(s);
     pf::NodeRef spell = HandCard(s, 10);
-    EXPECT_LT(pf::Distance(marker->AnchoredPosition(), s.game->Context().PlaceOf(spell) + Point{7, 63}), 0.01f);
+    EXPECT_LT(pf::Distance(marker->AnchoredPosition(), s.game->Context().cards.PlaceOf(spell) + Point{7, 63}), 0.01f);
     TapCard(s, spell);
     EXPECT_FALSE(marker);
     TapCard(s, spell);  // nothing more
@@ -309,7 +309,7 @@ void PlayDeck1(Session& s) {
     s.Step(1);
     marker = LastMarker(s);
     pf::NodeRef cost = HandCard(s, 19);
-    EXPECT_LT(pf::Distance(marker->AnchoredPosition(), s.game->Context().PlaceOf(cost) + Point{15, 60}), 0.01f);
+    EXPECT_LT(pf::Distance(marker->AnchoredPosition(), s.game->Context().cards.PlaceOf(cost) + Point{15, 60}), 0.01f);
     TapCard(s, cost);
     EXPECT_FALSE(marker);
     s.Step(45);
