@@ -3,7 +3,8 @@
 #include <string>
 
 #include "board/touch_gate.h"
-#include "board/ui_manager.h"
+#include "board/board_layout.h"
+#include "board/scene_find.h"
 #include "core/card.h"
 #include "core/card_lists.h"
 #include "core/duel_events.h"
@@ -23,6 +24,16 @@ pf::Image& HitImage(pf::Node* n, const char* where) {
 
 }  // namespace
 
+void TouchGate::Awake(pf::Node* touchArea) {
+    btnAttackPlayer[0] = NeedComponent<pf::Button>(touchArea, "AttackPlayer");
+    btnAttackPlayer[1] = NeedComponent<pf::Button>(touchArea, "AttackComputer");
+}
+
+pf::Node* TouchGate::GetAttackBtn(int n) const {
+    if (n < 0 || n > 1) throw pf::ScriptFault("no attack button " + std::to_string(n));
+    return btnAttackPlayer[size_t(n)]->GetNode();
+}
+
 void TouchGate::SetTouchableCard(int n, bool isTouchable) {
     HitImage(pf::At(lists_.GetCardList(), n, "SetTouchableCard").get(), "SetTouchableCard").raycastTarget = isTouchable;
 }
@@ -33,15 +44,15 @@ void TouchGate::SetTouchableCard_Batch(int n, bool isTouchable) {
 }
 
 void TouchGate::SetPossiblePlayerBatchCard(int n, bool isPossible) {
-    HitImage(board_.Layout().GetBatchCard(0, n), "SetPossiblePlayerBatchCard").raycastTarget = isPossible;
+    HitImage(layout_.GetBatchCard(0, n), "SetPossiblePlayerBatchCard").raycastTarget = isPossible;
 }
 
 void TouchGate::SetPossibleComputerBatchCard(int n, bool isPossible) {
-    HitImage(board_.Layout().GetBatchCard(1, n), "SetPossibleComputerBatchCard").raycastTarget = isPossible;
+    HitImage(layout_.GetBatchCard(1, n), "SetPossibleComputerBatchCard").raycastTarget = isPossible;
 }
 
 void TouchGate::SetPossbileAttackBtn(int n, bool isPossible) {
-    HitImage(board_.GetAttackBtn(n), "SetPossbileAttackBtn").raycastTarget = isPossible;
+    HitImage(GetAttackBtn(n), "SetPossbileAttackBtn").raycastTarget = isPossible;
 }
 
 void TouchGate::SetCardEnabled(bool isEnable, const std::vector<int>& handCards, const std::vector<int>& dropPosNum) {
@@ -54,7 +65,7 @@ void TouchGate::SetCardEnabled(bool isEnable, const std::vector<int>& handCards,
         const pf::NodeRef& card = pf::At(hand, handCards[i], "SetCardEnabled card");
         sc.push_back(&CardOf(card, "SetCardEnabled"));
         HitImage(card.get(), "SetCardEnabled");
-        slots.push_back(&HitImage(board_.Layout().GetBatchCard(0, pf::At(dropPosNum, long(i), "SetCardEnabled slot")), "SetCardEnabled"));
+        slots.push_back(&HitImage(layout_.GetBatchCard(0, pf::At(dropPosNum, long(i), "SetCardEnabled slot")), "SetCardEnabled"));
     }
     for (size_t i = 0; i < handCards.size(); ++i) {
         HitImage(sc[i]->GetNode(), "SetCardEnabled").raycastTarget = true;
@@ -72,11 +83,11 @@ void TouchGate::AddTouchCount(pf::NodeRef card) {
 
 void TouchGate::Settle() {
     for (int p = 0; p < 2; ++p)
-        for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) HitImage(board_.Layout().GetBatchCard(p, s), "Settle").raycastTarget = false;
-    for (int n = 0; n < 2; ++n) HitImage(board_.GetAttackBtn(n), "Settle").raycastTarget = false;
+        for (int s = 0; s < ScConst::BATCH_CARD_COUNT; ++s) HitImage(layout_.GetBatchCard(p, s), "Settle").raycastTarget = false;
+    for (int n = 0; n < 2; ++n) HitImage(GetAttackBtn(n), "Settle").raycastTarget = false;
     possibleBatchCount = maxTouchCount = nowTouchCount = 0;
 }
 
-void TouchGate::SetPossibleDrawCard(bool isPossible) { board_.Layout().GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget = isPossible; }
+void TouchGate::SetPossibleDrawCard(bool isPossible) { layout_.GetBatchCard(0, 9)->Get<pf::Image>()->raycastTarget = isPossible; }
 
 }  // namespace duel

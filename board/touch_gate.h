@@ -2,21 +2,26 @@
 // hand cards released for dragging, and the touch counter that completes multi-touch steps.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/ui.h"
 
 namespace duel {
 
 class CardLists;
 class DuelEvents;
-class ScUIManager;
+class BoardLayout;
 
 class TouchGate {
 public:
-    // `board` gives the slot objects and attack buttons the gate switches.
-    TouchGate(const ScUIManager& board, CardLists& lists, DuelEvents& events)
-        : board_(board), lists_(lists), events_(events) {}
+    // `layout` gives the slot objects the gate switches.
+    TouchGate(const BoardLayout& layout, CardLists& lists, DuelEvents& events)
+        : layout_(layout), lists_(lists), events_(events) {}
+    // Finds the two attack buttons ("AttackPlayer", "AttackComputer") in the scene's touch area.
+    void Awake(pf::Node* touchArea);
+    pf::Node* GetAttackBtn(int n) const;
     void SetTouchableCard(int n, bool isTouchable);
     void SetTouchableCard_Batch(int n, bool isTouchable);
     void SetPossiblePlayerBatchCard(int n, bool isPossible);
@@ -40,7 +45,8 @@ public:
     void Settle();
 
 private:
-    const ScUIManager& board_;
+    const BoardLayout& layout_;
+    std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
     CardLists& lists_;
     DuelEvents& events_;
     int possibleBatchCount = 0, maxTouchCount = 0, nowTouchCount = 0;

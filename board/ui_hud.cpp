@@ -42,11 +42,6 @@ pf::Routine ScUIManager::ActiveBG_Title() {
     Fade(&*imgBG[0], pf::Color::Black(), {0, 0, 0, 0});
 }
 
-pf::Node* ScUIManager::GetAttackBtn(int n) const {
-    if (n < 0 || n > 1) throw pf::ScriptFault("no attack button " + std::to_string(n));
-    return btnAttackPlayer[size_t(n)]->GetNode();
-}
-
 void ScUIManager::Settle() {
     touch_.Settle();
     feedback_.SetDropHighlight(nullptr, -1);

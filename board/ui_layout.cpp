@@ -34,8 +34,7 @@ void ScUIManager::Awake() {
     life_.Awake(root);
     txTurn = NeedComponent<pf::Text>(root, "txTurn");
     touchArea = Need(root, "TouchArea")->GetRef();
-    btnAttackPlayer[0] = NeedComponent<pf::Button>(touchArea.get(), "AttackPlayer");
-    btnAttackPlayer[1] = NeedComponent<pf::Button>(touchArea.get(), "AttackComputer");
+    touch_.Awake(touchArea.get());
     imgBG[0] = NeedComponent<pf::Image>(root, "TitleBG");
     imgBG[1] = NeedComponent<pf::Image>(root, "GameBG");
     // Every touch answers: one that reaches nothing touchable nudges towards what is awaited.

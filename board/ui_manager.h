@@ -51,7 +51,6 @@ public:
     // ---- Touch and selection (touch_gate.h) ----
     TouchGate& Touch() { return touch_; }
     const TouchGate& Touch() const { return touch_; }
-    pf::Node* GetAttackBtn(int n) const;
     // The board as a test-mode start finds it: nothing catches the pointer, the counters are 0,
     // no fade between screens is under way and both veils are clear.
     void Settle();
@@ -109,11 +108,10 @@ private:
     pf::Ref<pf::Text> txTurn;
     BoardLayout layout_{engine_, lists_, assets_, tables_};
     LifePoints life_{engine_};
-    TouchGate touch_{*this, lists_, events_};
+    TouchGate touch_{layout_, lists_, events_};
     TouchFeedback feedback_{engine_, layout_, lists_, popup_, assets_, sound_};
     BoardEffects effects_{engine_, layout_, lists_, popup_, assets_, sound_};
     pf::NodeRef touchArea;
-    std::array<pf::Ref<pf::Button>, 2> btnAttackPlayer;
     std::array<pf::Ref<pf::Image>, 2> imgBG;
 };
 

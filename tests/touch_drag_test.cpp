@@ -66,7 +66,7 @@ TEST_F(Touch, EachSwitchSetsTheHitTargetOfItsOwnImage) {
         {"computer slot", [&](bool b) { ui->Touch().SetPossibleComputerBatchCard(2, b); },
          [&] { return Slot(1, 2)->Get<pf::Image>(); }},
         {"attack button", [&](bool b) { ui->Touch().SetPossbileAttackBtn(1, b); },
-         [&] { return ui->GetAttackBtn(1)->Get<pf::Image>(); }},
+         [&] { return ui->Touch().GetAttackBtn(1)->Get<pf::Image>(); }},
     };
     for (const Case& c : cases) {
         c.set(true);
@@ -74,7 +74,7 @@ TEST_F(Touch, EachSwitchSetsTheHitTargetOfItsOwnImage) {
         c.set(false);
         EXPECT_FALSE(c.image()->raycastTarget) << c.what;
     }
-    EXPECT_EQ(ui->GetAttackBtn(0)->Name(), "AttackPlayer");
+    EXPECT_EQ(ui->Touch().GetAttackBtn(0)->Name(), "AttackPlayer");
     EXPECT_FALSE(game->Lists().GetCardList()[0]->Get<pf::Image>()->raycastTarget);  // only the named one changed
     EXPECT_FALSE(SlotHit(1, 7));
 }
