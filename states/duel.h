@@ -1,6 +1,7 @@
-// The context every state step receives: the procedures the state scripts share (timed steps,
-// popups, lesson cards, markers, prompts, attacks) and, narrowly, what they use of the layers
-// below (the card lists, the animations, the board). The managers themselves stay hidden.
+// The context every state step receives: `Duel`, with the state machine's verbs (position, time,
+// popups and script), and its facets for the rest of what the state scripts share (the board,
+// card lookups, prompts, lessons on the enlarged card, plays over several steps). Each facet
+// holds only the collaborators it uses; the managers themselves stay hidden from the states.
 #pragma once
 
 #include <functional>
