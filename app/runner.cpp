@@ -288,6 +288,8 @@ public:
     double Delay() const { return std::chrono::duration<double>(cadence_.Due() - Clock::now()).count(); }
 
     void End() {
+        // Closing the sound device can take a while; no picture is decoded meanwhile for nothing.
+        pf::SpriteLibrary::DropQueued();
         s_.drawn = canvas_.Draws();
         s_.presented = window_.Presents();
         s_.pacing = pacing_.Summary();
