@@ -288,6 +288,9 @@ public:
     double Delay() const { return std::chrono::duration<double>(cadence_.Due() - Clock::now()).count(); }
 
     void End() {
+        // Closing the sound device can take a while; no picture is decoded meanwhile for nothing.
+        pf::SpriteLibrary::DropQueued();
+        pf::StopOggDecoding();
         s_.drawn = canvas_.Draws();
         s_.presented = window_.Presents();
         s_.pacing = pacing_.Summary();
@@ -332,6 +335,7 @@ private:
         if (!changed.empty() || window_.NeedsPresent()) window_.Present(canvas_.Pixels(), &changed);
         if (s_.frames == 1) {
             pf::SpriteLibrary::FirstFrameShown();
+            pf::OggFirstFrameShown();
             s_.start.Add("first_frame", firstFrame_);
             s_.engine->trace.Emit("startup", {{"ms", s_.start.TotalMs()}, {"phases", s_.start.phases}});
         }
@@ -593,8 +597,10 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
     // The first frame's pictures first, the others once it is shown: the start does only what
     // that frame needs.
     if (!o.headless) pf::SpriteLibrary::HoldForFirstFrame();
-    // Sounds too: the window decodes each on a thread when it is first played.
+    // Sounds too: the window decodes each on a thread when it is first played, from the first
+    // frame on.
     pf::DecodeOggOnFirstPlay(!o.headless);
+    if (!o.headless) pf::HoldOggForFirstFrame();
 #endif
     pf::Window& window = r.window;
     if (o.headless) {

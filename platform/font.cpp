@@ -437,27 +437,21 @@ bool FontLibrary::DrawsAll(const std::string& utf8, std::string* error) {
     for (bool bold : {false, true}) {
         if (bold && impl_->boldData.Empty()) continue;  // the regular face, emboldened
         const std::string& path = bold ? impl_->boldPath : impl_->regularPath;
-        TTF_Font* f = impl_->Get(24, bold, 0);
+        // A face of its own, unhinted: loading each glyph's outline is what a cut-off or damaged
+        // file fails (the outline does not load, or loads empty), and nothing need be drawn for it.
+        TTF_Font* f = TTF_OpenFontRW((bold ? impl_->boldData : impl_->regularData).Open(), 1, 24);
         if (!f) {
             SetError(error, "font file '" + path + "' cannot be opened at size 24 (" + TTF_GetError() + "); " + kFix);
             return false;
         }
-        const SDL_Color white{255, 255, 255, 255};
+        TTF_SetFontHinting(f, TTF_HINTING_NONE);
         for (char32_t c : chars) {
-            bool ink = false;
-            if (TTF_GlyphIsProvided32(f, uint32_t(c))) {
-                if (SDL_Surface* g = TTF_RenderGlyph32_Blended(f, uint32_t(c), white)) {
-                    SDL_Surface* s = SDL_ConvertSurfaceFormat(g, SDL_PIXELFORMAT_ARGB8888, 0);
-                    for (int y = 0; s && y < s->h && !ink; ++y) {
-                        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                                                size_t(y) * size_t(s->pitch));
-                        for (int x = 0; x < s->w && !ink; ++x) ink = (row[x] >> 24) != 0;
-                    }
-                    if (s) SDL_FreeSurface(s);
-                    SDL_FreeSurface(g);
-                }
-            }
+            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+            const bool ink = TTF_GlyphIsProvided32(f, uint32_t(c)) &&
+                             TTF_GlyphMetrics32(f, uint32_t(c), &minX, &maxX, &minY, &maxY, &advance) == 0 && maxX > minX &&
+                             maxY > minY;
             if (!ink) {
+                TTF_CloseFont(f);
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
                 SetError(error, "font file '" + path + "' cannot draw \"" + EncodeUtf8(std::u32string(1, c)) + "\" (" + code +
@@ -466,6 +460,7 @@ bool FontLibrary::DrawsAll(const std::string& utf8, std::string* error) {
                 return false;
             }
         }
+        TTF_CloseFont(f);
     }
     return true;
 }

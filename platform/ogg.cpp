@@ -17,6 +17,8 @@ namespace pf {
 namespace {
 
 std::atomic<bool> onFirstPlay{false};
+std::atomic<bool> heldForFirstFrame{false};
+std::atomic<long> decodingEpoch{0};  // raised by StopOggDecoding: decodes begun before it stop
 
 // An open Ogg Vorbis file and what its headers say; closed with it.
 struct OggFile {
@@ -46,8 +48,9 @@ struct OggFile {
             if (const char* s = vorbis_comment_query(vc, "SAMPLES", 0)) expected = std::atol(s);
         return {};
     }
-    // Decodes the whole stream into `out`, mixed down to mono; empty on success.
-    std::string Read(std::vector<float>& out) {
+    // Decodes the whole stream into `out`, mixed down to mono; empty on success. With `epoch`,
+    // stops with a message once decodingEpoch is no longer it.
+    std::string Read(std::vector<float>& out, const long* epoch = nullptr) {
         const ogg_int64_t total = ov_pcm_total(&vf, -1);
         if (total > 0) out.reserve(size_t(total));
         for (;;) {
@@ -56,6 +59,7 @@ struct OggFile {
             const long n = ov_read_float(&vf, &pcm, 4096, &section);
             if (n == 0) break;
             if (n < 0) return "the sound data is corrupt";
+            if (epoch && *epoch != decodingEpoch) return "stopped: the program is closing";
             for (long i = 0; i < n; ++i) {
                 float v = 0;
                 for (int c = 0; c < channels; ++c) v += pcm[c][i];
@@ -81,6 +85,14 @@ public:
         }
         wake_.notify_one();
     }
+    void Drop() {
+        std::lock_guard lock(m_);
+        jobs_.clear();
+    }
+    void Wake() {
+        { std::lock_guard lock(m_); }
+        wake_.notify_all();
+    }
     ~ClipDecoder() {
         {
             std::lock_guard lock(m_);
@@ -97,7 +109,7 @@ private:
             std::function<void()> job;
             {
                 std::unique_lock lock(m_);
-                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                wake_.wait(lock, [this] { return stop_ || (!jobs_.empty() && !heldForFirstFrame); });
                 if (stop_) return;
                 job = std::move(jobs_.front());
                 jobs_.pop_front();
@@ -118,6 +130,17 @@ ClipDecoder clipDecoder;
 
 void DecodeOggOnFirstPlay(bool on) { onFirstPlay = on; }
 
+void HoldOggForFirstFrame() { heldForFirstFrame = true; }
+
+void OggFirstFrameShown() {
+    if (heldForFirstFrame.exchange(false)) clipDecoder.Wake();
+}
+
+void StopOggDecoding() {
+    ++decodingEpoch;
+    clipDecoder.Drop();
+}
+
 ClipRef LoadOgg(const std::string& path, const std::string& name, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = "cannot read " + path + ": " + why;
@@ -135,14 +158,14 @@ ClipRef LoadOgg(const std::string& path, const std::string& name, std::string* e
     // Headers read: the samples wait for the first play, and are then decoded on the side.
     clip->ready = false;
     clip->decodeLater = [weak = std::weak_ptr<Clip>(clip), path] {
-        clipDecoder.Push([weak, path] {
+        clipDecoder.Push([weak, path, epoch = decodingEpoch.load()] {
             std::shared_ptr<Clip> c = weak.lock();
             if (!c) return;
             OggFile later;
             std::string why = later.Open(path);
-            if (why.empty()) why = later.Read(c->samples);
+            if (why.empty()) why = later.Read(c->samples, &epoch);
             if (!why.empty()) {
-                std::fprintf(stderr, "cannot read %s: %s; it stays silent\n", path.c_str(), why.c_str());
+                if (epoch == decodingEpoch) std::fprintf(stderr, "cannot read %s: %s; it stays silent\n", path.c_str(), why.c_str());
                 c->samples.clear();
             }
             c->ready.store(true, std::memory_order_release);

@@ -18,4 +18,12 @@ ClipRef LoadOgg(const std::string& path, const std::string& name, std::string* e
 // played never decoded) or decodes them at once (the default: headless runs and tests).
 void DecodeOggOnFirstPlay(bool on);
 
+// The window's start: until OggFirstFrameShown, clips played wait to be decoded, so that the
+// first frame does not share the start with them (a voice on such a clip sounds once it is).
+void HoldOggForFirstFrame();
+void OggFirstFrameShown();
+// The program is closing: the clips waiting to be decoded are not, and one being decoded stops
+// at its next block and stays silent.
+void StopOggDecoding();
+
 }  // namespace pf

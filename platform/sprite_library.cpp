@@ -112,6 +112,15 @@ public:
         DropFrom(urgent_, files);
         DropFrom(queue_, files);
     }
+    // Empties the queue of every decoding thread.
+    static void DropAll() {
+        std::lock_guard lock(threadsMutex());
+        for (DecodingThread* t : threads()) {
+            std::lock_guard inner(t->m_);
+            t->urgent_.clear();
+            t->queue_.clear();
+        }
+    }
     // Wakes every decoding thread: the files held for the first frame may be taken.
     static void WakeAll() {
         std::lock_guard lock(threadsMutex());
@@ -196,6 +205,12 @@ void SpriteLibrary::HoldForFirstFrame() { holdForFirstFrame = true; }
 void SpriteLibrary::FirstFrameShown() {
     if (!holdForFirstFrame.exchange(false)) return;
     DecodingThread::WakeAll();
+}
+
+void SpriteLibrary::DropQueued() {
+    DecodingThread::DropAll();
+    std::lock_guard lock(betweenMutex);
+    betweenFrames.clear();
 }
 
 long SpriteLibrary::Decodes(const SpriteRef& s) const {

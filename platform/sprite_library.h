@@ -60,6 +60,9 @@ public:
     // DecodeFirst asked for, so the first frame does not share the start with the others.
     static void HoldForFirstFrame();
     static void FirstFrameShown();
+    // The program is closing: every picture queued for decoding, by any library, is dropped (one
+    // being decoded is finished), so the exit does not decode what no frame will show.
+    static void DropQueued();
     // Lets go of the pixels of these pictures and of their detailed copies (drawn later, one is
     // decoded again), and drops them from the decoding queues. Nothing in Off mode, where pictures
     // are decoded when first drawn and kept.

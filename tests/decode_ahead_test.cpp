@@ -27,6 +27,19 @@ long DecodedOnUse() {
     return c.onUse + c.waited;
 }
 
+// A fresh folder of `n` small pictures "<prefix>0" ..., picture i of red i * 40.
+std::filesystem::path SmallPictures(const std::string& prefix, int n) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("decode_" + prefix + "_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string error;
+    for (int i = 0; i < n; ++i)
+        EXPECT_TRUE(art::SaveWebp(pf::Texture(64, 48, pf::PackRGBA(uint8_t(i * 40), 80, 160, 255)),
+                                  (dir / (prefix + std::to_string(i) + ".webp")).string(), 80, &error))
+            << error;
+    return dir;
+}
+
 // A session run frame by frame as the window runs it (each frame drawn into a kept canvas), with
 // the pictures decoded when first drawn counted per frame.
 struct CountedRun {
@@ -292,14 +305,9 @@ TEST(DecodeAhead, BetweenFramesDecodesTheQueueOnRequest) {
 // shows and nothing else until it is shown, then the rest.
 TEST(DecodeAhead, HeldForTheFirstFrameOnlyItsPicturesAreDecodedUntilItIsShown) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("decode_first_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string error;
     const int kPictures = 5;
-    for (int i = 0; i < kPictures; ++i)
-        ASSERT_TRUE(art::SaveWebp(pf::Texture(64, 48, pf::PackRGBA(uint8_t(i * 40), 80, 160, 255)),
-                                  (dir / ("f" + std::to_string(i) + ".webp")).string(), 80, &error))
-            << error;
+    const fs::path dir = SmallPictures("f", kPictures);
+    std::string error;
     pf::SpriteLibrary::SetAhead(pf::SpriteLibrary::Ahead::Background);
     pf::SpriteLibrary::HoldForFirstFrame();
     const long before = pf::SpriteLibrary::GetCounts().ahead;
@@ -322,6 +330,40 @@ TEST(DecodeAhead, HeldForTheFirstFrameOnlyItsPicturesAreDecodedUntilItIsShown) {
         for (int i = 0; i < kPictures; ++i) EXPECT_NEAR(pf::ChannelR(sprites[size_t(i)]->Tex()->At(5, 5)), i * 40, 3) << i;
     }
     pf::SpriteLibrary::FirstFrameShown();
+    pf::SpriteLibrary::SetAhead(pf::SpriteLibrary::Ahead::Off);
+    fs::remove_all(dir);
+}
+
+// The program closing: the pictures still queued are dropped and never decoded; drawn after all,
+// one is decoded then.
+TEST(DecodeAhead, ClosingDropsThePicturesStillQueued) {
+    namespace fs = std::filesystem;
+    const int kPictures = 4;
+    const fs::path dir = SmallPictures("d", kPictures);
+    std::string error;
+    for (auto mode : {pf::SpriteLibrary::Ahead::Background, pf::SpriteLibrary::Ahead::BetweenFrames}) {
+        pf::SpriteLibrary::SetAhead(mode);
+        pf::SpriteLibrary::HoldForFirstFrame();  // keeps the thread from taking the queue meanwhile
+        const auto before = pf::SpriteLibrary::GetCounts();
+        {
+            pf::SpriteLibrary lib(dir.string());
+            std::vector<pf::SpriteRef> sprites;
+            for (int i = 0; i < kPictures; ++i) sprites.push_back(lib.Get("d" + std::to_string(i), &error));
+            lib.DecodeAhead();
+            pf::SpriteLibrary::DropQueued();
+            pf::SpriteLibrary::FirstFrameShown();
+            EXPECT_FALSE(pf::SpriteLibrary::DecodeQueued(0)) << "nothing left between frames";
+            usleep(100000);  // time for the thread to take the queue, were anything left in it
+            EXPECT_EQ(pf::SpriteLibrary::GetCounts().ahead, before.ahead) << "decoded after the queue was dropped";
+            ASSERT_TRUE(sprites[2]->Tex());
+            EXPECT_NEAR(pf::ChannelR(sprites[2]->Tex()->At(5, 5)), 80, 3);
+            EXPECT_FALSE(lib.InMemory(sprites[1]));
+        }
+        EXPECT_EQ(pf::SpriteLibrary::GetCounts().onUse - before.onUse, 1);
+        // The decoded pictures are shared by the process: the next round decodes them afresh.
+        pf::SpriteLibrary lib(dir.string());
+        lib.Release({lib.Get("d2", &error)});
+    }
     pf::SpriteLibrary::SetAhead(pf::SpriteLibrary::Ahead::Off);
     fs::remove_all(dir);
 }

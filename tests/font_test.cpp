@@ -175,8 +175,9 @@ TEST_F(FontTest, UnchangedTextComesFromTheCache) {
     EXPECT_NE(a.fill, c.fill);
 }
 
-// A font file cut off at 30 to 90 % of its length may open but draws blanks: the check finds
-// the first character without ink and names the file; the whole file passes.
+// A font file cut off at 30 to 90 % of its length, or with its glyph outlines wiped (zeros from
+// 20 % of it on), may open but draws blanks: the check finds the first character without ink and
+// names the file; the whole file passes.
 TEST(FontLibraryDrawsAll, ACutOffFileIsFoundOut) {
     const std::string regular = FindHangulFont(false, nullptr).value_or("");
     ASSERT_FALSE(regular.empty());
@@ -199,6 +200,15 @@ TEST(FontLibraryDrawsAll, ACutOffFileIsFoundOut) {
         EXPECT_NE(err.find(cut), std::string::npos) << err;
         std::filesystem::remove(cut);
     }
+    const std::string wiped = (std::filesystem::temp_directory_path() / "font_wiped.ttf").string();
+    std::string zeros = bytes;
+    std::fill(zeros.begin() + std::ptrdiff_t(zeros.size() / 5), zeros.end(), '\0');
+    std::ofstream(wiped, std::ios::binary).write(zeros.data(), std::streamsize(zeros.size()));
+    FontLibrary fonts;
+    std::string err;
+    EXPECT_FALSE(fonts.Open(wiped, "", &err) && fonts.DrawsAll(text, &err)) << "outlines wiped";
+    EXPECT_NE(err.find(wiped), std::string::npos) << err;
+    std::filesystem::remove(wiped);
 }
 
 }  // namespace

@@ -197,6 +197,41 @@ TEST_F(MediaFiles, SoundsDecodedOnFirstPlayWaitAtTheirStartAndBadOnesStaySilent)
     EXPECT_EQ(mixer.PlayingCount(sfx), 0);
 }
 
+// The window's start: a clip played before the first frame is shown waits for it to be decoded;
+// the program closing, the clips waiting are not decoded at all.
+TEST_F(MediaFiles, SoundsWaitForTheFirstFrameAndAreNotDecodedWhenClosing) {
+    pf::Clip clip;
+    clip.sampleRate = 22050;
+    clip.samples.assign(22050, 0.25f);
+    std::string error;
+    ASSERT_TRUE(sound::SaveOgg(clip, Path("held.ogg"), 0.4f, &error)) << error;
+    auto settle = [](const pf::ClipRef& c, int tries = 200) {  // 10 ms each, for its decoding to end
+        for (int i = 0; i < tries && !c->Ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return c->Ready();
+    };
+    pf::DecodeOggOnFirstPlay(true);
+    pf::HoldOggForFirstFrame();
+    pf::ClipRef first = pf::LoadOgg(Path("held.ogg"), "first", &error);
+    pf::ClipRef last = pf::LoadOgg(Path("held.ogg"), "last", &error);
+    pf::DecodeOggOnFirstPlay(false);
+    ASSERT_TRUE(first && last) << error;
+    pf::Mixer mixer;
+    mixer.Open(true, nullptr);
+    const int sfx = mixer.CreateSource("SFX");
+    mixer.PlayOneShot(sfx, first);
+    EXPECT_FALSE(settle(first, 10)) << "decoded before the first frame was shown";
+    pf::OggFirstFrameShown();
+    ASSERT_TRUE(settle(first));
+    EXPECT_EQ(first->samples.size(), clip.samples.size());
+
+    pf::HoldOggForFirstFrame();
+    mixer.PlayOneShot(sfx, last);
+    pf::StopOggDecoding();
+    pf::OggFirstFrameShown();
+    EXPECT_FALSE(settle(last, 10)) << "decoded while the program was closing";
+    EXPECT_TRUE(last->samples.empty());
+}
+
 // The game's start: a spoilt file in its data stops it with a message naming the file.
 TEST_F(MediaFiles, TheGameRefusesToStartWithASpoiltDataFile) {
     const fs::path data = dir / "data";
