@@ -1,5 +1,7 @@
 #include "platform/png.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <png.h>
 
 #include <cerrno>
@@ -9,9 +11,15 @@
 #include <vector>
 
 #include <algorithm>
+#include <mutex>
 
 namespace pf {
 namespace {
+
+void EnsureImageLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+}
 
 void SetError(std::string* error, const std::string& message) {
     if (error) *error = message;
@@ -84,25 +92,23 @@ bool SavePng(const Texture& t, const std::string& path, std::string* error, PngP
 }
 
 std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error) {
-    // libpng's own reader (it writes them too): no image library to load at start for a rare read.
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
-        SetError(error, "cannot read " + path + ": " + image.message);
+    EnsureImageLibrary();
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        SetError(error, "cannot read " + path + ": " + IMG_GetError());
         return nullptr;
     }
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
-        SetError(error, "cannot read " + path + ": " + image.message);
-        png_image_free(&image);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        SetError(error, "cannot read " + path + ": " + SDL_GetError());
         return nullptr;
     }
-    auto t = std::make_shared<Texture>(int(image.width), int(image.height));
-    for (int y = 0; y < t->height; ++y) {
-        const uint8_t* src = rgba.data() + size_t(y) * image.width * 4;
+    auto t = std::make_shared<Texture>(s->w, s->h);
+    for (int y = 0; y < s->h; ++y) {
+        const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
         uint32_t* dst = t->Row(y);
-        for (int x = 0; x < t->width; ++x) {
+        for (int x = 0; x < s->w; ++x) {
             const uint8_t* i = src + 4 * x;
             const uint32_t a = i[3];
             auto pm = [a](uint32_t c) {  // round(c * a / 255)
@@ -112,6 +118,7 @@ std::shared_ptr<Texture> LoadPng(const std::string& path, std::string* error) {
             dst[x] = PackRGBA(pm(i[0]), pm(i[1]), pm(i[2]), uint8_t(a));
         }
     }
+    SDL_FreeSurface(s);
     return t;
 }
 
