@@ -9,6 +9,7 @@
 #include "platform/node.h"
 #include "platform/sprite_library.h"
 #include "platform/ui.h"
+#include "states/state_script.h"
 
 namespace duel {
 
@@ -63,12 +64,45 @@ Pictures PicturePlan::DeckPictures(int n) const {
     return out;
 }
 
+std::vector<PicturePlan::Occasional> PicturePlan::OccasionalPictures(int deck) const {
+    std::vector<Occasional> out;
+    if (deck < 0 || deck > 1) return out;
+    const pf::Node* victory = menu_.Find("imgVictory");  // on the restart offer
+    const pf::Image* emblem = victory ? victory->Get<pf::Image>() : nullptr;
+    auto add = [&out](const pf::SpriteRef& s, int state) {
+        if (!s) return;
+        auto it = std::find_if(out.begin(), out.end(), [&s](const Occasional& o) { return o.picture == s; });
+        if (it == out.end()) out.push_back({s, {state}});
+        else it->states.push_back(state);
+    };
+    for (int n = 0; n < kStateCount; ++n) {
+        const DeckScript* record = States().For(n, deck);
+        if (!record) continue;
+        if (record->cutIn >= 0 && size_t(record->cutIn) < assets_.prefSpCutIn.size())
+            add(assets_.prefSpCutIn[size_t(record->cutIn)], n);
+        if (record->victory && emblem) add(emblem->sprite, n);
+    }
+    return out;
+}
+
+unsigned PicturePlan::OccasionalNear(int state, int deck, int lead) const {
+    unsigned bits = 0;
+    if (deck < 0 || deck > 1 || state <= 0) return bits;
+    const auto& pictures = occasional_[size_t(deck)];
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (int shown : pictures[i].states)
+            if (state >= shown - lead && state <= shown) bits |= 1u << i;
+    return bits;
+}
+
 Pictures PicturePlan::Managed() const {
     Pictures all = TitlePictures();
     AddOnce(all, assets_.prefSpBackground.size() > 1 ? assets_.prefSpBackground[1] : nullptr);
     AddAll(all, DeckPictures(0));
     AddAll(all, DeckPictures(1));
     AddAll(all, assets_.prefSpCard);  // a face no deck shows is decoded only if drawn
+    for (const auto& perDeck : occasional_)
+        for (const Occasional& o : perDeck) AddOnce(all, o.picture);
     return all;
 }
 
@@ -86,17 +120,25 @@ Pictures PicturePlan::Needed(int state, int deck, bool titleNext) const {
     }
     out = DeckPictures(deck);
     if (state <= 3 || titleNext) AddAll(out, TitlePictures());
+    const unsigned occasional = OccasionalNear(state, deck, kOccasionalLead);
+    for (size_t i = 0; i < occasional_[size_t(deck)].size(); ++i)
+        if (occasional >> i & 1u) AddOnce(out, occasional_[size_t(deck)][i].picture);
     return out;
 }
 
 void PicturePlan::Start(pf::SpriteLibrary& sprites, const Pictures& shown, int state, int deck) {
     sprites_ = &sprites;
+    for (int d = 0; d < 2; ++d) occasional_[d] = OccasionalPictures(d);
     held_ = Needed(state, deck, false);
-    sprites.DecodeFirst(shown);
+    // A start in a state that shows an occasional picture decodes it with the first frame's.
     Pictures first = shown;
+    const unsigned shownNow = OccasionalNear(state, deck, 0);
+    for (size_t i = 0; deck >= 0 && deck <= 1 && i < occasional_[size_t(deck)].size(); ++i)
+        if (shownNow >> i & 1u) AddOnce(first, occasional_[size_t(deck)][i].picture);
+    sprites.DecodeFirst(first);
     AddAll(first, held_);
     sprites.DecodeAhead(first, Managed());
-    key_ = {std::min(state, 4), deck, false};
+    key_ = {std::min(state, 4), deck, false, OccasionalNear(state, deck, kOccasionalLead)};
 }
 
 void PicturePlan::Ahead(int deck) {
@@ -112,17 +154,24 @@ void PicturePlan::Ahead(int deck) {
 
 void PicturePlan::Update(int state, int deck, bool titleNext) {
     if (!sprites_) return;
-    // Only a change of deck, of the title screens against the duel's, or of the offer counts.
-    const Key key{std::min(state, 4), deck, titleNext};
+    // Only a change of deck, of the title screens against the duel's, of the offer, or of the
+    // occasional pictures the state is near counts.
+    const Key key{std::min(state, 4), deck, titleNext, OccasionalNear(state, deck, kOccasionalLead)};
     if (key == key_) return;
     key_ = key;
     Pictures needed = Needed(state, deck, titleNext);
-    Pictures ahead, gone;
+    Pictures soon, ahead, gone;
+    Pictures occasional;
+    if (deck >= 0 && deck <= 1)
+        for (const Occasional& o : occasional_[size_t(deck)]) occasional.push_back(o.picture);
+    // An occasional picture goes before anything queued: a jump or a replay may reach the state
+    // that shows it within a frame or two.
     for (const auto& s : needed)
-        if (!Has(held_, s)) ahead.push_back(s);
+        if (!Has(held_, s)) (Has(occasional, s) ? soon : ahead).push_back(s);
     for (const auto& s : Managed())
         if (!Has(needed, s)) gone.push_back(s);
     sprites_->Release(gone);
+    sprites_->DecodeFirst(soon);
     sprites_->DecodeOnly(ahead);
     held_ = std::move(needed);
 }

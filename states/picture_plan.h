@@ -1,8 +1,11 @@
 // When the pictures of the title and of each deck are decoded and let go: the deck not chosen is
 // never decoded, the title's pictures are let go during the duel and decoded again as soon as the
 // title may come back (the pause menu, whose button leads there, or the restart offer), ahead of
-// the frame that shows them. Every other picture is decoded ahead at start. Without a sprite
-// library nothing is done (pictures are then decoded when first drawn).
+// the frame that shows them. The cut-ins and the victory emblem, which a few states show (their
+// records say which), are decoded a few states ahead of the first that shows them and let go once
+// the duel has passed the last; a jump straight to one decodes it first of all. Every other
+// picture is decoded ahead at start. Without a sprite library nothing is done (pictures are then
+// decoded when first drawn).
 #pragma once
 
 #include <vector>
@@ -43,10 +46,21 @@ public:
     // banner and its cards' faces (nothing for another number).
     std::vector<pf::SpriteRef> TitlePictures() const;
     std::vector<pf::SpriteRef> DeckPictures(int n) const;
+    // A picture only a few states of a deck show, and those states in order.
+    struct Occasional {
+        pf::SpriteRef picture;
+        std::vector<int> states;
+    };
+    std::vector<Occasional> OccasionalPictures(int deck) const;
+    // How many states ahead of the first that shows one an occasional picture is decoded.
+    static constexpr int kOccasionalLead = 2;
 
 private:
     std::vector<pf::SpriteRef> Needed(int state, int deck, bool titleNext) const;
     std::vector<pf::SpriteRef> Managed() const;  // every picture Update decodes and lets go
+    // Bit i: occasional picture i of the deck is shown in that state or at most `lead` states
+    // later (those held there with kOccasionalLead; those shown there with 0).
+    unsigned OccasionalNear(int state, int deck, int lead) const;
 
     ScAssetManager& assets_;
     const DuelTables& tables_;
@@ -54,10 +68,13 @@ private:
     const ScUIManager& ui_;
     pf::SpriteLibrary* sprites_ = nullptr;
     std::vector<pf::SpriteRef> held_;  // the managed pictures decoded (or asked for) now
-    // What the pictures depend on: the state (all from 4 on alike), the deck, the title offered.
+    std::vector<Occasional> occasional_[2];  // per deck, read from the records at Start
+    // What the pictures depend on: the state (all from 4 on alike), the deck, the title offered,
+    // the occasional pictures held.
     struct Key {
         int state = -1, deck = -2;
         bool titleNext = false;
+        unsigned occasional = 0;
         bool operator==(const Key&) const = default;
     };
     Key key_;

@@ -33,6 +33,10 @@ struct DeckScript {
     int ownBlock = -1;              // a block bound in this state whose touch runs `blockTouch`
     Step blockTouch = nullptr;      // instead of advancing through its lines
     Step titleTouched = nullptr;    // the title picture was touched
+    // The pictures only a few states show, which the picture plan holds just around them: the
+    // cut-in this state shows (its number) and the victory emblem (the restart offer).
+    int cutIn = -1;
+    bool victory = false;
 };
 
 struct StateScript {

@@ -218,7 +218,7 @@ void Enter34Deck1(Duel& d) {
 }
 
 const StateScript kState34{34,
-                           {{{.enter = Enter34Deck0, .lastLine = LastLine34Deck0},
+                           {{{.enter = Enter34Deck0, .lastLine = LastLine34Deck0, .cutIn = 0},
                              {.enter = Enter34Deck1, .lastLine = HideAndNextState}}}};
 
 // ---- State 35 ----------------------------------------------------------------------------------

@@ -152,7 +152,7 @@ void Enter42Deck1(Duel& d) {
 
 const StateScript kState42{42,
                            {{{.enter = Enter42Deck0, .lastLine = LastLine42, .touchesDone = NextState},
-                             {.enter = Enter42Deck1, .lastLine = LastLine42, .touchesDone = NextState}}}};
+                             {.enter = Enter42Deck1, .lastLine = LastLine42, .touchesDone = NextState, .cutIn = 1}}}};
 
 // ---- State 43 ----------------------------------------------------------------------------------
 
@@ -191,7 +191,7 @@ void LastLine43Deck1(Duel& d, int) {
 }
 
 const StateScript kState43{43,
-                           {{{.enter = Enter43Deck0, .lastLine = HideAndNextState, .returns = {.stays = true}},
+                           {{{.enter = Enter43Deck0, .lastLine = HideAndNextState, .returns = {.stays = true}, .cutIn = 1},
                              {.enter = Enter43Deck1, .lastLine = LastLine43Deck1, .placementsDone = NextState, .returns = {.handSize = 2}}}}};
 
 // ---- State 44 ----------------------------------------------------------------------------------

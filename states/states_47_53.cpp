@@ -96,7 +96,7 @@ void Enter49Deck1(Duel& d) {
 }
 
 const StateScript kState49{49,
-                           {{{.enter = Enter49Deck0, .lastLine = Victory},
+                           {{{.enter = Enter49Deck0, .lastLine = Victory, .victory = true},
                              {.enter = Enter49Deck1, .lastLine = HideAndNextState}}}};
 
 // ---- State 50 ----------------------------------------------------------------------------------
@@ -112,7 +112,7 @@ void Enter50Deck1(Duel& d) {
     d.After(2000, [&d] { d.NextState(); }, "state 50: next state");
 }
 
-const StateScript kState50{50, {{{}, {.enter = Enter50Deck1}}}};
+const StateScript kState50{50, {{{}, {.enter = Enter50Deck1, .cutIn = 0}}}};
 
 // ---- State 51 ----------------------------------------------------------------------------------
 

@@ -242,7 +242,7 @@ void LastLine61Deck1(Duel& d, int) {
     });
 }
 
-const StateScript kState61{61, {{{}, {.enter = Enter61Deck1, .lastLine = LastLine61Deck1}}}};
+const StateScript kState61{61, {{{}, {.enter = Enter61Deck1, .lastLine = LastLine61Deck1, .cutIn = 1}}}};
 
 // ---- State 62 ----------------------------------------------------------------------------------
 
@@ -275,7 +275,7 @@ void Enter63Deck1(Duel& d) {
 
 void Victory63(Duel& d, int) { d.Show(ScConst::POPUP_RESTART); }
 
-const StateScript kState63{63, {{{}, {.enter = Enter63Deck1, .lastLine = Victory63}}}};
+const StateScript kState63{63, {{{}, {.enter = Enter63Deck1, .lastLine = Victory63, .victory = true}}}};
 
 }  // namespace
 
