@@ -120,6 +120,7 @@ Pictures PicturePlan::Needed(int state, int deck, bool titleNext) const {
     }
     out = DeckPictures(deck);
     if (state <= 3 || titleNext) AddAll(out, TitlePictures());
+    if (deck > 1) return out;  // no deck of that number: no occasional pictures either
     const unsigned occasional = OccasionalNear(state, deck, kOccasionalLead);
     for (size_t i = 0; i < occasional_[size_t(deck)].size(); ++i)
         if (occasional >> i & 1u) AddOnce(out, occasional_[size_t(deck)][i].picture);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "platform/frame_canvas.h"
 #include "platform/sprite_library.h"
@@ -148,6 +149,99 @@ TEST(DecodeAhead, NoFrameOfEitherDuelDecodesAPicture) {
         EXPECT_GT(onTheSide, 0) << choice << ": no card was shown enlarged";
         EXPECT_LT(onTheSide, details / 2) << choice << ": detailed copies decoded that no frame showed";
     }
+}
+
+// The cut-ins and the victory emblem are decoded only around the states that show them: played
+// through as the walkthrough plays either duel, or reached by a jump straight to such a state, no
+// frame decodes one, each is shown where its state's record says, and none is kept far from
+// those states.
+struct OccasionalRun : CountedRun {
+    std::vector<PicturePlan::Occasional> pictures;
+    std::set<std::string> shownAt;  // "picture@state", as drawn
+    std::string keptAway;           // the first picture kept far from its states, and where
+
+    explicit OccasionalRun(int deck) : pictures(s.game->Pictures().OccasionalPictures(deck)) {}
+    // Called after each frame drawn: which occasional picture the frame shows, which are kept.
+    void Look() {
+        const int state = s.game->GetStateNum();
+        pictures = s.game->Pictures().OccasionalPictures(std::max(s.game->GetDeckType(), 0));  // a jump may change the deck
+        const pf::SpriteLibrary& lib = s.host.tutorial.Sprites();
+        for (const pf::SpriteRef& shown : pf::ShownSprites(s.engine.Root()))
+            for (const auto& o : pictures)
+                if (o.picture == shown) shownAt.insert(shown->name + "@" + std::to_string(state));
+        for (const auto& o : pictures) {
+            bool near = false;
+            for (int n : o.states) near = near || (state >= n - PicturePlan::kOccasionalLead && state <= n);
+            if (!near && lib.InMemory(o.picture) && keptAway.empty())
+                keptAway = o.picture->name + " kept in state " + std::to_string(state);
+        }
+    }
+    // How often the occasional pictures were decoded so far.
+    long OccasionalDecodes() {
+        long n = 0;
+        for (const auto& o : pictures) n += s.host.tutorial.Sprites().Decodes(o.picture);
+        return n;
+    }
+    // Plays the current state until popup `type` shows: its lines touched, and slot `slot` of
+    // the player's when it is offered (-1: none).
+    bool PlayUntil(int type, int slot) {
+        for (int guard = 0; guard < 60; ++guard) {
+            Run({{"cmd", "step"}, {"frames", 10}});
+            Look();
+            Run({{"cmd", "query"}});
+            const json q = s.answers.back();
+            for (int t : q["popups"]) if (t == type) return true;
+            if (slot >= 0 && q["slots"]["player"][size_t(slot)]["hit"] == true)
+                Run({{"cmd", "tap"}, {"x", q["slots"]["player"][size_t(slot)]["center"][0]},
+                     {"y", q["slots"]["player"][size_t(slot)]["center"][1]}});
+            else if (s.popup->IsPopupActive())
+                Run({{"cmd", "tap"}, {"node", "Script"}});
+        }
+        return false;
+    }
+};
+
+TEST(DecodeAhead, CutInsAndTheEmblemAreDecodedOnlyAroundTheirStates) {
+    AheadAtOnce ahead;
+    // The states that show them, as the duel shows them.
+    for (int deck : {0, 1}) {
+        OccasionalRun r(deck);
+        ASSERT_TRUE(r.s.started) << r.s.startError;
+        std::set<std::string> expected;
+        for (const auto& o : r.pictures)
+            for (int n : o.states) expected.insert(o.picture->name + "@" + std::to_string(n));
+        EXPECT_EQ(expected.size(), deck == 0 ? 3u : 4u) << "the records name two cut-ins for deck 0, three for deck 1, and a victory";
+        // As the walkthrough plays the whole duel, each frame drawn before the next runs.
+        long worst = 0;
+        r.s.onFrame = [&r, &worst](const pf::InputFrame&) {
+            const long d0 = r.OccasionalDecodes();
+            r.canvas.Update(r.s.engine);
+            worst = std::max(worst, r.OccasionalDecodes() - d0);
+            r.Look();
+        };
+        PlayWholeDuel(r.s, deck);
+        r.s.onFrame = nullptr;
+        EXPECT_EQ(worst, 0) << deck << ": a frame of the walkthrough decoded a cut-in or the emblem";
+        EXPECT_EQ(r.shownAt, expected) << deck << ": the cut-ins and the emblem shown where the records say";
+        EXPECT_EQ(r.keptAway, "") << deck;
+    }
+    // Straight to each state that shows one by a jump, and played on to show it.
+    struct Case {
+        int deck, state, slot, popup;
+    };
+    const Case cases[] = {{0, 34, 2, ScConst::POPUP_CUT_IN},  {0, 43, -1, ScConst::POPUP_CUT_IN}, {0, 49, -1, ScConst::POPUP_RESTART},
+                          {1, 42, 3, ScConst::POPUP_CUT_IN},  {1, 50, -1, ScConst::POPUP_CUT_IN}, {1, 61, 2, ScConst::POPUP_CUT_IN},
+                          {1, 63, -1, ScConst::POPUP_RESTART}};
+    OccasionalRun r(0);
+    ASSERT_TRUE(r.s.started) << r.s.startError;
+    r.Run({{"cmd", "step"}, {"frames", 2}});  // the game's start enters the title on the first frame
+    const long before = DecodedOnUse();
+    for (const Case& c : cases) {
+        r.Run({{"cmd", "jump"}, {"state", c.state}, {"deck", c.deck}});
+        EXPECT_TRUE(r.PlayUntil(c.popup, c.slot)) << "jump to deck " << c.deck << " state " << c.state;
+    }
+    EXPECT_EQ(DecodedOnUse() - before, 0) << "jumps: frame " << r.worstFrame << " decoded " << r.worstDecodes;
+    EXPECT_EQ(r.keptAway, "");
 }
 
 // Which pictures are kept when: the pictures only the other deck shows are not decoded in the
