@@ -26,6 +26,10 @@ namespace {
 
 constexpr char32_t kHangulGa = 0xAC00;  // 가
 constexpr size_t kCacheEntries = 512;
+
+size_t PictureBytes(const TextPicture& p) {
+    return ((p.fill ? p.fill->pixels.size() : 0) + (p.outline ? p.outline->pixels.size() : 0)) * sizeof(uint32_t);
+}
 const char* const kFix = "install fonts-nanum (apt-get install fonts-nanum) or pass --font PATH";
 
 void SetError(std::string* error, const std::string& message) {
@@ -246,9 +250,11 @@ struct FontLibrary::Impl {
     struct Entry {
         std::string key;
         TextPicture picture;
+        size_t bytes = 0;
     };
     std::list<Entry> lru;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> index;
+    size_t cachedBytes = 0;  // the pixels of every picture in `lru`
 
     ~Impl() { CloseAll(); }
 
@@ -258,6 +264,7 @@ struct FontLibrary::Impl {
         fonts.clear();
         lru.clear();
         index.clear();
+        cachedBytes = 0;
     }
 
     TTF_Font* Get(int size, bool bold, int outline) {
@@ -489,13 +496,19 @@ TextPicture FontLibrary::Render(const std::string& utf8, int size, bool bold, in
         return it->second->picture;
     }
     TextPicture pic = impl_->Build(utf8, size, bold, outlineWidth, TextAlign(a), boxW, boxH, lineSpacing);
-    impl_->lru.push_front({key, pic});
-    idx[key] = impl_->lru.begin();
-    if (impl_->lru.size() > kCacheEntries) {
-        idx.erase(impl_->lru.back().key);
-        impl_->lru.pop_back();
+    auto& lru = impl_->lru;
+    lru.push_front({key, pic, PictureBytes(pic)});
+    idx[key] = lru.begin();
+    impl_->cachedBytes += lru.front().bytes;
+    // The least recently drawn go first; the newest stays even when it alone is over the budget.
+    while (lru.size() > 1 && (lru.size() > kCacheEntries || impl_->cachedBytes > kTextCacheBytes)) {
+        impl_->cachedBytes -= lru.back().bytes;
+        idx.erase(lru.back().key);
+        lru.pop_back();
     }
     return pic;
 }
+
+size_t FontLibrary::CachedBytes() const { return impl_->cachedBytes; }
 
 }  // namespace pf

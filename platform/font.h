@@ -29,6 +29,11 @@ struct TextPicture {
                                        // top-left goes at origin - outlineWidth
 };
 
+// What the rendered-text cache may hold, in pixel bytes: well above what the busiest screen draws
+// at once (the lesson chooser, about 0.6 MB), so the texts on screen never push each other out
+// and only texts no longer shown are rendered again.
+inline constexpr size_t kTextCacheBytes = size_t(3) << 19;  // 1.5 MiB
+
 class FontLibrary {
 public:
     FontLibrary();
@@ -48,13 +53,17 @@ public:
     // Lays out UTF-8 text (explicit "\n" line breaks; word-wrap at spaces when a line is wider
     // than boxW, if boxW > 0; a word wider than the box breaks between characters) at pixel size
     // `size`, aligned in a box of boxW x boxH, and renders it anti-aliased. Invalid UTF-8 bytes
-    // and control characters are skipped. Results are cached (LRU) by all arguments, so calling
-    // this every frame for unchanged text is cheap. Empty pictures if no font is open.
+    // and control characters are skipped. Results are cached by all arguments, so calling this
+    // every frame for unchanged text is cheap; the least recently used go when the cache holds
+    // 512 texts or kTextCacheBytes of pixels. Empty pictures if no font is open.
     TextPicture Render(const std::string& utf8, int size, bool bold, int outlineWidth, TextAlign align, int boxW,
                        int boxH, float lineSpacing = 1.0f);
 
     // Width in pixels of one line of text at `size` (no wrapping), 0 if no font is open.
     int MeasureLine(const std::string& utf8, int size, bool bold);
+
+    // The pixel bytes the cache holds now.
+    size_t CachedBytes() const;
 
 private:
     struct Impl;

@@ -175,6 +175,39 @@ TEST_F(FontTest, UnchangedTextComesFromTheCache) {
     EXPECT_NE(a.fill, c.fill);
 }
 
+// The cache is bounded by the pixels it holds: a text drawn every frame stays while many others come
+// and go, the least recently drawn are rendered again (the same pixels) when they come back, and a
+// text larger than the whole budget is still drawn and kept until the next one.
+TEST_F(FontTest, TheCacheHoldsItsByteBudgetAndDropsTheLeastRecentlyDrawn) {
+    std::string err;
+    FontLibrary fonts;
+    ASSERT_TRUE(fonts.Open(FindHangulFont(false, nullptr).value_or(""), "", &err)) << err;
+    auto render = [&](const std::string& s, int size = 40) {
+        return fonts.Render(s, size, false, 2, TextAlign::MiddleCenter, 0, 60);
+    };
+    const TextPicture kept = render("라이프 포인트 8000");
+    const TextPicture first = render("몬스터를 소환해 봐요 0");
+    size_t made = 0;
+    for (int i = 1; made < 3 * kTextCacheBytes; ++i) {
+        const TextPicture p = render("몬스터를 소환해 봐요 " + std::to_string(i));
+        made += (p.fill->pixels.size() + p.outline->pixels.size()) * sizeof(uint32_t);
+        EXPECT_EQ(render("라이프 포인트 8000").fill, kept.fill) << i;  // drawn every frame
+        ASSERT_LE(fonts.CachedBytes(), kTextCacheBytes) << i;
+    }
+    const TextPicture again = render("몬스터를 소환해 봐요 0");
+    EXPECT_NE(again.fill, first.fill);
+    EXPECT_EQ(again.fill->pixels, first.fill->pixels);
+    EXPECT_EQ(again.outline->pixels, first.outline->pixels);
+
+    const TextPicture huge = render("가나다라마바", 300);
+    const size_t hugeBytes = (huge.fill->pixels.size() + huge.outline->pixels.size()) * sizeof(uint32_t);
+    ASSERT_GT(hugeBytes, kTextCacheBytes);
+    EXPECT_EQ(fonts.CachedBytes(), hugeBytes);
+    EXPECT_EQ(render("가나다라마바", 300).fill, huge.fill);
+    render("라이프 포인트 8000");
+    EXPECT_LE(fonts.CachedBytes(), kTextCacheBytes);
+}
+
 // A font file cut off at 30 to 90 % of its length, or with its glyph outlines wiped (zeros from
 // 20 % of it on), may open but draws blanks: the check finds the first character without ink and
 // names the file; the whole file passes.
