@@ -55,11 +55,15 @@ Pictures PicturePlan::DeckPictures(int n) const {
     AddOnce(out, at(n == 0 ? assets_.prefSpBoard2 : assets_.prefSpBoard, 1));
     AddOnce(out, at(assets_.prefSpPhaseBorder, size_t(n)));
     AddOnce(out, at(assets_.prefSpPhaseIn, size_t(n)));
-    // The faces of the cards its boards hold at some state, and the graveyard lesson's.
+    // The faces of the cards its boards hold at some state, those its states show off the boards,
+    // and the graveyard lesson's.
     std::set<int> cards(std::begin(kGraveyardLessonCards), std::end(kGraveyardLessonCards));
     for (const auto& perDeck : tables_.states)
         if (const auto& rebuild = perDeck[size_t(n)].rebuild)
             for (const DealCall& call : *rebuild) cards.insert(call.cards.begin(), call.cards.end());
+    for (int state = 0; state < kStateCount; ++state)
+        if (const DeckScript* record = States().For(state, n); record && record->faceOffBoard >= 0)
+            cards.insert(record->faceOffBoard);
     for (int c : cards) AddOnce(out, c >= 0 ? at(assets_.prefSpCard, size_t(c)) : nullptr);
     return out;
 }

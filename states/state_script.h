@@ -37,6 +37,9 @@ struct DeckScript {
     // cut-in this state shows (its number) and the victory emblem (the restart offer).
     int cutIn = -1;
     bool victory = false;
+    // A card face the state shows off the boards its rebuild rows deal (a card milled face up
+    // into a graveyard), decoded ahead with the deck's faces.
+    int faceOffBoard = -1;
 };
 
 struct StateScript {

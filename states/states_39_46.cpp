@@ -156,6 +156,8 @@ const StateScript kState42{42,
 
 // ---- State 43 ----------------------------------------------------------------------------------
 
+constexpr int kMilledCard = 26;  // the computer's top card, milled face up
+
 // Deck 0: the computer's spell: its top card goes from the deck to its graveyard. The flight is
 // registered with the state, so that leaving the duel for the title mid-flight stops it (the card
 // then lands at once and goes with the rest of the duel) instead of filing it into the next one.
@@ -165,7 +167,7 @@ void Enter43Deck0(Duel& d) {
     d.After(2000, [&d] {
         d.board.Effect(Pref::UseSpellEff, ScConst::COMPUTER, 7, ScConst::MAGIC);
         d.Signalled([&d](pf::Observer o) {
-            return d.Anim().DrawCard(o, ScConst::COMPUTER, 26, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
+            return d.Anim().DrawCard(o, ScConst::COMPUTER, kMilledCard, d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 0),
                                    d.board.Layout().GetBatchCardPosition(ScConst::COMPUTER, 5), true, 0.5f);
         }, nullptr, "state 43: the computer's mill");
     }, "state 43: the computer's spell");
@@ -191,7 +193,7 @@ void LastLine43Deck1(Duel& d, int) {
 }
 
 const StateScript kState43{43,
-                           {{{.enter = Enter43Deck0, .lastLine = HideAndNextState, .returns = {.stays = true}, .cutIn = 1},
+                           {{{.enter = Enter43Deck0, .lastLine = HideAndNextState, .returns = {.stays = true}, .cutIn = 1, .faceOffBoard = kMilledCard},
                              {.enter = Enter43Deck1, .lastLine = LastLine43Deck1, .placementsDone = NextState, .returns = {.handSize = 2}}}}};
 
 // ---- State 44 ----------------------------------------------------------------------------------

@@ -212,16 +212,19 @@ TEST(DecodeAhead, CutInsAndTheEmblemAreDecodedOnlyAroundTheirStates) {
             for (int n : o.states) expected.insert(o.picture->name + "@" + std::to_string(n));
         EXPECT_EQ(expected.size(), deck == 0 ? 3u : 4u) << "the records name two cut-ins for deck 0, three for deck 1, and a victory";
         // As the walkthrough plays the whole duel, each frame drawn before the next runs.
-        long worst = 0;
-        r.s.onFrame = [&r, &worst](const pf::InputFrame&) {
-            const long d0 = r.OccasionalDecodes();
+        long worst = 0, anyPicture = 0;
+        r.s.onFrame = [&r, &worst, &anyPicture](const pf::InputFrame&) {
+            const long d0 = r.OccasionalDecodes(), all0 = DecodedOnUse();
             r.canvas.Update(r.s.engine);
             worst = std::max(worst, r.OccasionalDecodes() - d0);
+            anyPicture += DecodedOnUse() - all0;
             r.Look();
         };
         PlayWholeDuel(r.s, deck);
         r.s.onFrame = nullptr;
         EXPECT_EQ(worst, 0) << deck << ": a frame of the walkthrough decoded a cut-in or the emblem";
+        // Nor any other picture: a face shown only in a graveyard is planned too.
+        EXPECT_EQ(anyPicture, 0) << deck << ": pictures decoded in the frame that showed them";
         EXPECT_EQ(r.shownAt, expected) << deck << ": the cut-ins and the emblem shown where the records say";
         EXPECT_EQ(r.keptAway, "") << deck;
     }
