@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -245,7 +246,15 @@ struct FontLibrary::Impl {
     std::string regularPath, boldPath;  // boldPath empty: embolden the regular face
     MappedFile regularData, boldData;
     bool open = false;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;  // (size, bold, outline)
+    // One open font per style, regular or bold and plain or outlined, serves every size: each
+    // one opened keeps about 100 KB of the file's tables, and a text of another size only
+    // resizes it (which empties its glyph cache; the text pictures are cached above it).
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0, outline = 0;
+        bool failed = false;  // remembered, so a failure is not retried every frame
+    };
+    std::array<Face, 4> faces;  // [bold * 2 + outlined]
 
     struct Entry {
         std::string key;
@@ -259,31 +268,39 @@ struct FontLibrary::Impl {
     ~Impl() { CloseAll(); }
 
     void CloseAll() {
-        for (auto& [key, f] : fonts)
-            if (f) TTF_CloseFont(f);
-        fonts.clear();
+        for (Face& face : faces) {
+            if (face.font) TTF_CloseFont(face.font);
+            face = Face{};
+        }
         lru.clear();
         index.clear();
         cachedBytes = 0;
     }
 
     TTF_Font* Get(int size, bool bold, int outline) {
-        const auto key = std::make_tuple(size, bold, outline);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        if (fonts.size() >= 96) {  // many sizes during a long zoom: start over rather than grow
-            for (auto& [k, font] : fonts)
-                if (font) TTF_CloseFont(font);
-            fonts.clear();
+        Face& face = faces[(bold ? 2 : 0) + (outline > 0 ? 1 : 0)];
+        if (face.failed) return nullptr;
+        if (face.font) {
+            if (face.size != size) {
+                if (TTF_SetFontSize(face.font, size) != 0) return nullptr;
+                face.size = size;
+            }
+            if (face.outline != outline) {
+                TTF_SetFontOutline(face.font, outline);
+                face.outline = outline;
+            }
+            return face.font;
         }
         const bool ownBold = bold && !boldData.Empty();
         TTF_Font* f = TTF_OpenFontRW((ownBold ? boldData : regularData).Open(), 1, size);
-        if (f) {
-            if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-            TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
-            if (outline > 0) TTF_SetFontOutline(f, outline);
+        if (!f) {
+            face.failed = true;
+            return nullptr;
         }
-        fonts[key] = f;  // a failure is remembered too, so it is not retried every frame
+        if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+        face = {f, size, outline, false};
         return f;
     }
 
