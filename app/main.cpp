@@ -18,6 +18,11 @@ int main(int argc, char** argv) {
     // raises this threshold on the first such free, and later buffers then stay in the heap.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+#ifdef M_ARENA_MAX
+    // One heap for every thread: the decoding thread makes the pictures the game thread later
+    // lets go, and an arena of its own kept about 1.5 MB of freed room the game thread could not reuse.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     const int status = app::RunWithArgs(args, std::cin, std::cout, std::cerr);
 #ifdef __EMSCRIPTEN__

@@ -618,7 +618,13 @@ static int RunApp(const Options& options, std::istream& in, std::ostream& out, s
 #ifdef __EMSCRIPTEN__
         loaded = load(&error);
 #else
-        std::thread loader([&] { loaded = load(&error); });
+        std::thread loader([&] {
+            loaded = load(&error);
+            if (!loaded) return;
+            const auto t1 = StartMarks::Clock::now();
+            engine.PrepareTexts();
+            start.Add("texts", t1);
+        });
 #endif
         const auto t0 = StartMarks::Clock::now();
         std::string windowError;

@@ -85,6 +85,19 @@ void Engine::Record(DrawList& out) const {
     for (const Graphic* g : BuildDrawOrder(root_.get())) g->Draw(ctx, g->GetNode()->WorldMatrix());
 }
 
+void Engine::PrepareTexts() const {
+    if (!fonts) return;
+    Texture size;
+    size.width = int(cfg_.canvasSize.x);
+    size.height = int(cfg_.canvasSize.y);
+    Raster raster(size);
+    DrawList unused;
+    raster.RecordInto(&unused);
+    DrawContext ctx{raster, fonts, cfg_.canvasSize, clock.time};
+    for (const Graphic* g : BuildDrawOrder(root_.get()))
+        if (dynamic_cast<const Text*>(g)) g->Draw(ctx, g->GetNode()->WorldMatrix());
+}
+
 void Engine::Render(Texture& target) const {
     DrawList list;
     Record(list);

@@ -100,6 +100,10 @@ public:
 
     // Draws the scene into `target` (canvas size), all of it.
     void Render(Texture& target) const;
+    // Makes the pictures of the texts the scene shows now, as drawing it would, and draws
+    // nothing: the window's start does this while the window opens, so that its first frame
+    // finds them made.
+    void PrepareTexts() const;
     // Records the draws of the scene as it is now, for a canvas-sized target, without drawing.
     void Record(std::vector<struct DrawCommand>& out) const;
 

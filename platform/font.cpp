@@ -2,22 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fcntl.h>
 #ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
 #endif
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <list>
-#include <map>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -205,47 +200,18 @@ std::optional<std::string> FindHangulFont(bool bold, std::string* error) {
     return bold ? (boldFace.empty() ? regular : boldFace) : regular;
 }
 
-// A font file mapped into memory: every size opens from it, and only the pages the glyphs in
-// use live in memory, instead of the whole file.
-class MappedFile {
-public:
-    MappedFile() = default;
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile() { Unmap(); }
-    bool Map(const std::string& path) {
-        Unmap();
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return false;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-            void* p = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) {
-                data_ = p;
-                size_ = size_t(st.st_size);
-            }
-        }
-        ::close(fd);
-        return data_ != nullptr;
-    }
-    void Unmap() {
-        if (data_) ::munmap(data_, size_);
-        data_ = nullptr;
-        size_ = 0;
-    }
-    bool Empty() const { return data_ == nullptr; }
-    SDL_RWops* Open() const { return SDL_RWFromConstMem(data_, int(size_)); }
-
-private:
-    void* data_ = nullptr;
-    size_t size_ = 0;
-};
-
 struct FontLibrary::Impl {
     std::string regularPath, boldPath;  // boldPath empty: embolden the regular face
-    MappedFile regularData, boldData;
     bool open = false;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;  // (size, bold, outline)
+    // One open font per style, regular or bold and plain or outlined, serves every size: each
+    // one opened keeps about 100 KB of the file's tables, and a text of another size only
+    // resizes it (which empties its glyph cache; the text pictures are cached above it).
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0, outline = 0;
+        bool failed = false;  // remembered, so a failure is not retried every frame
+    };
+    std::array<Face, 4> faces;  // [bold * 2 + outlined]
 
     struct Entry {
         std::string key;
@@ -259,31 +225,47 @@ struct FontLibrary::Impl {
     ~Impl() { CloseAll(); }
 
     void CloseAll() {
-        for (auto& [key, f] : fonts)
-            if (f) TTF_CloseFont(f);
-        fonts.clear();
+        for (Face& face : faces) {
+            if (face.font) TTF_CloseFont(face.font);
+            face = Face{};
+        }
         lru.clear();
         index.clear();
         cachedBytes = 0;
     }
 
+    // The font in that file at that size, or null. It reads the file as glyphs are loaded instead
+    // of mapping it: a mapping's pages stay in the program's memory once touched, and the glyphs
+    // of a duel's texts touch most of the file (about 3 MB for the two faces).
+    static TTF_Font* OpenFile(const std::string& path, int size) {
+        SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+        return file ? TTF_OpenFontRW(file, 1, size) : nullptr;
+    }
+
     TTF_Font* Get(int size, bool bold, int outline) {
-        const auto key = std::make_tuple(size, bold, outline);
-        auto it = fonts.find(key);
-        if (it != fonts.end()) return it->second;
-        if (fonts.size() >= 96) {  // many sizes during a long zoom: start over rather than grow
-            for (auto& [k, font] : fonts)
-                if (font) TTF_CloseFont(font);
-            fonts.clear();
+        Face& face = faces[(bold ? 2 : 0) + (outline > 0 ? 1 : 0)];
+        if (face.failed) return nullptr;
+        if (face.font) {
+            if (face.size != size) {
+                if (TTF_SetFontSize(face.font, size) != 0) return nullptr;
+                face.size = size;
+            }
+            if (face.outline != outline) {
+                TTF_SetFontOutline(face.font, outline);
+                face.outline = outline;
+            }
+            return face.font;
         }
-        const bool ownBold = bold && !boldData.Empty();
-        TTF_Font* f = TTF_OpenFontRW((ownBold ? boldData : regularData).Open(), 1, size);
-        if (f) {
-            if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-            TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
-            if (outline > 0) TTF_SetFontOutline(f, outline);
+        const bool ownBold = bold && !boldPath.empty();
+        TTF_Font* f = OpenFile(ownBold ? boldPath : regularPath, size);
+        if (!f) {
+            face.failed = true;
+            return nullptr;
         }
-        fonts[key] = f;  // a failure is remembered too, so it is not retried every frame
+        if (bold && !ownBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(f, TTF_HINTING_NORMAL);
+        if (outline > 0) TTF_SetFontOutline(f, outline);
+        face = {f, size, outline, false};
         return f;
     }
 
@@ -400,29 +382,27 @@ bool FontLibrary::Open(const std::string& regularPath, const std::string& boldPa
         SetError(error, std::string("cannot start SDL_ttf: ") + TTF_GetError());
         return false;
     }
-    for (auto [path, data] : {std::pair{&regularPath, &impl_->regularData}, {&boldPath, &impl_->boldData}}) {
-        data->Unmap();
+    for (const std::string* path : {&regularPath, &boldPath}) {
         if (path == &boldPath && boldPath.empty()) continue;
         std::error_code ec;
         if (path->empty() || !std::filesystem::is_regular_file(*path, ec)) {
             SetError(error, "font file '" + *path + "' not found; " + kFix);
             return false;
         }
-        if (!data->Map(*path)) {
-            SetError(error, "cannot read font file '" + *path + "'; " + kFix);
+        SDL_RWops* file = SDL_RWFromFile(path->c_str(), "rb");
+        if (!file) {
+            SetError(error, "cannot read font file '" + *path + "' (" + SDL_GetError() + "); " + kFix);
             return false;
         }
-        TTF_Font* f = TTF_OpenFontRW(data->Open(), 1, 24);
+        TTF_Font* f = TTF_OpenFontRW(file, 1, 24);
         if (!f) {
             SetError(error, "'" + *path + "' is not a usable font (" + TTF_GetError() + "); " + kFix);
-            data->Unmap();
             return false;
         }
         const bool hangul = TTF_GlyphIsProvided32(f, kHangulGa) != 0;
         TTF_CloseFont(f);
         if (!hangul) {
             SetError(error, "font '" + *path + "' has no Hangul glyphs (U+AC00 is missing); " + kFix);
-            data->Unmap();
             return false;
         }
     }
@@ -442,11 +422,11 @@ bool FontLibrary::DrawsAll(const std::string& utf8, std::string* error) {
     chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
     std::erase_if(chars, [](char32_t c) { return c == U' ' || c == U'\n' || c == 0x3000; });
     for (bool bold : {false, true}) {
-        if (bold && impl_->boldData.Empty()) continue;  // the regular face, emboldened
+        if (bold && impl_->boldPath.empty()) continue;  // the regular face, emboldened
         const std::string& path = bold ? impl_->boldPath : impl_->regularPath;
         // A face of its own, unhinted: loading each glyph's outline is what a cut-off or damaged
         // file fails (the outline does not load, or loads empty), and nothing need be drawn for it.
-        TTF_Font* f = TTF_OpenFontRW((bold ? impl_->boldData : impl_->regularData).Open(), 1, 24);
+        TTF_Font* f = Impl::OpenFile(path, 24);
         if (!f) {
             SetError(error, "font file '" + path + "' cannot be opened at size 24 (" + TTF_GetError() + "); " + kFix);
             return false;

@@ -133,8 +133,8 @@ TEST(DecodeAhead, NoFrameOfEitherDuelDecodesAPicture) {
         EXPECT_EQ(shown, last) << choice;
         // The victory's lines touched through to the restart offer.
         auto restartShown = [&r] {
-            const auto shown = r.s.popup->ShownTypes();
-            return std::find(shown.begin(), shown.end(), int(ScConst::POPUP_RESTART)) != shown.end();
+            const auto types = r.s.popup->ShownTypes();
+            return std::find(types.begin(), types.end(), int(ScConst::POPUP_RESTART)) != types.end();
         };
         for (int guard = 0; guard < 40 && !restartShown(); ++guard) {
             r.Run({{"cmd", "step"}, {"frames", 20}});

@@ -175,6 +175,36 @@ TEST_F(FontTest, UnchangedTextComesFromTheCache) {
     EXPECT_NE(a.fill, c.fill);
 }
 
+// Every size and outline is drawn with one open font per style, resized as texts ask: whatever
+// was drawn before, a text comes out as it does from a library that draws only it.
+TEST_F(FontTest, ATextDrawsTheSameWhateverSizesWereDrawnBefore) {
+    struct Text {
+        int size, outline;
+        bool bold;
+    };
+    const Text texts[] = {{24, 2, false}, {40, 3, false}, {18, 0, false}, {40, 0, true}, {24, 2, true}, {16, 1, false}};
+    std::string err;
+    FontLibrary mixed;
+    ASSERT_TRUE(mixed.Open(FindHangulFont(false, nullptr).value_or(""), FindHangulFont(true, nullptr).value_or(""), &err)) << err;
+    for (int round = 0; round < 2; ++round) {
+        for (const Text& t : texts) {
+            const std::string s = "화면을 터치하세요 " + std::to_string(t.size + round);
+            FontLibrary alone;
+            ASSERT_TRUE(alone.Open(FindHangulFont(false, nullptr).value_or(""), FindHangulFont(true, nullptr).value_or(""), &err));
+            const TextPicture want = alone.Render(s, t.size, t.bold, t.outline, TextAlign::MiddleCenter, 300, 60);
+            const TextPicture got = mixed.Render(s, t.size, t.bold, t.outline, TextAlign::MiddleCenter, 300, 60);
+            EXPECT_EQ(mixed.MeasureLine(s, t.size, t.bold), alone.MeasureLine(s, t.size, t.bold)) << s;
+            ASSERT_TRUE(want.fill && got.fill);
+            EXPECT_EQ(got.fill->width, want.fill->width) << s;
+            EXPECT_EQ(got.fill->pixels, want.fill->pixels) << s << " bold " << t.bold;
+            ASSERT_EQ(bool(got.outline), bool(want.outline));
+            if (want.outline) {
+                EXPECT_EQ(got.outline->pixels, want.outline->pixels) << s << " outline " << t.outline;
+            }
+        }
+    }
+}
+
 // The cache is bounded by the pixels it holds: a text drawn every frame stays while many others come
 // and go, the least recently drawn are rendered again (the same pixels) when they come back, and a
 // text larger than the whole budget is still drawn and kept until the next one.

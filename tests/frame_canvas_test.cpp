@@ -105,6 +105,33 @@ TEST_F(FrameCanvasTest, StillSceneDrawsNothing) {
     EXPECT_TRUE(canvas.Changed().empty());
 }
 
+// The window's start makes the texts of the first screen while the window opens: the frame that
+// draws them then makes none, and draws the same pixels.
+TEST_F(FrameCanvasTest, PreparedTextsAreNotMadeAgainWhenDrawn) {
+    auto title = Node::Create("title");
+    title->SetSizeDelta({600, 100});
+    Text* t = title->Add<Text>();
+    t->text = "미리 만들어 두는 글자";
+    t->fontSize = 44;
+    t->outlineWidth = 3;
+    root->AddChild(title);
+    auto hidden = Node::Create("hidden");
+    hidden->SetSizeDelta({600, 100});
+    hidden->Add<Text>()->text = "보이지 않는 글자";
+    hidden->SetActive(false);
+    root->AddChild(hidden);
+    const size_t before = fonts_->CachedBytes();
+    engine.PrepareTexts();
+    const size_t prepared = fonts_->CachedBytes();
+    EXPECT_GT(prepared, before);
+    Step();
+    EXPECT_EQ(fonts_->CachedBytes(), prepared);
+    EXPECT_TRUE(MatchesFullRender());
+    hidden->SetActive(true);
+    Step();
+    EXPECT_GT(fonts_->CachedBytes(), prepared);  // not made while it was hidden
+}
+
 TEST_F(FrameCanvasTest, EveryKindOfChangeIsDrawnOnTheNextFrame) {
     auto animClip = std::make_shared<AnimationClip>();
     animClip->length = 1;
