@@ -73,7 +73,15 @@ NodeRef Engine::Instantiate(const Node& tmpl, Node* parent) {
     return ref;
 }
 
-void Engine::Record(DrawList& out) const {
+void Engine::Record(DrawList& out) const { RecordDraws(out, false); }
+
+void Engine::PrepareTexts() const {
+    if (!fonts) return;
+    DrawList unused;
+    RecordDraws(unused, true);
+}
+
+void Engine::RecordDraws(DrawList& out, bool textsOnly) const {
     out.clear();
     Texture size;  // the size alone: a recording draws nothing
     size.width = int(cfg_.canvasSize.x);
@@ -82,20 +90,8 @@ void Engine::Record(DrawList& out) const {
     raster.RecordInto(&out);
     raster.Clear(Color::Black());
     DrawContext ctx{raster, fonts, cfg_.canvasSize, clock.time};
-    for (const Graphic* g : BuildDrawOrder(root_.get())) g->Draw(ctx, g->GetNode()->WorldMatrix());
-}
-
-void Engine::PrepareTexts() const {
-    if (!fonts) return;
-    Texture size;
-    size.width = int(cfg_.canvasSize.x);
-    size.height = int(cfg_.canvasSize.y);
-    Raster raster(size);
-    DrawList unused;
-    raster.RecordInto(&unused);
-    DrawContext ctx{raster, fonts, cfg_.canvasSize, clock.time};
     for (const Graphic* g : BuildDrawOrder(root_.get()))
-        if (dynamic_cast<const Text*>(g)) g->Draw(ctx, g->GetNode()->WorldMatrix());
+        if (!textsOnly || dynamic_cast<const Text*>(g)) g->Draw(ctx, g->GetNode()->WorldMatrix());
 }
 
 void Engine::Render(Texture& target) const {

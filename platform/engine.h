@@ -118,6 +118,8 @@ private:
     std::shared_ptr<Node> root_;
     using Steps = std::vector<std::pair<std::string, std::function<void()>>>;
     void RunSteps(const Steps& steps);
+    // Records the draws of the scene, or only those of its texts (which makes their pictures).
+    void RecordDraws(std::vector<struct DrawCommand>& out, bool textsOnly) const;
     Steps starters_, updaters_, lateUpdaters_;
     std::vector<Animator*> animators_;
     bool quit_ = false;

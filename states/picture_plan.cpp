@@ -99,14 +99,22 @@ unsigned PicturePlan::OccasionalNear(int state, int deck, int lead) const {
     return bits;
 }
 
+Pictures PicturePlan::OccasionalOf(int deck, unsigned bits) const {
+    Pictures out;
+    if (deck < 0 || deck > 1) return out;
+    const auto& pictures = occasional_[size_t(deck)];
+    for (size_t i = 0; i < pictures.size(); ++i)
+        if (bits >> i & 1u) AddOnce(out, pictures[i].picture);
+    return out;
+}
+
 Pictures PicturePlan::Managed() const {
     Pictures all = TitlePictures();
     AddOnce(all, assets_.prefSpBackground.size() > 1 ? assets_.prefSpBackground[1] : nullptr);
     AddAll(all, DeckPictures(0));
     AddAll(all, DeckPictures(1));
     AddAll(all, assets_.prefSpCard);  // a face no deck shows is decoded only if drawn
-    for (const auto& perDeck : occasional_)
-        for (const Occasional& o : perDeck) AddOnce(all, o.picture);
+    for (int deck : {0, 1}) AddAll(all, OccasionalOf(deck, ~0u));
     return all;
 }
 
@@ -124,10 +132,7 @@ Pictures PicturePlan::Needed(int state, int deck, bool titleNext) const {
     }
     out = DeckPictures(deck);
     if (state <= 3 || titleNext) AddAll(out, TitlePictures());
-    if (deck > 1) return out;  // no deck of that number: no occasional pictures either
-    const unsigned occasional = OccasionalNear(state, deck, kOccasionalLead);
-    for (size_t i = 0; i < occasional_[size_t(deck)].size(); ++i)
-        if (occasional >> i & 1u) AddOnce(out, occasional_[size_t(deck)][i].picture);
+    AddAll(out, OccasionalOf(deck, OccasionalNear(state, deck, kOccasionalLead)));
     return out;
 }
 
@@ -137,9 +142,7 @@ void PicturePlan::Start(pf::SpriteLibrary& sprites, const Pictures& shown, int s
     held_ = Needed(state, deck, false);
     // A start in a state that shows an occasional picture decodes it with the first frame's.
     Pictures first = shown;
-    const unsigned shownNow = OccasionalNear(state, deck, 0);
-    for (size_t i = 0; deck >= 0 && deck <= 1 && i < occasional_[size_t(deck)].size(); ++i)
-        if (shownNow >> i & 1u) AddOnce(first, occasional_[size_t(deck)][i].picture);
+    AddAll(first, OccasionalOf(deck, OccasionalNear(state, deck, 0)));
     sprites.DecodeFirst(first);
     AddAll(first, held_);
     sprites.DecodeAhead(first, Managed());
@@ -166,9 +169,7 @@ void PicturePlan::Update(int state, int deck, bool titleNext) {
     key_ = key;
     Pictures needed = Needed(state, deck, titleNext);
     Pictures soon, ahead, gone;
-    Pictures occasional;
-    if (deck >= 0 && deck <= 1)
-        for (const Occasional& o : occasional_[size_t(deck)]) occasional.push_back(o.picture);
+    const Pictures occasional = OccasionalOf(deck, ~0u);
     // An occasional picture goes before anything queued: a jump or a replay may reach the state
     // that shows it within a frame or two.
     for (const auto& s : needed)

@@ -61,6 +61,8 @@ private:
     // Bit i: occasional picture i of the deck is shown in that state or at most `lead` states
     // later (those held there with kOccasionalLead; those shown there with 0).
     unsigned OccasionalNear(int state, int deck, int lead) const;
+    // The deck's occasional pictures of those bits (none for another deck number).
+    std::vector<pf::SpriteRef> OccasionalOf(int deck, unsigned bits) const;
 
     ScAssetManager& assets_;
     const DuelTables& tables_;
