@@ -49,43 +49,43 @@ void DuelBoard::PlaySound(int sound) const { sound_.OneShotSFX(sound); }
 Duel::Duel(pf::Engine& engine, ScGameManager& game, CardLists& lists, CardDealer& dealer, StateScope& scope,
            ScPopupManager& popups, ScUIManager& ui, ScAnimationManager& anim, ScAssetManager& assets,
            ScDataManager& data, ScSoundManager& sound, const DuelTables& tables)
-    : game(game), lists(lists), scope(scope), popups(popups), anim(anim), tables(tables),
+    : game_(game), lists_(lists), scope_(scope), popups_(popups), anim_(anim), tables_(tables),
       board(engine, ui, assets, sound), cards(*this, lists, data, dealer, anim, ui.Effects()),
       prompts(*this, scope, popups, lists, game), lessons(*this, popups, anim, tables), plays(*this, lists, anim) {}
 
-int Duel::State() const { return game.ScriptState(); }
-const StateTables& Duel::Tables() const { return tables.State(State(), game.GetDeckType()); }
-const StateTables& Duel::DeckTables(int deck) const { return tables.State(State(), deck); }
-void Duel::Respond() { game.ResProc(State()); }
+int Duel::State() const { return game_.ScriptState(); }
+const StateTables& Duel::Tables() const { return tables_.State(State(), game_.GetDeckType()); }
+const StateTables& Duel::DeckTables(int deck) const { return tables_.State(State(), deck); }
+void Duel::Respond() { game_.ResProc(State()); }
 std::string Duel::Where() const { return "state " + std::to_string(State()); }
 
-void Duel::After(double ms, std::function<void()> fn, const char* what) { scope.After(ms, std::move(fn), what); }
+void Duel::After(double ms, std::function<void()> fn, const char* what) { scope_.After(ms, std::move(fn), what); }
 
 void Duel::Signalled(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then,
                      const char* what) {
-    scope.Signalled(make, std::move(then), what);
+    scope_.Signalled(make, std::move(then), what);
 }
 
-pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return scope.Start(std::move(r), what); }
-void Duel::Hold(pf::RoutineHandle routine) { scope.Coroutine() = std::move(routine); }
+pf::RoutineHandle Duel::Plain(pf::Routine r, const char* what) { return scope_.Start(std::move(r), what); }
+void Duel::Hold(pf::RoutineHandle routine) { scope_.Coroutine() = std::move(routine); }
 void Duel::Onward(const std::function<pf::Routine(pf::Observer)>& make, std::function<void()> then, const char* what) {
-    scope.Onward(make, std::move(then), what);
+    scope_.Onward(make, std::move(then), what);
 }
-void Duel::NextState() { game.NextState(); }
-void Duel::EnterNextState() { game.SetState(State() + 1); }
-pf::RoutineHandle Duel::WaitNextState(float seconds) { return game.WaitSetState(State() + 1, seconds); }
-pf::Routine Duel::WaitNextState(pf::Observer o, float seconds) { return game.WaitSetState(o, State() + 1, seconds); }
+void Duel::NextState() { game_.NextState(); }
+void Duel::EnterNextState() { game_.SetState(State() + 1); }
+pf::RoutineHandle Duel::WaitNextState(float seconds) { return game_.WaitSetState(State() + 1, seconds); }
+pf::Routine Duel::WaitNextState(pf::Observer o, float seconds) { return game_.WaitSetState(o, State() + 1, seconds); }
 
-void Duel::Show(int type, int arg) { popups.ShowPopup(type, arg); }
-void Duel::Close(int type) { popups.ClosePopup(type); }
+void Duel::Show(int type, int arg) { popups_.ShowPopup(type, arg); }
+void Duel::Close(int type) { popups_.ClosePopup(type); }
 void Duel::ShowAt(double ms, int type, int arg) {
-    After(ms, [this, type, arg] { popups.ShowPopup(type, arg); }, "popup");
+    After(ms, [this, type, arg] { popups_.ShowPopup(type, arg); }, "popup");
 }
-void Duel::Script(int block) { popups.SetScript(block); }
+void Duel::Script(int block) { popups_.SetScript(block); }
 void Duel::ScriptAt(double ms, int block) {
     After(ms, [this, block] {
-        popups.SetScript(block);
-        popups.ShowPopup(ScConst::POPUP_SCRIPT, ScConst::NO_ARG);
+        popups_.SetScript(block);
+        popups_.ShowPopup(ScConst::POPUP_SCRIPT, ScConst::NO_ARG);
     }, "script popup");
 }
 
@@ -94,8 +94,8 @@ void Duel::ScriptShownAt(int block, double ms) {
     ShowAt(ms, ScConst::POPUP_SCRIPT);
 }
 
-pf::Routine Duel::DelayedPopup(int type, float seconds) { return popups.DelayShowPopup(type, seconds); }
-void Duel::ShowPopupLayer() { popups.GetPopup()->SetActive(true); }
+pf::Routine Duel::DelayedPopup(int type, float seconds) { return popups_.DelayShowPopup(type, seconds); }
+void Duel::ShowPopupLayer() { popups_.GetPopup()->SetActive(true); }
 
 // ---- Lessons on the enlarged card ----
 

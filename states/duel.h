@@ -251,12 +251,12 @@ public:
     Duel(const Duel&) = delete;  // its facets hold on to it
 
 private:
-    ScGameManager& game;
-    CardLists& lists;
-    StateScope& scope;
-    ScPopupManager& popups;
-    ScAnimationManager& anim;
-    const DuelTables& tables;
+    ScGameManager& game_;
+    CardLists& lists_;
+    StateScope& scope_;
+    ScPopupManager& popups_;
+    ScAnimationManager& anim_;
+    const DuelTables& tables_;
 
 public:
     DuelBoard board;
@@ -265,8 +265,8 @@ public:
     DuelLessons lessons;
     DuelPlays plays;
     // The card lists (hands, boards, graveyards, the temporary objects) and the card animations.
-    CardLists& Lists() const { return lists; }
-    ScAnimationManager& Anim() const { return anim; }
+    CardLists& Lists() const { return lists_; }
+    ScAnimationManager& Anim() const { return anim_; }
 
     int chainStep = 0;  // a value a state leaves for a later step: which step of a chain ran
 
