@@ -347,9 +347,8 @@ private:
     std::shared_ptr<LineQueue> queue_;
     pf::FrameCanvas canvas_;
     const Clock::time_point firstFrame_ = Clock::now();
-    Clock::time_point last_ = Clock::now(), frameStart_ = Clock::now();
+    Clock::time_point frameStart_ = Clock::now();
     pf::FrameCadence cadence_;
-    bool first_ = true;
     FramePacing pacing_;
     std::vector<pf::PointerEvent> pointer_;
     std::vector<int> keys_;
